@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QChar>
+#include <QDateTime>
+#include <QString>
+
+namespace kestrune {
+
+// The one place that knows how directories and file names are joined.
+inline constexpr QChar kPathSeparator = u'/';
+
+// "kestrune" + month, day, hour, minute, second (two digits each) + ".jpg".
+QString OutputFileName(const QDateTime& localTime);
+
+// The directory text exactly as given, the separator, the file name; the bare
+// file name when the text is empty. The separator is added even after one.
+QString MakeOutputPath(const QString& directoryText, const QDateTime& localTime);
+
+// The same, reading the local clock once.
+QString MakeOutputPath(const QString& directoryText);
+
+}  // namespace kestrune

@@ -1,0 +1,42 @@
+#include "puzzle_page.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "page_font.h"
+
+namespace kestrune {
+
+QImage ResetPage(QImage& pageBitmap, std::int32_t width, std::int32_t height) {
+  if (pageBitmap.width() != width || pageBitmap.height() != height) {
+    pageBitmap = QImage(width, height, kPageFormat);
+  }
+  QImage page(pageBitmap.size(), pageBitmap.format());
+  page.fill(Qt::white);
+  return page;
+}
+
+DrawnPuzzle DrawPuzzle(QImage& page, const PuzzleTexts& texts, RandomSource& random,
+                       const QFont& font) {
+  const TextSize baseSize = MeasureText(font, texts.baseText, &page);
+  const TextSize oddSize = MeasureText(font, texts.oddText, &page);
+  const GridLayout layout = ComputeGridLayout(baseSize, oddSize, page.width(), page.height());
+  const std::uint32_t oddIndex = random.Draw(static_cast<std::uint32_t>(layout.CellCount()));
+
+  QPainter painter(&page);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.setBackgroundMode(Qt::TransparentMode);
+  const int ascent = QFontMetrics(font, &page).ascent();
+  for (std::int32_t row = 0; row < layout.rowCount; ++row) {
+    for (std::int32_t column = 0; column < layout.columnCount; ++column) {
+      const auto index = static_cast<std::uint32_t>(row * layout.columnCount + column);
+      const CellOrigin origin = layout.Origin(row, column);
+      painter.drawText(origin.x, origin.y + ascent,
+                       index == oddIndex ? texts.oddText : texts.baseText);
+    }
+  }
+  return {layout, oddIndex};
+}
+
+}  // namespace kestrune
