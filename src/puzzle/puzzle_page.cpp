@@ -20,8 +20,8 @@ DrawnPuzzle DrawPuzzle(QImage& page, const PuzzleTexts& texts, RandomSource& ran
                        const QFont& font) {
   const TextSize baseSize = MeasureText(font, texts.baseText, &page);
   const TextSize oddSize = MeasureText(font, texts.oddText, &page);
-  const GridLayout layout = ComputeGridLayout(baseSize, oddSize, page.width(), page.height());
-  const std::uint32_t oddIndex = random.Draw(static_cast<std::uint32_t>(layout.CellCount()));
+  const DrawnPuzzle puzzle = PlanPuzzle(baseSize, oddSize, page.width(), page.height(), random);
+  const GridLayout& layout = puzzle.layout;
 
   QPainter painter(&page);
   painter.setFont(font);
@@ -30,13 +30,12 @@ DrawnPuzzle DrawPuzzle(QImage& page, const PuzzleTexts& texts, RandomSource& ran
   const int ascent = QFontMetrics(font, &page).ascent();
   for (std::int32_t row = 0; row < layout.rowCount; ++row) {
     for (std::int32_t column = 0; column < layout.columnCount; ++column) {
-      const auto index = static_cast<std::uint32_t>(row * layout.columnCount + column);
       const CellOrigin origin = layout.Origin(row, column);
       painter.drawText(origin.x, origin.y + ascent,
-                       index == oddIndex ? texts.oddText : texts.baseText);
+                       puzzle.IsOdd(row, column) ? texts.oddText : texts.baseText);
     }
   }
-  return {layout, oddIndex};
+  return puzzle;
 }
 
 }  // namespace kestrune

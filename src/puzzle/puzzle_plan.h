@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "grid_layout.h"
+#include "random_source.h"
+
+namespace kestrune {
+
+// What one page lays out and where its odd cell goes.
+struct DrawnPuzzle {
+  GridLayout layout;
+  std::uint32_t oddIndex = 0;
+
+  bool IsOdd(std::int32_t row, std::int32_t column) const {
+    return static_cast<std::uint32_t>(row * layout.columnCount + column) == oddIndex;
+  }
+};
+
+// Lays out the grid from the measured texts and takes exactly one draw from
+// `random` for the odd cell, also when the grid has no cells. Throws
+// Error("ゼロによる除算") before the draw, leaving `random` untouched, when a
+// cell would be zero wide or tall.
+DrawnPuzzle PlanPuzzle(TextSize base, TextSize odd, std::int32_t pageWidth,
+                       std::int32_t pageHeight, RandomSource& random);
+
+}  // namespace kestrune
