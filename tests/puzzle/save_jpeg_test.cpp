@@ -1,0 +1,111 @@
+#include "puzzle/save_jpeg.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "jpeg_fixture.h"
+#include "puzzle/error.h"
+
+namespace kestrune {
+namespace {
+
+std::string SaveError(const QImage& page, const QString& path) {
+  try {
+    SaveJpeg(page, path);
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return "";
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SaveJpegTest : public testing::Test {
+ protected:
+  QTemporaryDir directory;
+  QString Path(const QString& name) const { return directory.filePath(name); }
+  QStringList Entries() const { return QDir(directory.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+};
+
+TEST_F(SaveJpegTest, WritesTheWholePictureAndReplacesAnOlderFile) {
+  const QString path = Path("kestrune0303090507.jpg");
+  SaveJpeg(DrawnTestPage(512, 1), path);
+  const QByteArray first = ReadAll(path);
+  SaveJpeg(DrawnTestPage(1024, 2), path);
+  const QImage decoded(path, "JPEG");
+  EXPECT_EQ(decoded.size(), QSize(1024, 1024));
+  EXPECT_NE(ReadAll(path), first);
+  EXPECT_EQ(Entries(), QStringList{"kestrune0303090507.jpg"});
+  // A new file is an ordinary one, readable as umask allows, not a private temporary.
+  struct stat status {};
+  ASSERT_EQ(stat(QFile::encodeName(path).constData(), &status), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST_F(SaveJpegTest, FailuresLeaveNoFileAndKeepAnOlderOne) {
+  const QString older = Path("older.jpg");
+  SaveJpeg(DrawnTestPage(512), older);
+  const QByteArray olderBytes = ReadAll(older);
+  QFile(Path("plain-file")).open(QIODevice::WriteOnly);
+  QDir(directory.path()).mkdir("taken.jpg");
+
+  const auto cannotCreate = [](const QString& path) {
+    return "ファイル " + path.toStdString() + " を作成できません";
+  };
+  const struct {
+    const char* name;
+    QString path;
+  } cases[] = {
+      {"missing directory", Path("missing/kestrune.jpg")},
+      {"a path component is a file", Path("plain-file/kestrune.jpg")},
+      {"the name is a directory", Path("taken.jpg")},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(SaveError(DrawnTestPage(512), row.path), cannotCreate(row.path)) << row.name;
+  }
+  EXPECT_TRUE(SaveError(QImage(), older).starts_with("JPEG エラー #"));
+  EXPECT_EQ(ReadAll(older), olderBytes);
+  EXPECT_TRUE(QFileInfo(Path("taken.jpg")).isDir());
+  EXPECT_TRUE(QDir(Path("taken.jpg")).isEmpty());
+  EXPECT_EQ(Entries(), (QStringList{"older.jpg", "plain-file", "taken.jpg"}));
+}
+
+// The file-size limit stands in for a full disk: the write fails part-way.
+TEST_F(SaveJpegTest, AWriteCutShortIsAnErrorAndLeavesTheOlderFileWhole) {
+  const QString path = Path("kestrune.jpg");
+  SaveJpeg(DrawnTestPage(512, 1), path);
+  const QByteArray olderBytes = ReadAll(path);
+  const QImage page = DrawnTestPage(1024, 2);
+  const std::string expected = "ファイル " + path.toStdString() + " に書き込めません";
+
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    IgnoreFileSizeSignal();
+    _exit(SaveError(page, path) == expected ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write error was not reported as " << expected;
+  EXPECT_EQ(ReadAll(path), olderBytes);
+  EXPECT_EQ(Entries(), QStringList{"kestrune.jpg"});
+}
+
+}  // namespace
+}  // namespace kestrune
