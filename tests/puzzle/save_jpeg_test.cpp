@@ -5,11 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "jpeg_fixture.h"
 #include "puzzle/error.h"
@@ -88,21 +86,13 @@ TEST_F(SaveJpegTest, AWriteCutShortIsAnErrorAndLeavesTheOlderFileWhole) {
   const QString path = Path("kestrune.jpg");
   SaveJpeg(DrawnTestPage(512, 1), path);
   const QByteArray olderBytes = ReadAll(path);
-  const QImage page = DrawnTestPage(1024, 2);
-  const std::string expected = "ファイル " + path.toStdString() + " に書き込めません";
 
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    IgnoreFileSizeSignal();
-    _exit(SaveError(page, path) == expected ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write error was not reported as " << expected;
+  QProcess saver;
+  saver.start(SAVE_UNDER_SIZE_LIMIT, {"4096", path});
+  ASSERT_TRUE(saver.waitForFinished(60000));
+  ASSERT_EQ(saver.exitStatus(), QProcess::NormalExit) << "killed instead of reporting the error";
+  EXPECT_EQ(saver.exitCode(), 1);
+  EXPECT_EQ(QString::fromUtf8(saver.readAllStandardOutput()), "ファイル " + path + " に書き込めません");
   EXPECT_EQ(ReadAll(path), olderBytes);
   EXPECT_EQ(Entries(), QStringList{"kestrune.jpg"});
 }
