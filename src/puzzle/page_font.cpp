@@ -21,7 +21,7 @@ bool IsInstalled(const QString& family) {
 
 int PageFontPixelSize(bool isTerminal, int logicalDpi) {
   if (isTerminal) return static_cast<int>(std::lround(11.0 * logicalDpi / 72.0));
-  return 16 * std::max(1L, std::lround(logicalDpi / 96.0));
+  return 16 * std::max(1, static_cast<int>(std::lround(logicalDpi / 96.0)));
 }
 
 QFont PageFont(int logicalDpi) {
