@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: once in the normal build,
+# once built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
-
 jobs=$(nproc)
+
+echo "== normal build"
 "$root/scripts/build.sh" "$root/build"
 cmake --install "$root/build" --prefix "$root/build/stage" >/dev/null
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs")
+
+echo "== sanitizer build"
+"$root/scripts/build.sh" "$root/build-sanitize" -DKESTRUNE_SANITIZE=ON -DKESTRUNE_BUILD_BENCH=OFF
+cmake --install "$root/build-sanitize" --prefix "$root/build-sanitize/stage" >/dev/null
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$root/build-sanitize" && ctest --output-on-failure --parallel "$jobs")
