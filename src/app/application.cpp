@@ -16,7 +16,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // applicationName, not applicationDisplayName: Qt appends the display name to
   // every window caption, and the caption must stay as it is.
   setApplicationName(ApplicationTitle(applicationFilePath()));
-  setWindowIcon(QIcon(QStringLiteral(":/kestrune/icon.png")));
+  setWindowIcon(QIcon(QStringLiteral(":/kestrune/icon.xpm")));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
