@@ -1,5 +1,6 @@
 #include "form_builder.h"
 
+#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,14 @@
 namespace kestrune {
 
 namespace {
+
+// The radio buttons of one parent form one group: checking one unchecks the
+// others. Qt's own grouping of sibling buttons would also reach into the
+// items of a radio group lying on the same parent, so the group is explicit.
+QButtonGroup* RadioButtonsOf(QWidget* parent) {
+  auto* group = parent->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+  return group ? group : new QButtonGroup(parent);
+}
 
 QWidget* CreateControl(const ControlLayout& control, QWidget* parent) {
   const ControlOptions& options = control.options;
@@ -36,6 +45,7 @@ QWidget* CreateControl(const ControlLayout& control, QWidget* parent) {
     }
     case ControlKind::RadioButton: {
       auto* button = new QRadioButton(control.caption, parent);
+      RadioButtonsOf(parent)->addButton(button);
       button->setChecked(options.checked);
       return button;
     }

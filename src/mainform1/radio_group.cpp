@@ -1,5 +1,7 @@
 #include "radio_group.h"
 
+#include <QButtonGroup>
+
 namespace kestrune {
 
 namespace {
@@ -11,7 +13,12 @@ inline constexpr int kItemsIndent = 5;
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent) {
-  for (const QString& text : items) items_.push_back(new QRadioButton(text, this));
+  // An explicit group, so the items never count as siblings of buttons outside.
+  auto* group = new QButtonGroup(this);
+  for (const QString& text : items) {
+    items_.push_back(new QRadioButton(text, this));
+    group->addButton(items_.back());
+  }
 }
 
 int RadioGroup::ItemIndex() const {
@@ -29,6 +36,10 @@ void RadioGroup::resizeEvent(QResizeEvent* event) {
   QGroupBox::resizeEvent(event);
   ArrangeItems();
 }
+
+// The frame keeps a focus it is given, where Qt's group box would pass it on
+// to an item, so that the arrow keys move on from the frame to its siblings.
+void RadioGroup::focusInEvent(QFocusEvent* event) { QWidget::focusInEvent(event); }
 
 // The items share the frame's inside evenly, the spare pixels split above and
 // below the column.
