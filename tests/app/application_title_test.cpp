@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+
+namespace kestrune {
+namespace {
+
+struct TitleCase {
+  const char* programFilePath;
+  const char* title;
+};
+
+class ApplicationTitleTest : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(ApplicationTitleTest, IsTheFileNameUpToItsFirstDotWithLaterLettersInLowerCase) {
+  EXPECT_EQ(ApplicationTitle(QString::fromUtf8(GetParam().programFilePath)),
+            QString::fromUtf8(GetParam().title));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ApplicationTitleTest,
+                         testing::Values(TitleCase{"/usr/bin/kestrune", "kestrune"},
+                                         TitleCase{"kestrune.exe", "kestrune"},
+                                         TitleCase{"/opt/KESTRUNE.EXE", "Kestrune"},
+                                         TitleCase{"/opt/kESTRUNE", "kestrune"},
+                                         TitleCase{"/opt/Kestrune.tar.gz", "Kestrune"},
+                                         TitleCase{"/home/a.b/kestrune", "kestrune"},
+                                         TitleCase{"/opt/.kestrune", ""},
+                                         TitleCase{"", ""}));
+
+}  // namespace
+}  // namespace kestrune

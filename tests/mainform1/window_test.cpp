@@ -1,0 +1,179 @@
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <cmath>
+
+#include "form_fixture.h"
+#include "mainform1/picture_button.h"
+
+namespace kestrune {
+namespace {
+
+// The window as laid out for a font whose text is 12 pixels high.
+struct Placed {
+  const char* name;
+  int left, top, width, height;
+  const char* caption;
+};
+
+constexpr Placed kPlacedControls[] = {
+    {"SpeedButton1", 320, 24, 23, 22, ""},
+    {"Label1", 8, 8, 85, 12, "Output Directory"},
+    {"Edit1", 8, 24, 313, 20, nullptr},
+    {"RadioGroup1", 8, 56, 145, 129, "Griph"},
+    {"RadioButton1", 24, 72, 89, 17, "ぬ / め"},
+    {"RadioButton2", 24, 88, 89, 17, ": / ;"},
+    {"RadioButton3", 24, 104, 89, 17, "I / 1"},
+    {"Button1", 352, 160, 75, 25, "Generate"},
+    {"ScrollBox1", 8, 192, 417, 161, nullptr},
+    {"RadioButton4", 24, 120, 105, 17, "露 / 霧"},
+    {"Edit2", 48, 160, 33, 20, nullptr},
+    {"Edit3", 88, 160, 33, 20, nullptr},
+    {"RadioButton5", 24, 136, 113, 17, "custom setting"},
+    {"RadioGroup2", 160, 56, 113, 73, "Size"},
+};
+
+class WindowTest : public FormTest {
+ protected:
+  // The window font's measured text height decides the scale, whatever font it is.
+  int Measured() const { return QFontMetrics(form.font()).height(); }
+  int Scale(int value) const { return static_cast<int>(std::lround(value * Measured() / 12.0)); }
+  QRect Scaled(const Placed& control) const {
+    const int left = Scale(control.left);
+    const int top = Scale(control.top);
+    return {left, top, Scale(control.left + control.width) - left, Scale(control.top + control.height) - top};
+  }
+};
+
+TEST_F(WindowTest, IsAFixedDialogWithOnlyACloseButtonAtItsStoredPlace) {
+  EXPECT_EQ(form.windowTitle(), QString("Kestrune for PSP/JPEG - Ver1.0"));
+  const QSize client(Scale(435), Scale(363));
+  EXPECT_EQ(form.size(), client);
+  EXPECT_EQ(form.minimumSize(), client);
+  EXPECT_EQ(form.maximumSize(), client);
+  EXPECT_EQ(form.pos(), QPoint(192, 114));
+
+  const Qt::WindowFlags flags = form.windowFlags();
+  EXPECT_EQ(form.windowType(), Qt::Dialog);
+  EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+
+  EXPECT_EQ(form.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+  EXPECT_TRUE(form.autoFillBackground());
+}
+
+TEST_F(WindowTest, UsesTheSubstituteWindowFontAtTwelvePixelsPerNinetySixDpi) {
+  EXPECT_EQ(form.font().family(), QString("IPAPGothic"));
+  EXPECT_EQ(form.font().pixelSize(), static_cast<int>(std::lround(12 * form.logicalDpiY() / 96.0)));
+  // IPA P Gothic's text is 13 pixels high at 12 px: the window grows by 13/12.
+  EXPECT_EQ(Measured(), 13);
+  EXPECT_EQ(form.size(), QSize(471, 393));
+}
+
+TEST_F(WindowTest, EveryControlSitsAtItsScaledPlaceWithItsCaption) {
+  for (const Placed& placed : kPlacedControls) {
+    SCOPED_TRACE(placed.name);
+    auto* control = form.findChild<QWidget*>(placed.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->parentWidget(), &form);
+    const QRect expected = Scaled(placed);
+    if (qobject_cast<QLineEdit*>(control)) {
+      // A text field is as tall as its font makes it: the 12-pixel text's frame
+      // around the measured text.
+      EXPECT_EQ(control->geometry(), QRect(expected.topLeft(), QSize(expected.width(), 20 - 12 + Measured())));
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+      // A label is never narrower than its text.
+      EXPECT_EQ(control->pos(), expected.topLeft());
+      EXPECT_EQ(control->height(), expected.height());
+      EXPECT_EQ(control->width(), std::max(expected.width(), label->sizeHint().width()));
+      EXPECT_GE(control->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    } else {
+      EXPECT_EQ(control->geometry(), expected);
+    }
+    EXPECT_EQ(control->font(), form.font());
+    if (!placed.caption) continue;
+    const QString caption = QString::fromUtf8(placed.caption);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+      EXPECT_EQ(button->text(), caption);
+    } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+      EXPECT_EQ(group->title(), caption);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+      EXPECT_EQ(label->text(), caption);
+    } else {
+      ADD_FAILURE() << "a caption for a control without one";
+    }
+  }
+}
+
+TEST_F(WindowTest, StartsWithTheFirstPairLockedTheSmallestSizeAndABlankLargePreview) {
+  EXPECT_TRUE(form.Edit1->text().isEmpty());
+  EXPECT_FALSE(form.Edit1->isReadOnly());
+  for (QRadioButton* button : {form.RadioButton1, form.RadioButton2, form.RadioButton3, form.RadioButton4,
+                               form.RadioButton5}) {
+    EXPECT_EQ(button->isChecked(), button == form.RadioButton1) << button->text().toStdString();
+  }
+  EXPECT_EQ(form.Edit2->text(), QString("ぬ"));
+  EXPECT_EQ(form.Edit3->text(), QString("め"));
+  EXPECT_TRUE(form.Edit2->isReadOnly());
+  EXPECT_TRUE(form.Edit3->isReadOnly());
+  EXPECT_GE(form.Edit2->maxLength(), 1 << 20);
+
+  ASSERT_EQ(form.RadioGroup1->Items().size(), 0u);
+  ASSERT_EQ(form.RadioGroup2->Items().size(), 3u);
+  const char* sizes[] = {"512x512", "768x768", "1024x1024"};
+  for (int item = 0; item < 3; ++item) EXPECT_EQ(form.RadioGroup2->Items()[item]->text(), QString(sizes[item]));
+  EXPECT_EQ(form.RadioGroup2->ItemIndex(), 0);
+
+  EXPECT_EQ(form.pageWidth, 0);
+  EXPECT_EQ(form.pageHeight, 0);
+  EXPECT_TRUE(form.baseText.isEmpty());
+  EXPECT_TRUE(form.oddText.isEmpty());
+  ASSERT_EQ(Page().size(), QSize(1024, 1024));
+  EXPECT_EQ(form.mainscreen->size(), QSize(1024, 1024));
+  EXPECT_EQ(form.mainscreen->pos(), QPoint(0, 0));
+  QImage white(1024, 1024, Page().format());
+  white.fill(Qt::white);
+  EXPECT_EQ(Page(), white);
+}
+
+TEST_F(WindowTest, ThePreviewScrollsInsideASunkenFrame) {
+  ShowActive();
+  auto* scrollBox = qobject_cast<QScrollArea*>(form.findChild<QWidget*>("ScrollBox1"));
+  ASSERT_NE(scrollBox, nullptr);
+  EXPECT_EQ(scrollBox->widget(), form.mainscreen);
+  EXPECT_EQ(scrollBox->frameShadow(), QFrame::Sunken);
+  EXPECT_TRUE(scrollBox->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(scrollBox->verticalScrollBar()->isVisible());
+  EXPECT_EQ(scrollBox->horizontalScrollBar()->maximum(), 1024 - scrollBox->viewport()->width());
+}
+
+TEST_F(WindowTest, TheFolderButtonIsRaisedUnfocusableAndDrawsItsTwoPictures) {
+  EXPECT_FALSE(form.SpeedButton1->autoRaise());
+  EXPECT_EQ(form.SpeedButton1->focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(form.SpeedButton1->text().isEmpty());
+  const QIcon icon = form.SpeedButton1->icon();
+  const QImage normal = icon.pixmap(QSize(16, 16), QIcon::Normal).toImage();
+  const QImage disabled = icon.pixmap(QSize(16, 16), QIcon::Disabled).toImage();
+  ASSERT_EQ(normal.size(), QSize(16, 16));
+  ASSERT_EQ(disabled.size(), QSize(16, 16));
+  // The olive background is see-through; the top folder is outlined in black
+  // and filled yellow, drawn grey over a white relief when disabled.
+  EXPECT_EQ(qAlpha(normal.pixel(0, 15)), 0);
+  EXPECT_EQ(qAlpha(disabled.pixel(0, 15)), 0);
+  EXPECT_EQ(normal.pixel(0, 2), qRgb(0, 0, 0));
+  EXPECT_EQ(normal.pixel(1, 2), qRgb(255, 255, 0));
+  EXPECT_EQ(disabled.pixel(0, 2), qRgb(128, 128, 128));
+  EXPECT_EQ(disabled.pixel(1, 2), qRgb(255, 255, 255));
+  EXPECT_NE(normal, disabled);
+}
+
+}  // namespace
+}  // namespace kestrune
