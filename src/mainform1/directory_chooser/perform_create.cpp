@@ -1,0 +1,42 @@
+#include "perform_create.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+#include "puzzle/error.h"
+#include "puzzle/messages.h"
+
+namespace kestrune {
+
+namespace {
+
+// The text up to and including the last "/"; empty for a bare name.
+QString ParentText(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }
+
+}  // namespace
+
+// The rule, applied to the parent first:
+// - an empty path is an error;
+// - one trailing "/" is dropped ("/" itself stays the root);
+// - the root and an existing directory leave nothing to do;
+// - otherwise the parent (text up to and including the last "/") is made to
+//   exist, then the directory is created; a refusal is an error and stops the
+//   chain, so nothing below it is created.
+// So "/a/b/" makes "/a" then "/a/b"; "a/b" with "a" present makes "a/b"; a bare
+// "a", or "a/b" with "a" missing, reaches the empty parent text of "a" and fails
+// before anything is made. A text still ending in "/" after the drop ("a//")
+// is its own parent with nothing shorter to make first, so it fails too.
+void PerformCreate(const QString& path) {
+  if (path.isEmpty()) throw Error(messages::kCannotCreateDirectory);
+  const QString directory = path.endsWith(u'/') && path != u"/" ? path.chopped(1) : path;
+  if (directory == u"/" || QFileInfo(directory).isDir()) return;
+  const QString parent = ParentText(directory);
+  if (parent == directory) throw Error(messages::kCannotCreateDirectory);
+  PerformCreate(parent);
+  if (mkdir(QFile::encodeName(directory).constData(), 0777) != 0) {
+    throw Error(messages::kCannotCreateDirectory);
+  }
+}
+
+}  // namespace kestrune

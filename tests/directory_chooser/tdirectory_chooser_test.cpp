@@ -1,0 +1,426 @@
+#include "mainform1/directory_chooser/tdirectory_chooser.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <optional>
+
+#include "app/error_box.h"
+#include "current_directory_guard.h"
+#include "qstring_printer.h"
+#include "mainform1/directory_chooser/select_directory.h"
+#include "puzzle/messages.h"
+
+namespace kestrune {
+namespace {
+
+// Runs `action` on the modal window that the next nested event loop shows. The
+// timer dies with this object, so it cannot fire into a later step.
+class OnNextModal {
+ public:
+  explicit OnNextModal(const std::function<void(QWidget&)>& action) {
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [action] {
+      if (QWidget* modal = QApplication::activeModalWidget()) action(*modal);
+    });
+    timer.start(0);
+  }
+
+ private:
+  QTimer timer;
+};
+
+struct Choice {
+  bool accepted;
+  QString directory;
+};
+
+// Calls SelectDirectory as the window does; `interact` works on the open
+// chooser and is expected to close it.
+Choice Choose(const std::function<void(TDirectoryChooser&)>& interact, const QString& start = {},
+              QWidget* parent = nullptr) {
+  const OnNextModal driver([&](QWidget& modal) {
+    auto* chooser = qobject_cast<TDirectoryChooser*>(&modal);
+    ASSERT_NE(chooser, nullptr);
+    interact(*chooser);
+    if (chooser->isVisible()) {
+      ADD_FAILURE() << "the chooser was left open";
+      chooser->reject();
+    }
+  });
+  QString directory = start;
+  const bool accepted = SelectDirectory(directory, parent);
+  return {accepted, directory};
+}
+
+struct Question {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon;
+  QStringList buttons;
+  QString defaultButton;
+};
+
+// Presses OK; if that brings up a question, records it and lets `answer` deal
+// with it. No question gives nullopt.
+std::optional<Question> PressOk(TDirectoryChooser& chooser, const std::function<void(QMessageBox&)>& answer) {
+  std::optional<Question> asked;
+  const OnNextModal answering([&](QWidget& modal) {
+    auto* box = qobject_cast<QMessageBox*>(&modal);
+    if (box == nullptr) return;
+    QStringList buttons;
+    for (const QAbstractButton* button : box->buttons()) buttons << button->text();
+    asked = Question{box->windowTitle(), box->text(), box->icon(), buttons,
+                     box->defaultButton() ? box->defaultButton()->text() : QString()};
+    answer(*box);
+    if (box->isVisible()) {
+      ADD_FAILURE() << "the question was left open";
+      box->reject();
+    }
+  });
+  QTest::mouseClick(chooser.OkButton(), Qt::LeftButton);
+  return asked;
+}
+
+void Click(QMessageBox& box, const char* buttonText) {
+  for (QAbstractButton* button : box.buttons()) {
+    if (button->text() == QString::fromUtf8(buttonText)) return QTest::mouseClick(button, Qt::LeftButton);
+  }
+  ADD_FAILURE() << "no button " << buttonText;
+}
+
+QTreeWidgetItem* TreeItem(const TDirectoryChooser& chooser, const QString& name) {
+  const auto found = chooser.DirectoryTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+  return found.size() == 1 ? found.front() : nullptr;
+}
+
+QStringList TreeTexts(const TDirectoryChooser& chooser) {
+  QStringList texts;
+  for (QTreeWidgetItemIterator it(chooser.DirectoryTree()); *it; ++it) texts << (*it)->text(0);
+  return texts;
+}
+
+QStringList FileTexts(const TDirectoryChooser& chooser) {
+  QStringList texts;
+  for (int row = 0; row < chooser.FileList()->count(); ++row) texts << chooser.FileList()->item(row)->text();
+  return texts;
+}
+
+// The tree's text as the classic list shows it: every ancestor from the root
+// down, then the subdirectories.
+QStringList ExpectedTree(const QString& directory, const QStringList& subdirectories) {
+  return QStringList{"/"} + directory.split(u'/', Qt::SkipEmptyParts) + subdirectories;
+}
+
+void DoubleClick(const TDirectoryChooser& chooser, const QString& name) {
+  QTreeWidgetItem* item = TreeItem(chooser, name);
+  ASSERT_NE(item, nullptr) << name.toStdString();
+  QTreeWidget* tree = chooser.DirectoryTree();
+  tree->scrollToItem(item);
+  // The whole sequence a mouse sends: QTest::mouseDClick alone is only the third event.
+  const QPoint at = tree->visualItemRect(item).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
+void ExpectNameField(const TDirectoryChooser& chooser, const QString& path) {
+  EXPECT_EQ(chooser.DirectoryNameField()->text(), path);
+  EXPECT_EQ(chooser.DirectoryNameField()->selectedText(), path);
+}
+
+void WriteFile(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+// A temporary tree as the current directory:
+//   alpha/ (inner/, in-alpha.txt)  beta/  one.txt  two.jpg  .hidden/  .dotfile
+// and the error box replaced by a list of the texts it would show.
+class DirectoryChooserTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temporary.isValid());
+    root = QDir(temporary.path()).canonicalPath();
+    QDir tree(root);
+    for (const char* directory : {"alpha/inner", "beta", ".hidden"}) ASSERT_TRUE(tree.mkpath(directory));
+    for (const char* file : {"alpha/in-alpha.txt", "one.txt", "two.jpg", ".dotfile"}) WriteFile(tree.filePath(file));
+    ASSERT_TRUE(QDir::setCurrent(root));
+    SetErrorBoxPresenter([this](const QString&, const QString& text) { errors << text; });
+  }
+  void TearDown() override { SetErrorBoxPresenter({}); }
+
+  QString Path(const QString& name) const { return root + u'/' + name; }
+
+  const CurrentDirectoryGuard guard;
+  QTemporaryDir temporary;
+  QString root;
+  QStringList errors;
+};
+
+TEST_F(DirectoryChooserTest, ShowsTheClassicChooserCentredOnTheScreen) {
+  QWidget window;
+  window.setGeometry(0, 0, 120, 80);
+  window.show();
+  const Choice choice = Choose(
+      [&](TDirectoryChooser& chooser) {
+        EXPECT_EQ(chooser.windowTitle(), "ディレクトリの選択");
+        EXPECT_TRUE(chooser.isModal());
+        const QPoint screenCentre = chooser.screen()->availableGeometry().center();
+        EXPECT_LE((chooser.frameGeometry().center() - screenCentre).manhattanLength(), 4);
+
+        const struct {
+          const char* text;
+          QWidget* buddy;
+        } labels[] = {
+            {"ディレクトリ名(&N):", chooser.DirectoryNameField()},
+            {"ディレクトリ(&D):", chooser.DirectoryTree()},
+            {"ファイル(&F): (*.*)", chooser.FileList()},
+            {"ドライブ(&R):", chooser.DriveList()},
+        };
+        const QList<QLabel*> shown = chooser.findChildren<QLabel*>();
+        ASSERT_EQ(shown.size(), std::size(labels));
+        for (const auto& label : labels) {
+          SCOPED_TRACE(label.text);
+          const auto found = std::find_if(shown.begin(), shown.end(),
+                                          [&](const QLabel* candidate) { return candidate->text() == label.text; });
+          ASSERT_NE(found, shown.end());
+          EXPECT_EQ((*found)->buddy(), label.buddy);
+        }
+
+        EXPECT_EQ(TreeTexts(chooser), ExpectedTree(root, {"alpha", "beta"}));
+        EXPECT_EQ(chooser.DirectoryTree()->currentItem(), TreeItem(chooser, root.section(u'/', -1)));
+        EXPECT_EQ(FileTexts(chooser), (QStringList{"one.txt", "two.jpg"}));
+        const QPalette palette = chooser.FileList()->palette();
+        EXPECT_NE(palette.color(QPalette::Disabled, QPalette::Text), palette.color(QPalette::Active, QPalette::Text));
+        for (int row = 0; row < chooser.FileList()->count(); ++row) {
+          EXPECT_EQ(chooser.FileList()->item(row)->foreground().color(),
+                    palette.color(QPalette::Disabled, QPalette::Text));
+        }
+
+        QStringList mountPoints;
+        for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) mountPoints << volume.rootPath();
+        mountPoints.removeDuplicates();
+        QStringList drives;
+        for (int row = 0; row < chooser.DriveList()->count(); ++row) drives << chooser.DriveList()->itemText(row);
+        EXPECT_EQ(drives.size(), mountPoints.size());
+        for (const QString& drive : drives) EXPECT_TRUE(mountPoints.contains(drive)) << drive.toStdString();
+        EXPECT_EQ(chooser.DriveList()->currentText(), QStorageInfo(root).rootPath());
+
+        const QList<QPushButton*> buttons = chooser.findChildren<QPushButton*>();
+        EXPECT_EQ(buttons.size(), 2);
+        const QRect ok = chooser.OkButton()->geometry();
+        const QRect cancel = chooser.CancelButton()->geometry();
+        EXPECT_EQ(chooser.OkButton()->text(), "OK");
+        EXPECT_EQ(chooser.CancelButton()->text(), "キャンセル");
+        EXPECT_EQ(ok.top(), cancel.top());
+        EXPECT_LT(ok.right(), cancel.left());
+        EXPECT_EQ(cancel.right(), chooser.DirectoryNameField()->geometry().right());
+        EXPECT_GT(ok.top(), chooser.DriveList()->geometry().bottom());
+        QTest::mouseClick(chooser.CancelButton(), Qt::LeftButton);
+      },
+      {}, &window);
+  EXPECT_FALSE(choice.accepted);
+}
+
+TEST_F(DirectoryChooserTest, OkAtOnceReturnsTheCurrentDirectoryWithoutAQuestion) {
+  const Choice choice = Choose([&](TDirectoryChooser& chooser) {
+    ExpectNameField(chooser, root);
+    EXPECT_FALSE(PressOk(chooser, [](QMessageBox& box) { box.reject(); }).has_value());
+  });
+  EXPECT_TRUE(choice.accepted);
+  EXPECT_EQ(choice.directory, root);
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(DirectoryChooserTest, AMissingNameIsCreatedOnlyWhenTheAnswerIsYes) {
+  const struct {
+    const char* what;
+    std::function<void(QMessageBox&)> answer;
+    bool created;
+  } cases[] = {
+      {"はい", [](QMessageBox& box) { Click(box, "はい(&Y)"); }, true},
+      {"Enter presses the default はい", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, true},
+      {"いいえ", [](QMessageBox& box) { Click(box, "いいえ(&N)"); }, false},
+      {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+      {"closing the box", [](QMessageBox& box) { box.close(); }, false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    const QString typed = Path("made/deeper");
+    const Choice choice = Choose([&](TDirectoryChooser& chooser) {
+      QTest::keyClicks(chooser.DirectoryNameField(), typed);
+      const std::optional<Question> asked = PressOk(chooser, row.answer);
+      ASSERT_TRUE(asked.has_value());
+      EXPECT_EQ(asked->title, "確認");
+      EXPECT_EQ(asked->text, "指定されたディレクトリが存在しません。作成しますか？");
+      EXPECT_EQ(asked->icon, QMessageBox::Question);
+      EXPECT_EQ(asked->buttons.size(), 2);
+      EXPECT_EQ(asked->defaultButton, "はい(&Y)");
+      EXPECT_EQ(chooser.isVisible(), !row.created);
+      EXPECT_FALSE(QFileInfo::exists(typed));
+      if (chooser.isVisible()) QTest::mouseClick(chooser.CancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(choice.accepted, row.created);
+    EXPECT_EQ(choice.directory, row.created ? typed : QString());
+    EXPECT_EQ(QFileInfo(typed).isDir(), row.created);
+    EXPECT_TRUE(errors.isEmpty());
+    QDir(Path("made")).removeRecursively();
+  }
+}
+
+TEST_F(DirectoryChooserTest, AConfirmedNameThatCannotBeMadeIsReportedAndNotReturned) {
+  const struct {
+    const char* what;
+    QString typed;
+  } cases[] = {
+      {"empty name", ""},
+      {"bare relative name", "bare"},
+      {"parent is a regular file", Path("one.txt/sub/leaf")},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    errors.clear();
+    const QStringList before = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const Choice choice = Choose([&](TDirectoryChooser& chooser) {
+      QTest::keyClick(chooser.DirectoryNameField(), Qt::Key_Backspace);
+      QTest::keyClicks(chooser.DirectoryNameField(), row.typed);
+      ASSERT_EQ(chooser.DirectoryName(), row.typed);
+      EXPECT_TRUE(PressOk(chooser, [](QMessageBox& box) { Click(box, "はい(&Y)"); }).has_value());
+    });
+    EXPECT_FALSE(choice.accepted);
+    EXPECT_EQ(choice.directory, QString());
+    EXPECT_EQ(errors, QStringList{ErrorBoxText(QString::fromUtf8(messages::kCannotCreateDirectory))});
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+  }
+}
+
+TEST_F(DirectoryChooserTest, DoubleClickOpensADirectoryThatStaysCurrentAfterCancel) {
+  const Choice choice = Choose([&](TDirectoryChooser& chooser) {
+    DoubleClick(chooser, "alpha");
+    EXPECT_EQ(QDir::currentPath(), Path("alpha"));
+    ExpectNameField(chooser, Path("alpha"));
+    EXPECT_EQ(TreeTexts(chooser), ExpectedTree(Path("alpha"), {"inner"}));
+    EXPECT_EQ(FileTexts(chooser), QStringList{"in-alpha.txt"});
+
+    DoubleClick(chooser, "inner");
+    EXPECT_EQ(QDir::currentPath(), Path("alpha/inner"));
+    DoubleClick(chooser, "alpha");  // now an ancestor
+    EXPECT_EQ(QDir::currentPath(), Path("alpha"));
+    ExpectNameField(chooser, Path("alpha"));
+    QTest::mouseClick(chooser.CancelButton(), Qt::LeftButton);
+  });
+  EXPECT_FALSE(choice.accepted);
+  EXPECT_EQ(choice.directory, QString());
+  EXPECT_EQ(QDir::currentPath(), Path("alpha"));
+
+  // The next chooser starts where the last one left off.
+  const Choice next = Choose([&](TDirectoryChooser& chooser) {
+    ExpectNameField(chooser, Path("alpha"));
+    QTest::keyClick(chooser.DirectoryTree(), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(next.accepted);
+}
+
+TEST_F(DirectoryChooserTest, StartsAtAnExistingDirectoryItIsGiven) {
+  const Choice choice = Choose(
+      [&](TDirectoryChooser& chooser) {
+        ExpectNameField(chooser, Path("beta"));
+        EXPECT_EQ(QDir::currentPath(), Path("beta"));
+        PressOk(chooser, [](QMessageBox& box) { box.reject(); });
+      },
+      Path("beta"));
+  EXPECT_TRUE(choice.accepted);
+  EXPECT_EQ(choice.directory, Path("beta"));
+}
+
+TEST_F(DirectoryChooserTest, SingleClickAndArrowsOnlyHighlightAndEnterReturnsTheNameField) {
+  const Choice choice = Choose([&](TDirectoryChooser& chooser) {
+    QTreeWidget* tree = chooser.DirectoryTree();
+    QTreeWidgetItem* alpha = TreeItem(chooser, "alpha");
+    ASSERT_NE(alpha, nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(alpha).center());
+    EXPECT_EQ(tree->currentItem(), alpha);
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), TreeItem(chooser, "beta"));
+    EXPECT_EQ(QDir::currentPath(), root);
+    ExpectNameField(chooser, root);
+    QTest::keyClick(tree, Qt::Key_Return);
+  });
+  EXPECT_TRUE(choice.accepted);
+  EXPECT_EQ(choice.directory, root);
+  EXPECT_EQ(QDir::currentPath(), root);
+}
+
+TEST_F(DirectoryChooserTest, ChoosingADriveOpensItsMountPoint) {
+  const Choice choice = Choose([&](TDirectoryChooser& chooser) {
+    QComboBox* drives = chooser.DriveList();
+    const int rootDrive = drives->findText("/");
+    ASSERT_GE(rootDrive, 0);
+    drives->showPopup();
+    drives->view()->setCurrentIndex(drives->model()->index(rootDrive, 0));
+    QTest::keyClick(drives->view(), Qt::Key_Return);
+    EXPECT_EQ(QDir::currentPath(), "/");
+    ExpectNameField(chooser, "/");
+    EXPECT_EQ(TreeTexts(chooser).front(), "/");
+    EXPECT_TRUE(TreeTexts(chooser).contains("tmp"));
+    EXPECT_EQ(drives->currentText(), "/");
+    QTest::mouseClick(chooser.CancelButton(), Qt::LeftButton);
+  });
+  EXPECT_FALSE(choice.accepted);
+  EXPECT_EQ(QDir::currentPath(), "/");
+}
+
+// As root no permission stops chdir, so the refusals come from an entry that
+// changed after it was listed.
+TEST_F(DirectoryChooserTest, ADirectoryThatCannotBeEnteredIsReportedAndTheChooserStays) {
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    const char* message;
+  } cases[] = {
+      {"removed after listing", [&] { ASSERT_TRUE(QDir(Path("beta")).removeRecursively()); }, messages::kFileNotFound},
+      {"replaced by a file after listing",
+       [&] {
+         ASSERT_TRUE(QDir(Path("beta")).removeRecursively());
+         WriteFile(Path("beta"));
+       },
+       messages::kInvalidFileName},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    errors.clear();
+    const Choice choice = Choose([&](TDirectoryChooser& chooser) {
+      row.spoil();
+      DoubleClick(chooser, "beta");
+      EXPECT_EQ(errors, QStringList{ErrorBoxText(QString::fromUtf8(row.message))});
+      EXPECT_EQ(QDir::currentPath(), root);
+      ExpectNameField(chooser, root);
+      EXPECT_EQ(chooser.DriveList()->currentText(), QStorageInfo(root).rootPath());
+      EXPECT_FALSE(PressOk(chooser, [](QMessageBox& box) { box.reject(); }).has_value());
+    });
+    EXPECT_TRUE(choice.accepted);
+    EXPECT_EQ(choice.directory, root);
+    QFile::remove(Path("beta"));
+    ASSERT_TRUE(QDir(root).mkdir("beta"));
+  }
+}
+
+}  // namespace
+}  // namespace kestrune
