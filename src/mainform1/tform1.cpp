@@ -11,6 +11,7 @@
 #include "glyph_pair.h"
 #include "image_view.h"
 #include "keyboard_rules.h"
+#include "mainform1/directory_chooser/select_directory.h"
 #include "picture_button.h"
 #include "puzzle/output_path.h"
 #include "puzzle/page_font.h"
@@ -92,7 +93,10 @@ bool TForm1::focusNextPrevChild(bool next) {
   return true;
 }
 
-void TForm1::SpeedButton1Click() {}
+void TForm1::SpeedButton1Click() {
+  QString directory;
+  if (SelectDirectory(directory, this)) Edit1->setText(directory);
+}
 
 void TForm1::Button1Click() {
   RunReportingErrors([this] {
