@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 
 #include "current_directory_guard.h"
-#include "qstring_printer.h"
 #include "puzzle/error.h"
 #include "puzzle/messages.h"
+#include "qstring_printer.h"
 
 namespace kestrune {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -14,37 +13,20 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
 #include <iterator>
-#include <optional>
 
 #include "app/error_box.h"
+#include "chooser_driver.h"
 #include "current_directory_guard.h"
-#include "qstring_printer.h"
 #include "mainform1/directory_chooser/select_directory.h"
 #include "puzzle/messages.h"
+#include "qstring_printer.h"
 
 namespace kestrune {
 namespace {
-
-// Runs `action` on the modal window that the next nested event loop shows. The
-// timer dies with this object, so it cannot fire into a later step.
-class OnNextModal {
- public:
-  explicit OnNextModal(const std::function<void(QWidget&)>& action) {
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [action] {
-      if (QWidget* modal = QApplication::activeModalWidget()) action(*modal);
-    });
-    timer.start(0);
-  }
-
- private:
-  QTimer timer;
-};
 
 struct Choice {
   bool accepted;
@@ -55,59 +37,9 @@ struct Choice {
 // chooser and is expected to close it.
 Choice Choose(const std::function<void(TDirectoryChooser&)>& interact, const QString& start = {},
               QWidget* parent = nullptr) {
-  const OnNextModal driver([&](QWidget& modal) {
-    auto* chooser = qobject_cast<TDirectoryChooser*>(&modal);
-    ASSERT_NE(chooser, nullptr);
-    interact(*chooser);
-    if (chooser->isVisible()) {
-      ADD_FAILURE() << "the chooser was left open";
-      chooser->reject();
-    }
-  });
-  QString directory = start;
-  const bool accepted = SelectDirectory(directory, parent);
-  return {accepted, directory};
-}
-
-struct Question {
-  QString title;
-  QString text;
-  QMessageBox::Icon icon;
-  QStringList buttons;
-  QString defaultButton;
-};
-
-// Presses OK; if that brings up a question, records it and lets `answer` deal
-// with it. No question gives nullopt.
-std::optional<Question> PressOk(TDirectoryChooser& chooser, const std::function<void(QMessageBox&)>& answer) {
-  std::optional<Question> asked;
-  const OnNextModal answering([&](QWidget& modal) {
-    auto* box = qobject_cast<QMessageBox*>(&modal);
-    if (box == nullptr) return;
-    QStringList buttons;
-    for (const QAbstractButton* button : box->buttons()) buttons << button->text();
-    asked = Question{box->windowTitle(), box->text(), box->icon(), buttons,
-                     box->defaultButton() ? box->defaultButton()->text() : QString()};
-    answer(*box);
-    if (box->isVisible()) {
-      ADD_FAILURE() << "the question was left open";
-      box->reject();
-    }
-  });
-  QTest::mouseClick(chooser.OkButton(), Qt::LeftButton);
-  return asked;
-}
-
-void Click(QMessageBox& box, const char* buttonText) {
-  for (QAbstractButton* button : box.buttons()) {
-    if (button->text() == QString::fromUtf8(buttonText)) return QTest::mouseClick(button, Qt::LeftButton);
-  }
-  ADD_FAILURE() << "no button " << buttonText;
-}
-
-QTreeWidgetItem* TreeItem(const TDirectoryChooser& chooser, const QString& name) {
-  const auto found = chooser.DirectoryTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-  return found.size() == 1 ? found.front() : nullptr;
+  Choice choice{false, start};
+  WithChooser(interact, [&] { choice.accepted = SelectDirectory(choice.directory, parent); });
+  return choice;
 }
 
 QStringList TreeTexts(const TDirectoryChooser& chooser) {
@@ -126,18 +58,6 @@ QStringList FileTexts(const TDirectoryChooser& chooser) {
 // down, then the subdirectories.
 QStringList ExpectedTree(const QString& directory, const QStringList& subdirectories) {
   return QStringList{"/"} + directory.split(u'/', Qt::SkipEmptyParts) + subdirectories;
-}
-
-void DoubleClick(const TDirectoryChooser& chooser, const QString& name) {
-  QTreeWidgetItem* item = TreeItem(chooser, name);
-  ASSERT_NE(item, nullptr) << name.toStdString();
-  QTreeWidget* tree = chooser.DirectoryTree();
-  tree->scrollToItem(item);
-  // The whole sequence a mouse sends: QTest::mouseDClick alone is only the third event.
-  const QPoint at = tree->visualItemRect(item).center();
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
 }
 
 void ExpectNameField(const TDirectoryChooser& chooser, const QString& path) {
