@@ -1,7 +1,5 @@
 #include "radio_group.h"
 
-#include <QButtonGroup>
-
 namespace kestrune {
 
 namespace {
@@ -12,24 +10,17 @@ inline constexpr int kItemsIndent = 5;
 }  // namespace
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
-    : QGroupBox(caption, parent) {
-  // An explicit group, so the items never count as siblings of buttons outside.
-  auto* group = new QButtonGroup(this);
+    : QGroupBox(caption, parent), itemGroup_(new QButtonGroup(this)) {
   for (const QString& text : items) {
     items_.push_back(new QRadioButton(text, this));
-    group->addButton(items_.back());
+    itemGroup_->addButton(items_.back(), static_cast<int>(items_.size()) - 1);
   }
 }
 
-int RadioGroup::ItemIndex() const {
-  for (std::size_t index = 0; index < items_.size(); ++index) {
-    if (items_[index]->isChecked()) return static_cast<int>(index);
-  }
-  return -1;
-}
+int RadioGroup::ItemIndex() const { return itemGroup_->checkedId(); }
 
 void RadioGroup::SetItemIndex(int index) {
-  if (index >= 0 && index < static_cast<int>(items_.size())) items_[index]->setChecked(true);
+  if (QAbstractButton* item = itemGroup_->button(index)) item->setChecked(true);
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {
@@ -39,7 +30,9 @@ void RadioGroup::resizeEvent(QResizeEvent* event) {
 
 // The frame keeps a focus it is given, where Qt's group box would pass it on
 // to an item, so that the arrow keys move on from the frame to its siblings.
-void RadioGroup::focusInEvent(QFocusEvent* event) { QWidget::focusInEvent(event); }
+void RadioGroup::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);  // NOLINT(bugprone-parent-virtual-call): skips the passing on
+}
 
 // The items share the frame's inside evenly, the spare pixels split above and
 // below the column.

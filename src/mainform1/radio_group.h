@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QStringList>
@@ -28,6 +29,8 @@ class RadioGroup : public QGroupBox {
  private:
   void ArrangeItems();
 
+  // An explicit group, so the items never count as siblings of buttons outside.
+  QButtonGroup* itemGroup_;
   std::vector<QRadioButton*> items_;
 };
 
