@@ -72,6 +72,7 @@ TForm1::TForm1() : QWidget(nullptr, kFormWindowFlags) {
 }
 
 void TForm1::ApplyWindowProperties(const QFont& windowFont, int measuredTextHeight) {
+  setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kFormCaption));
   setFont(windowFont);
   QPalette colours = palette();
