@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/application.h"
 
 namespace kestrune {
@@ -9,6 +11,9 @@ struct TitleCase {
   const char* programFilePath;
   const char* title;
 };
+
+// Names each case by its input in test listings.
+void PrintTo(const TitleCase& row, std::ostream* out) { *out << '"' << row.programFilePath << '"'; }
 
 class ApplicationTitleTest : public testing::TestWithParam<TitleCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QCoreApplication>
 #include <vector>
 
@@ -13,6 +15,9 @@ struct DotCase {
   const char* message;
   const char* shown;
 };
+
+// Names each case by its input in test listings.
+void PrintTo(const DotCase& row, std::ostream* out) { *out << '"' << row.message << '"'; }
 
 class ErrorBoxTextTest : public testing::TestWithParam<DotCase> {};
 
