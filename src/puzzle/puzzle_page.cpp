@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "page_font.h"
+#include "puzzle_stamps.h"
 
 namespace kestrune {
 
@@ -16,13 +17,13 @@ QImage ResetPage(QImage& pageBitmap, std::int32_t width, std::int32_t height) {
   return page;
 }
 
-DrawnPuzzle DrawPuzzle(QImage& page, const PuzzleTexts& texts, RandomSource& random,
-                       const QFont& font) {
-  const TextSize baseSize = MeasureText(font, texts.baseText, &page);
-  const TextSize oddSize = MeasureText(font, texts.oddText, &page);
-  const DrawnPuzzle puzzle = PlanPuzzle(baseSize, oddSize, page.width(), page.height(), random);
-  const GridLayout& layout = puzzle.layout;
+namespace {
 
+// Each cell's text drawn on its own: the reference the stamps reproduce, and
+// the way for texts they cannot.
+void DrawCellTexts(QImage& page, const DrawnPuzzle& puzzle, const PuzzleTexts& texts,
+                   const QFont& font) {
+  const GridLayout& layout = puzzle.layout;
   QPainter painter(&page);
   painter.setFont(font);
   painter.setPen(Qt::black);
@@ -34,6 +35,24 @@ DrawnPuzzle DrawPuzzle(QImage& page, const PuzzleTexts& texts, RandomSource& ran
       painter.drawText(origin.x, origin.y + ascent,
                        puzzle.IsOdd(row, column) ? texts.oddText : texts.baseText);
     }
+  }
+}
+
+}  // namespace
+
+DrawnPuzzle DrawPuzzle(QImage& page, const PuzzleTexts& texts, RandomSource& random,
+                       const QFont& font) {
+  const TextSize baseSize = MeasureText(font, texts.baseText, &page);
+  const TextSize oddSize = MeasureText(font, texts.oddText, &page);
+  const DrawnPuzzle puzzle = PlanPuzzle(baseSize, oddSize, page.width(), page.height(), random);
+  if (puzzle.layout.CellCount() == 0) return puzzle;
+
+  // Drawing the two texts once and stamping them is what keeps a page cheap;
+  // shaping and drawing every cell's text took most of a page's time.
+  if (const std::optional<PuzzleStamps> stamps = MakePuzzleStamps(texts, font, page)) {
+    StampPuzzle(page, puzzle, *stamps);
+  } else {
+    DrawCellTexts(page, puzzle, texts, font);
   }
   return puzzle;
 }

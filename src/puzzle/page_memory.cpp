@@ -1,0 +1,23 @@
+#include "page_memory.h"
+
+#include <malloc.h>
+
+namespace kestrune {
+
+namespace {
+
+// Comfortably above the rasters of a few 1024 × 1024 pages (4 MiB each at
+// 32 bits per pixel) in flight per thread.
+constexpr int kRetainedBytes = 64 * 1024 * 1024;
+constexpr int kLargestHeapAllocation = 32 * 1024 * 1024;
+
+}  // namespace
+
+void KeepFreedPageMemory() {
+  // Page-sized blocks come from the heap instead of fresh mappings, and the
+  // heap is not trimmed until this much is free at its top.
+  mallopt(M_MMAP_THRESHOLD, kLargestHeapAllocation);
+  mallopt(M_TRIM_THRESHOLD, kRetainedBytes);
+}
+
+}  // namespace kestrune

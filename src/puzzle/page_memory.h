@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kestrune {
+
+// Keeps the memory of freed page rasters in the process for the next page.
+// By default the allocator hands a few megabytes back to the system after
+// every page and the next page faults them in again, zeroed, page by page:
+// that took a third of the time of a whole 1024 × 1024 page. Call it once at
+// start-up of a program that makes pages one after another.
+void KeepFreedPageMemory();
+
+}  // namespace kestrune
