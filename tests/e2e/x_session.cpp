@@ -1,0 +1,168 @@
+#include "x_session.h"
+
+#include <sys/prctl.h>
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+#include <csignal>
+
+#include "puzzle/error.h"
+
+namespace kestrune::e2e {
+
+namespace {
+
+constexpr int kToolTimeoutMs = 10'000;
+constexpr int kWindowTimeoutMs = 15'000;
+constexpr int kPollIntervalMs = 50;
+
+QString Quoted(const QString& program, const QStringList& arguments) {
+  return (QStringList{program} + arguments).join(u' ');
+}
+
+int CapturedInt(const QRegularExpressionMatch& match, int group) { return match.captured(group).toInt(); }
+
+QSize SizeAfter(const QString& text, const QString& label) {
+  const QRegularExpressionMatch match =
+      QRegularExpression(QRegularExpression::escape(label) + QStringLiteral(R"(:\s*(\d+) by (\d+))")).match(text);
+  if (!match.hasMatch()) throw Error(("no \"" + label + "\" in the size hints:\n" + text).toStdString());
+  return {CapturedInt(match, 1), CapturedInt(match, 2)};
+}
+
+}  // namespace
+
+OwnedProcess::OwnedProcess(const ProcessSpec& spec) : process_(std::make_unique<QProcess>()) {
+  process_->setProgram(spec.program);
+  process_->setArguments(spec.arguments);
+  process_->setProcessEnvironment(spec.environment);
+  if (!spec.workingDirectory.isEmpty()) process_->setWorkingDirectory(spec.workingDirectory);
+  // Into a file, not a pipe: nobody reads a pipe while the test waits, and a
+  // full one would stall the program.
+  process_->setStandardErrorFile(spec.logFile, QIODevice::Append);
+  if (!spec.readStandardOutput) process_->setStandardOutputFile(spec.logFile, QIODevice::Append);
+  // A test killed by a timeout must not leave its X server behind.
+  process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  process_->start();
+  if (!process_->waitForStarted(kToolTimeoutMs)) {
+    throw Error(("cannot start " + Quoted(spec.program, spec.arguments) + ": " + process_->errorString())
+                    .toStdString());
+  }
+}
+
+OwnedProcess::~OwnedProcess() { Stop(); }
+
+void OwnedProcess::Stop() {
+  if (process_->state() == QProcess::NotRunning) return;
+  process_->kill();
+  process_->waitForFinished(kToolTimeoutMs);
+}
+
+bool XToolsInstalled() {
+  return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() &&
+         !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+}
+
+XSession::XSession(const QString& logFile) {
+  // Xvfb writes the number of the display it chose to the given descriptor
+  // once it accepts clients: no guessing of a free number, no race.
+  server_ = std::make_unique<OwnedProcess>(ProcessSpec{
+      .program = QStringLiteral("Xvfb"),
+      .arguments = {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+      .environment = QProcessEnvironment::systemEnvironment(),
+      .logFile = logFile,
+      .readStandardOutput = true});
+  QProcess& server = server_->process();
+  const QDeadlineTimer deadline(kToolTimeoutMs);
+  while (!server.canReadLine() && server.state() == QProcess::Running && !deadline.hasExpired()) {
+    server.waitForReadyRead(kPollIntervalMs);
+  }
+  const QString number = QString::fromLatin1(server.readLine()).trimmed();
+  if (number.isEmpty()) throw Error("Xvfb gave no display number; its log is " + logFile.toStdString());
+  display_ = u':' + number;
+}
+
+QProcessEnvironment XSession::ClientEnvironment() const {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), display_);
+  return environment;
+}
+
+QString XSession::Run(const QString& program, const QStringList& arguments) const {
+  QProcess tool;
+  tool.setProcessEnvironment(ClientEnvironment());
+  tool.start(program, arguments);
+  if (!tool.waitForStarted(kToolTimeoutMs)) {
+    throw Error("cannot start " + Quoted(program, arguments).toStdString() + ": " + tool.errorString().toStdString());
+  }
+  if (!tool.waitForFinished(kToolTimeoutMs)) {
+    tool.kill();
+    tool.waitForFinished();
+    throw Error(Quoted(program, arguments).toStdString() + " did not finish");
+  }
+  if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+    throw Error(Quoted(program, arguments).toStdString() + " failed: " + tool.readAllStandardError().toStdString());
+  }
+  return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+std::optional<QString> XSession::FindWindow(const QString& captionPattern) const {
+  QProcess search;
+  search.setProcessEnvironment(ClientEnvironment());
+  search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", captionPattern});
+  search.waitForFinished(kToolTimeoutMs);
+  const QStringList windows = QString::fromUtf8(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  if (windows.isEmpty()) return std::nullopt;
+  if (windows.size() > 1) throw Error(("more than one window named " + captionPattern).toStdString());
+  return windows.front();
+}
+
+QString XSession::WaitForWindow(const QString& captionPattern) const {
+  const QDeadlineTimer deadline(kWindowTimeoutMs);
+  while (!deadline.hasExpired()) {
+    if (const std::optional<QString> window = FindWindow(captionPattern)) return *window;
+    QThread::msleep(kPollIntervalMs);
+  }
+  throw Error(("no window named " + captionPattern + " appeared").toStdString());
+}
+
+void XSession::WaitUntilGone(const QString& captionPattern) const {
+  const QDeadlineTimer deadline(kWindowTimeoutMs);
+  while (FindWindow(captionPattern)) {
+    if (deadline.hasExpired()) throw Error(("the window " + captionPattern + " stayed open").toStdString());
+    QThread::msleep(kPollIntervalMs);
+  }
+}
+
+WindowFacts XSession::Facts(const QString& window) const {
+  const QString geometry = Run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", window});
+  const auto value = [&](const char* name) {
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(name)),
+                           QRegularExpression::MultilineOption)
+            .match(geometry);
+    if (!match.hasMatch()) throw Error("no " + std::string(name) + " in: " + geometry.toStdString());
+    return CapturedInt(match, 1);
+  };
+  const QString hints = Run(QStringLiteral("xprop"), {"-id", window, "WM_NORMAL_HINTS"});
+  return {{value("X"), value("Y")},
+          {value("WIDTH"), value("HEIGHT")},
+          SizeAfter(hints, QStringLiteral("program specified minimum size")),
+          SizeAfter(hints, QStringLiteral("program specified maximum size"))};
+}
+
+void XSession::Focus(const QString& window) const {
+  Run(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
+}
+
+void XSession::Click(const QString& window, QPoint point) const {
+  Run(QStringLiteral("xdotool"), {"mousemove", "--sync", "--window", window, QString::number(point.x()),
+                                  QString::number(point.y()), "click", "1"});
+}
+
+void XSession::Keys(const QStringList& keys) const { Run(QStringLiteral("xdotool"), QStringList{"key"} + keys); }
+
+void XSession::Type(const QString& text) const { Run(QStringLiteral("xdotool"), {"type", "--", text}); }
+
+}  // namespace kestrune::e2e
