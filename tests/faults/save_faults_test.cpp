@@ -1,0 +1,133 @@
+#include <gmock/gmock.h>
+
+#include <QProcess>
+#include <map>
+
+#include "fault_paths.h"
+#include "mainform1/form_fixture.h"
+
+namespace kestrune {
+namespace {
+
+using testing::Contains;
+
+class SaveFaultsTest : public FormTest {
+ protected:
+  // Presses Generate and returns every path its file may have been named.
+  QStringList GenerateNamingPaths(const QString& directory) {
+    const QDateTime from = QDateTime::currentDateTime();
+    Generate();
+    return OutputPathsBetween(directory, from, QDateTime::currentDateTime());
+  }
+
+  // A failed save keeps the page just drawn in the preview.
+  void ExpectDrawnPageKept() {
+    ASSERT_EQ(Page().size(), QSize(512, 512));
+    QImage white(Page().size(), Page().format());
+    white.fill(Qt::white);
+    EXPECT_NE(Page(), white);
+  }
+};
+
+TEST_F(SaveFaultsTest, AnOutputDirectoryThatCannotHoldTheFileIsReportedWithItsPath) {
+  QString removedDirectory;
+  {
+    QTemporaryDir removed;
+    removedDirectory = removed.path();
+  }
+  const QString plainFile = outputDir.filePath("plain-file");
+  ASSERT_TRUE(WriteAll(plainFile, "not a directory"));
+  const struct {
+    const char* what;
+    QString directory;
+  } cases[] = {
+      {"a removed temporary directory", removedDirectory},
+      {"a regular file", plainFile},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    errors.clear();
+    form.Edit1->setText(row.directory);
+    const QStringList paths = GenerateNamingPaths(row.directory);
+    ASSERT_EQ(errors.size(), 1u);
+    QStringList boxTexts;
+    for (const QString& path : paths) boxTexts << CannotCreateBox(path);
+    EXPECT_THAT(boxTexts, Contains(errors[0]));
+    ExpectDrawnPageKept();
+  }
+  EXPECT_FALSE(QFileInfo::exists(removedDirectory));
+  EXPECT_EQ(ReadAll(plainFile), "not a directory");
+  EXPECT_EQ(Entries(outputDir.path()), QStringList{"plain-file"});
+}
+
+// The name is taken for every second the Generate may run in, each directory
+// holding a file of its own that must survive.
+TEST_F(SaveFaultsTest, AnOutputNameTakenByADirectoryIsReportedAndTheDirectoryUntouched) {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QStringList taken = OutputPathsBetween(outputDir.path(), now, now.addSecs(30));
+  for (const QString& path : taken) {
+    ASSERT_TRUE(QDir().mkdir(path));
+    ASSERT_TRUE(WriteAll(path + "/inside", path.toUtf8()));
+  }
+  TypeOutputDirectory();
+  const QStringList paths = GenerateNamingPaths(outputDir.path());
+  ASSERT_EQ(errors.size(), 1u);
+  QStringList boxTexts;
+  for (const QString& path : paths) boxTexts << CannotCreateBox(path);
+  EXPECT_THAT(boxTexts, Contains(errors[0]));
+  ExpectDrawnPageKept();
+  for (const QString& path : taken) {
+    EXPECT_TRUE(QFileInfo(path).isDir()) << path.toStdString();
+    EXPECT_EQ(Entries(path), QStringList{"inside"}) << path.toStdString();
+    EXPECT_EQ(ReadAll(path + "/inside"), path.toUtf8());
+  }
+  EXPECT_EQ(Entries(outputDir.path()).size(), taken.size()) << "a temporary file was left behind";
+}
+
+// The file-size limit stands in for a full disk: the page's bytes stop
+// part-way. The file of that name from earlier stays as it was, byte for byte.
+TEST(SizeLimitFaultTest, AWriteCutShortIsReportedWithThePathAndLeavesNothingHalfWritten) {
+  const struct {
+    const char* what;
+    bool olderFiles;
+  } cases[] = {
+      {"no older file", false},
+      {"an older file of the same name", true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    QTemporaryDir directory;
+    const QDateTime from = QDateTime::currentDateTime();
+    // Older files for every second the child may press Generate in.
+    std::map<QString, QByteArray> older;
+    if (row.olderFiles) {
+      for (const QString& path : OutputPathsBetween(directory.path(), from, from.addSecs(60))) {
+        older[path] = "older picture " + path.toUtf8();
+        ASSERT_TRUE(WriteAll(path, older[path]));
+      }
+    }
+    const QStringList entriesBefore = Entries(directory.path());
+
+    QProcess child;
+    child.start(GENERATE_UNDER_SIZE_LIMIT, {"4096", directory.path()});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString shown = QString::fromUtf8(child.readAllStandardOutput());
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << "killed instead of reporting the error";
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+
+    QStringList boxTexts;
+    const QStringList paths = OutputPathsBetween(directory.path(), from, QDateTime::currentDateTime());
+    for (const QString& path : paths) boxTexts << CannotWriteBox(path);
+    EXPECT_THAT(boxTexts, Contains(shown));
+    if (row.olderFiles) {
+      const auto named = std::find(boxTexts.begin(), boxTexts.end(), shown);
+      ASSERT_NE(named, boxTexts.end());
+      ASSERT_TRUE(older.contains(paths[named - boxTexts.begin()])) << "pressed later than prepared for";
+    }
+    for (const auto& [path, bytes] : older) EXPECT_EQ(ReadAll(path), bytes) << path.toStdString();
+    EXPECT_EQ(Entries(directory.path()), entriesBefore);
+  }
+}
+
+}  // namespace
+}  // namespace kestrune
