@@ -8,12 +8,10 @@ jobs=$(nproc)
 
 echo "== normal build"
 "$root/scripts/build.sh" "$root/build"
-cmake --install "$root/build" --prefix "$root/build/stage" >/dev/null
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs")
 
 echo "== sanitizer build"
 "$root/scripts/build.sh" "$root/build-sanitize" -DKESTRUNE_SANITIZE=ON -DKESTRUNE_BUILD_BENCH=OFF
-cmake --install "$root/build-sanitize" --prefix "$root/build-sanitize/stage" >/dev/null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
