@@ -1,0 +1,122 @@
+// DrawPuzzle stamps each text once and copies it per cell. These tests hold it
+// to the plain way of drawing a page: QPainter::drawText once per cell.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "puzzle/builtin_pairs.h"
+#include "puzzle/page_font.h"
+#include "puzzle/puzzle_page.h"
+#include "puzzle/puzzle_stamps.h"
+
+namespace kestrune {
+namespace {
+
+QImage WhitePage(std::int32_t size, QImage::Format format = kPageFormat) {
+  QImage page(size, size, format);
+  page.fill(Qt::white);
+  return page;
+}
+
+// The page as drawn without stamps: every cell's text drawn on its own.
+QImage DrawnCellByCell(QImage page, const PuzzleTexts& texts, const DrawnPuzzle& puzzle,
+                       const QFont& font) {
+  QPainter painter(&page);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.setBackgroundMode(Qt::TransparentMode);
+  const int ascent = QFontMetrics(font, &page).ascent();
+  for (std::int32_t row = 0; row < puzzle.layout.rowCount; ++row) {
+    for (std::int32_t column = 0; column < puzzle.layout.columnCount; ++column) {
+      const CellOrigin origin = puzzle.layout.Origin(row, column);
+      painter.drawText(origin.x, origin.y + ascent,
+                       puzzle.IsOdd(row, column) ? texts.oddText : texts.baseText);
+    }
+  }
+  return page;
+}
+
+std::vector<PuzzleTexts> TextsToCompare() {
+  std::vector<PuzzleTexts> texts{
+      {"ぬめ", "めぬ"},          // several characters
+      {"W", "i"},                // different widths
+      {"", "x"},                 // no ink in most cells
+      {"a\u20DD", "e\u20DD"},    // a circle wider than the cell: ink overlaps neighbours
+      {"\u20DD", "\u0E33"},      // no advance, ink left of the cell and off the page
+  };
+  for (const BuiltinPair& pair : kBuiltinPairs) texts.insert(texts.begin(), {pair.baseText, pair.oddText});
+  return texts;
+}
+
+TEST(StampedDrawing, EqualsDrawingEachCellsText) {
+  const QFont font = PageFont(96);
+  std::uint32_t seed = 11;
+  for (const PuzzleTexts& texts : TextsToCompare()) {
+    for (const std::int32_t size : {512, 768, 1024}) {
+      QImage page = WhitePage(size);
+      // The case is only worth something if the stamps are the way it is drawn.
+      ASSERT_TRUE(MakePuzzleStamps(texts, font, page)) << texts.baseText.toStdString();
+      RandomSource random(seed++);
+      const DrawnPuzzle puzzle = DrawPuzzle(page, texts, random, font);
+      ASSERT_GT(puzzle.layout.CellCount(), 0);
+      EXPECT_EQ(page, DrawnCellByCell(WhitePage(size), texts, puzzle, font))
+          << texts.baseText.toStdString() << " / " << texts.oddText.toStdString() << " at " << size;
+    }
+  }
+}
+
+TEST(StampedDrawing, LeavesEverythingButTheInkAsItWas) {
+  // Text is drawn without a background box, whatever the page holds.
+  QImage striped(512, 512, kPageFormat);
+  for (int y = 0; y < striped.height(); ++y) {
+    for (int x = 0; x < striped.width(); ++x) striped.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
+  }
+  const QFont font = PageFont(96);
+  const PuzzleTexts texts{"ぬ", "め"};
+  QImage page = striped;
+  ASSERT_TRUE(MakePuzzleStamps(texts, font, page));
+  RandomSource random(8);
+  const DrawnPuzzle puzzle = DrawPuzzle(page, texts, random, font);
+  EXPECT_EQ(page, DrawnCellByCell(striped, texts, puzzle, font));
+}
+
+TEST(StampedDrawing, OverlappingCasesAreRealOnes) {
+  const QFont font = PageFont(96);
+  const QImage pageLike(1, 1, kPageFormat);
+  const QFontMetrics metrics(font, &pageLike);
+  for (const QString& text : {QString("a\u20DD"), QString("\u20DD")}) {
+    const std::optional<TextStamp> stamp = TextStamp::Render(font, text, pageLike);
+    ASSERT_TRUE(stamp);
+    const QRect advanceBox(0, 0, metrics.horizontalAdvance(text), metrics.height());
+    EXPECT_LT(stamp->InkRect().left(), advanceBox.left()) << text.toStdString();
+    EXPECT_GT(stamp->InkRect().width(), metrics.horizontalAdvance(text) + 4) << text.toStdString();
+  }
+}
+
+TEST(StampedDrawing, TextStampsCannotCopyIsDrawnCellByCell) {
+  QFont smooth = PageFont(96);
+  // Grey edges blend where cells overlap; at a size off Unifont's pixel grid
+  // anti-aliasing gives them.
+  smooth.setStyleStrategy(QFont::PreferAntialias);
+  smooth.setPixelSize(23);
+  const struct {
+    const char* name;
+    QFont font;
+    QImage::Format format;
+  } cases[] = {
+      {"anti-aliased text", smooth, kPageFormat},
+      {"a 24-bit page", PageFont(96), QImage::Format_RGB888},
+  };
+  const PuzzleTexts texts{"a\u20DD", "e\u20DD"};
+  for (const auto& row : cases) {
+    QImage page = WhitePage(512, row.format);
+    ASSERT_FALSE(MakePuzzleStamps(texts, row.font, page)) << row.name;
+    RandomSource random(3);
+    const DrawnPuzzle puzzle = DrawPuzzle(page, texts, random, row.font);
+    EXPECT_EQ(page, DrawnCellByCell(WhitePage(512, row.format), texts, puzzle, row.font)) << row.name;
+  }
+}
+
+}  // namespace
+}  // namespace kestrune

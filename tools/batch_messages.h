@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+// The batch tool's own texts: how it reports bad arguments and its help.
+// Failures while making pages carry the core's texts (puzzle/messages.h).
+namespace kestrune::batch_messages {
+
+inline constexpr char kProgramName[] = "kestrune-batch";
+inline constexpr char kSeeHelp[] = "Try 'kestrune-batch --help'.";
+inline constexpr char kBaseWithoutOdd[] = "--base and --odd must be given together";
+inline constexpr char kPairWithCustomTexts[] = "--pair cannot be combined with --base and --odd";
+
+std::string BadCount(const QString& value);      // --count below 1 or not a number
+std::string BadSize(const QString& value);       // --size other than 512, 768, 1024
+std::string UnknownPair(const QString& value);
+std::string BadSeed(const QString& value);
+std::string BadJobs(const QString& value);
+std::string NoSuchDirectory(const QString& directory);
+std::string UnwritableDirectory(const QString& directory);
+std::string UnexpectedArgument(const QString& argument);
+
+std::string Usage();    // --help
+std::string Version();  // --version
+
+}  // namespace kestrune::batch_messages

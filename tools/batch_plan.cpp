@@ -1,0 +1,40 @@
+#include "batch_plan.h"
+
+#include <QImage>
+#include <algorithm>
+
+#include "puzzle/output_path.h"
+#include "puzzle/page_font.h"
+
+namespace kestrune {
+
+QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index,
+                      std::int32_t count) {
+  QString single = MakeOutputPath(directory, startTime);
+  if (count == 1) return single;
+  const int digits = std::max(4, static_cast<int>(QString::number(count).size()));
+  const qsizetype extension = single.lastIndexOf(u'.');
+  return single.left(extension) + u'-' + QStringLiteral("%1").arg(index + 1, digits, 10, QChar(u'0')) +
+         single.mid(extension);
+}
+
+BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,
+                    const QFont& font) {
+  // Measured as DrawPuzzle measures: on a page raster of the default resolution.
+  QImage probe(1, 1, kPageFormat);
+  const TextSize base = MeasureText(font, options.texts.baseText, &probe);
+  const TextSize odd = MeasureText(font, options.texts.oddText, &probe);
+
+  BatchPlan plan{options.size, options.texts, seed, {}};
+  plan.pages.reserve(static_cast<std::size_t>(options.count));
+  RandomSource random(seed);
+  for (std::int32_t index = 0; index < options.count; ++index) {
+    const std::uint32_t state = random.State();
+    const DrawnPuzzle puzzle = PlanPuzzle(base, odd, options.size, options.size, random);
+    plan.pages.push_back({BatchPagePath(options.outDirectory, startTime, index, options.count),
+                          state, puzzle});
+  }
+  return plan;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,37 @@
+#include "progress.h"
+
+#include <unistd.h>
+
+namespace kestrune {
+
+namespace {
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
+
+}  // namespace
+
+Progress::Progress(std::size_t total, std::FILE* stream)
+    : total_(total),
+      stream_(isatty(fileno(stream)) ? stream : nullptr),
+      start_(Clock::now()),
+      lastDrawn_(start_) {}
+
+void Progress::Update(std::size_t done) {
+  if (!stream_) return;
+  const Clock::time_point now = Clock::now();
+  const bool last = done >= total_;
+  if (!last && now - lastDrawn_ < kRedrawInterval) return;
+  lastDrawn_ = now;
+  const double seconds = std::chrono::duration<double>(now - start_).count();
+  std::fprintf(stream_, "\r%s%s", ProgressLine(done, total_, seconds).c_str(), last ? "\n" : "");
+  std::fflush(stream_);
+}
+
+std::string ProgressLine(std::size_t done, std::size_t total, double seconds) {
+  char line[96];
+  const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
+  std::snprintf(line, sizeof line, "%zu/%zu pages, %.1f pages/s", done, total, rate);
+  return line;
+}
+
+}  // namespace kestrune
