@@ -1,14 +1,13 @@
 #include "batch_runner.h"
 
+#include <QThreadPool>
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
-#include <vector>
 
 namespace kestrune {
 
@@ -21,20 +20,30 @@ struct DrawnPage {
 
 class Pipeline {
  public:
-  Pipeline(std::size_t count, std::size_t queueLimit, const PageWork& work)
-      : count_(count), queueLimit_(queueLimit), work_(work) {}
+  Pipeline(std::size_t count, std::size_t workers, const PageWork& work)
+      : count_(count), queueLimit_(workers), work_(work), working_(workers) {}
 
   // A worker's loop: take a page, make or save it, until none is left or a
   // page has failed.
   void Work() {
-    QImage pageBitmap;
-    while (std::optional<DrawnPage> next = Next(pageBitmap)) {
-      if (!Attempt([&] { work_.save(next->index, next->page); })) return;
-      next.reset();  // the raster goes before the count says the page is done
-      const std::lock_guard lock(mutex_);
-      ++done_;
-      changed_.notify_all();
+    {
+      QImage pageBitmap;
+      while (std::optional<DrawnPage> next = Next(pageBitmap)) {
+        if (!Attempt([&] { work_.save(next->index, next->page); })) break;
+        next.reset();  // the raster goes before the count says the page is done
+        const std::lock_guard lock(mutex_);
+        ++done_;
+        changed_.notify_all();
+      }
     }
+    const std::lock_guard lock(mutex_);
+    --working_;
+    changed_.notify_all();
+  }
+
+  void WaitForWorkers() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return working_ == 0; });
   }
 
   // The calling thread's loop: draw pages when drawing must stay here, report
@@ -121,6 +130,7 @@ class Pipeline {
   std::size_t drawn_ = 0;        // pages drawn by the calling thread
   std::size_t taken_ = 0;        // pages taken by workers
   std::size_t done_ = 0;         // pages saved
+  std::size_t working_;          // workers not yet finished
   std::exception_ptr failure_;
 };
 
@@ -131,11 +141,16 @@ void RunPages(std::size_t count, int jobs, const PageWork& work,
   if (count == 0) return;
   const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), 1, count);
   Pipeline pipeline(count, workers, work);
-  std::vector<std::jthread> threads;
-  threads.reserve(workers);
-  for (std::size_t i = 0; i < workers; ++i) threads.emplace_back([&pipeline] { pipeline.Work(); });
+  // The workers are threads of Qt's global pool. Qt converts a large image
+  // (EncodeJpeg's 24-bit copy) in slices on that pool and waits for them,
+  // unless it is asked from one of the pool's own threads; from threads of our
+  // own, the conversions of all workers queued up behind each other and
+  // 15 workers kept only 6 cores busy.
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setMaxThreadCount(std::max(pool->maxThreadCount(), static_cast<int>(workers)));
+  for (std::size_t i = 0; i < workers; ++i) pool->start([&pipeline] { pipeline.Work(); });
   pipeline.Drive(pageDone);
-  threads.clear();  // joins
+  pipeline.WaitForWorkers();
   pipeline.RethrowFailure();
 }
 

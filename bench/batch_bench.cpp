@@ -1,0 +1,42 @@
+// A batch of 200 pages of 1024 × 1024, on one thread and on every core:
+// compare the pages/s of the two for the scaling.
+#include <benchmark/benchmark.h>
+
+#include <QThread>
+
+#include "batch_pages.h"
+#include "batch_plan.h"
+#include "puzzle/page_font.h"
+#include "shm_directory.h"
+
+namespace kestrune {
+namespace {
+
+constexpr std::int32_t kPages = 200;
+
+void BM_Batch1024(benchmark::State& state) {
+  const QTemporaryDir directory = ShmDirectory();
+  BatchOptions options;
+  options.count = kPages;
+  options.size = 1024;
+  options.texts = {"ぬ", "め"};
+  options.outDirectory = directory.path();
+  const QFont font = PageFont(96);
+  const BatchPlan plan = PlanBatch(options, 1, QDateTime::currentDateTime(), font);
+  const BatchDrawing drawing = MakeBatchDrawing(plan, font);
+  const auto jobs = static_cast<int>(state.range(0));
+  for ([[maybe_unused]] auto _ : state) MakeBatchPages(plan, drawing, jobs, [](std::size_t) {});
+  state.counters["pages/s"] =
+      benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_Batch1024)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(QThread::idealThreadCount())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+}  // namespace
+}  // namespace kestrune
