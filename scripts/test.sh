@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal build,
-# once built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# once built with AddressSanitizer and UndefinedBehaviorSanitizer; the project's
+# own sources must also pass clang-tidy.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -9,6 +10,10 @@ jobs=$(nproc)
 echo "== normal build"
 "$root/scripts/build.sh" "$root/build"
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs")
+
+echo "== clang-tidy on src/ and tools/"
+run-clang-tidy -quiet -p "$root/build" -j "$jobs" "$root/(src|tools)/" >"$root/build/clang-tidy.log" 2>&1 ||
+  { grep -E "(error|warning):" "$root/build/clang-tidy.log"; exit 1; }
 
 echo "== sanitizer build"
 "$root/scripts/build.sh" "$root/build-sanitize" -DKESTRUNE_SANITIZE=ON -DKESTRUNE_BUILD_BENCH=OFF
