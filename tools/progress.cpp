@@ -2,11 +2,21 @@
 
 #include <unistd.h>
 
+#include <string>
+
 namespace kestrune {
 
 namespace {
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
+
+// One progress line, without the carriage return that redraws it.
+std::string ProgressLine(std::size_t done, std::size_t total, double seconds) {
+  char line[96];
+  const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
+  std::snprintf(line, sizeof line, "%zu/%zu pages, %.1f pages/s", done, total, rate);
+  return line;
+}
 
 }  // namespace
 
@@ -16,6 +26,10 @@ Progress::Progress(std::size_t total, std::FILE* stream)
       start_(Clock::now()),
       lastDrawn_(start_) {}
 
+Progress::~Progress() {
+  if (lineOpen_) std::fputc('\n', stream_);
+}
+
 void Progress::Update(std::size_t done) {
   if (!stream_) return;
   const Clock::time_point now = Clock::now();
@@ -24,14 +38,8 @@ void Progress::Update(std::size_t done) {
   lastDrawn_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
   std::fprintf(stream_, "\r%s%s", ProgressLine(done, total_, seconds).c_str(), last ? "\n" : "");
+  lineOpen_ = !last;
   std::fflush(stream_);
-}
-
-std::string ProgressLine(std::size_t done, std::size_t total, double seconds) {
-  char line[96];
-  const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
-  std::snprintf(line, sizeof line, "%zu/%zu pages, %.1f pages/s", done, total, rate);
-  return line;
 }
 
 }  // namespace kestrune

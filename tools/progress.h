@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
-#include <string>
 
 namespace kestrune {
 
@@ -12,6 +11,11 @@ namespace kestrune {
 class Progress {
  public:
   Progress(std::size_t total, std::FILE* stream);
+  // Ends a line left unfinished by a batch that failed, so that the error
+  // starts a line of its own.
+  ~Progress();
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
 
   // Called as pages finish; redraws at most a few times a second, and always
   // for the last page, which ends the line.
@@ -24,9 +28,7 @@ class Progress {
   std::FILE* stream_;  // null when silent
   Clock::time_point start_;
   Clock::time_point lastDrawn_;
+  bool lineOpen_ = false;  // drawn, but not yet ended
 };
-
-// One progress line, without the carriage return that redraws it.
-std::string ProgressLine(std::size_t done, std::size_t total, double seconds);
 
 }  // namespace kestrune
