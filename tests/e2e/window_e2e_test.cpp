@@ -63,11 +63,13 @@ TEST_F(LiveWindowTest, ChosenAndCustomGlyphPairsShapeTheGrid) {
 TEST_F(LiveWindowTest, DirectoryChooserMakesATypedNewDirectoryThatGenerateWritesInto) {
   const QString made = TemporaryRoot() + QStringLiteral("/made by the chooser/pages");
   Click(spot::kFolderButton);
-  X().WaitForWindow(QStringLiteral("^ディレクトリの選択$"));
+  // With no window manager a new window may show before it has the keyboard:
+  // give it the focus, as a click would, before typing into it.
+  X().Focus(X().WaitForWindow(QStringLiteral("^ディレクトリの選択$")));
   // The name field has the focus and all its text selected: typing replaces it.
   X().Type(made);
   X().Keys({"Return"});
-  X().WaitForWindow(QStringLiteral("^確認$"));
+  X().Focus(X().WaitForWindow(QStringLiteral("^確認$")));
   X().Keys({"alt+y"});
   X().WaitUntilGone(QStringLiteral("^ディレクトリの選択$"));
   EXPECT_TRUE(QFileInfo(made).isDir());
