@@ -14,13 +14,10 @@ BatchDrawing MakeBatchDrawing(const BatchPlan& plan, const QFont& font) {
 QImage DrawBatchPage(const BatchPlan& plan, std::size_t index, const BatchDrawing& drawing,
                      QImage& pageBitmap) {
   const BatchPage& planned = plan.pages.at(index);
+  if (drawing.stamps) return ComposePuzzlePage(plan.size, plan.size, planned.puzzle, *drawing.stamps);
   QImage page = ResetPage(pageBitmap, plan.size, plan.size);
-  if (drawing.stamps) {
-    StampPuzzle(page, planned.puzzle, *drawing.stamps);
-  } else {
-    RandomSource random(planned.randomState);
-    DrawPuzzle(page, plan.texts, random, drawing.font);
-  }
+  RandomSource random(planned.randomState);
+  DrawPuzzle(page, plan.texts, random, drawing.font);
   return page;
 }
 

@@ -22,8 +22,9 @@ struct BatchDrawing {
 
 BatchDrawing MakeBatchDrawing(const BatchPlan& plan, const QFont& font);
 
-// Page `index` of the plan, on a page made from `pageBitmap` by ResetPage:
-// the same raster DrawPuzzle makes from the page's random state.
+// Page `index` of the plan: the raster ResetPage and DrawPuzzle make from the
+// page's random state. `pageBitmap` is the template for ResetPage where the
+// page is drawn with the font.
 QImage DrawBatchPage(const BatchPlan& plan, std::size_t index, const BatchDrawing& drawing,
                      QImage& pageBitmap);
 

@@ -10,19 +10,6 @@ namespace {
 
 constexpr QRgb kWhite = 0xffffffff;
 
-// One row of cells on a white strip as wide as the page and as tall as the
-// ink of a row, the strip's top `inkTop` below the row's origin.
-QImage StampRow(const DrawnPuzzle& puzzle, std::int32_t row, const PuzzleStamps& stamps,
-                int pageWidth, int inkTop, int inkHeight) {
-  QImage strip(pageWidth, inkHeight, kPageFormat);
-  strip.fill(kWhite);
-  for (std::int32_t column = 0; column < puzzle.layout.columnCount; ++column) {
-    const TextStamp& stamp = puzzle.IsOdd(row, column) ? stamps.odd : stamps.base;
-    stamp.Put(strip, {puzzle.layout.Origin(row, column).x, -inkTop});
-  }
-  return strip;
-}
-
 // ANDs pixels two at a time: a plain 32-bit loop is left unvectorised at -O2
 // and took twice as long.
 void AndPixels(QRgb* to, const QRgb* from, qsizetype count) {
@@ -38,15 +25,55 @@ void AndPixels(QRgb* to, const QRgb* from, qsizetype count) {
   for (; i < count; ++i) to[i] &= from[i];
 }
 
-// ANDs `strip` onto the page rows from `top` down, clipped to the page; the
-// strip is exactly as wide as the page, so the rows are one run of pixels.
-void PutStrip(QImage& page, const QImage& strip, int top) {
-  const int first = std::max(top, 0);
-  const int last = std::min(top + strip.height(), page.height());
-  if (first >= last) return;
-  AndPixels(reinterpret_cast<QRgb*>(page.scanLine(first)),
-            reinterpret_cast<const QRgb*>(strip.constScanLine(first - top)),
-            static_cast<qsizetype>(last - first) * page.width());
+// Every row of cells but the odd one holds the same pixels, so a plain row and
+// the odd row are stamped once each onto white strips as wide as the page and
+// as tall as a row's ink, and then laid down row after row: a few long runs
+// instead of a small copy per cell.
+class RowStrips {
+ public:
+  RowStrips(const DrawnPuzzle& puzzle, const PuzzleStamps& stamps, int pageWidth, QRect ink)
+      : layout_(puzzle.layout),
+        inkTop_(ink.top()),
+        oddRow_(static_cast<std::int32_t>(puzzle.oddIndex) / layout_.columnCount),
+        odd_(Stamp(puzzle, oddRow_, stamps, pageWidth, ink)),
+        plain_(layout_.rowCount > 1 ? Stamp(puzzle, oddRow_ == 0 ? 1 : 0, stamps, pageWidth, ink)
+                                    : QImage()) {}
+
+  const QImage& Of(std::int32_t row) const { return row == oddRow_ ? odd_ : plain_; }
+  int Height() const { return odd_.height(); }
+  // The page line where row `row`'s strip starts, above the page for ink
+  // reaching over the top margin.
+  int Top(std::int32_t row) const { return layout_.Origin(row, 0).y + inkTop_; }
+
+ private:
+  static QImage Stamp(const DrawnPuzzle& puzzle, std::int32_t row, const PuzzleStamps& stamps,
+                      int pageWidth, QRect ink) {
+    QImage strip(pageWidth, ink.height(), kPageFormat);
+    strip.fill(kWhite);
+    for (std::int32_t column = 0; column < puzzle.layout.columnCount; ++column) {
+      const TextStamp& stamp = puzzle.IsOdd(row, column) ? stamps.odd : stamps.base;
+      stamp.Put(strip, {puzzle.layout.Origin(row, column).x, -ink.top()});
+    }
+    return strip;
+  }
+
+  const GridLayout& layout_;
+  int inkTop_;
+  std::int32_t oddRow_;
+  QImage odd_;
+  QImage plain_;
+};
+
+// Nothing when no cell would show any ink.
+std::optional<QRect> InkOfARow(const DrawnPuzzle& puzzle, const PuzzleStamps& stamps) {
+  const QRect ink = stamps.base.InkRect() | stamps.odd.InkRect();
+  if (puzzle.layout.CellCount() == 0 || ink.isEmpty()) return std::nullopt;
+  return ink;
+}
+
+QRgb* Line(QImage& page, int y) { return reinterpret_cast<QRgb*>(page.scanLine(y)); }
+const QRgb* Line(const QImage& strip, int y) {
+  return reinterpret_cast<const QRgb*>(strip.constScanLine(y));
 }
 
 }  // namespace
@@ -61,21 +88,53 @@ std::optional<PuzzleStamps> MakePuzzleStamps(const PuzzleTexts& texts, const QFo
 }
 
 void StampPuzzle(QImage& page, const DrawnPuzzle& puzzle, const PuzzleStamps& stamps) {
-  const GridLayout& layout = puzzle.layout;
-  const QRect ink = stamps.base.InkRect() | stamps.odd.InkRect();
-  if (layout.CellCount() == 0 || ink.isEmpty()) return;
-  // Every row but the odd one holds the same pixels, so a row is stamped once
-  // and then laid down row after row: a few long runs instead of a small copy
-  // per cell. AND is order-free, so overlapping rows come out as drawn.
-  const std::int32_t oddRow = static_cast<std::int32_t>(puzzle.oddIndex) / layout.columnCount;
-  const std::int32_t plainRow = oddRow == 0 ? 1 : 0;
-  const QImage oddStrip = StampRow(puzzle, oddRow, stamps, page.width(), ink.top(), ink.height());
-  const QImage plainStrip = layout.rowCount > 1
-      ? StampRow(puzzle, plainRow, stamps, page.width(), ink.top(), ink.height())
-      : QImage();
-  for (std::int32_t row = 0; row < layout.rowCount; ++row) {
-    PutStrip(page, row == oddRow ? oddStrip : plainStrip, layout.Origin(row, 0).y + ink.top());
+  const std::optional<QRect> ink = InkOfARow(puzzle, stamps);
+  if (!ink) return;
+  const RowStrips strips(puzzle, stamps, page.width(), *ink);
+  // AND is order-free, so rows whose ink overlaps come out as drawn.
+  for (std::int32_t row = 0; row < puzzle.layout.rowCount; ++row) {
+    const int top = strips.Top(row);
+    const int first = std::max(top, 0);
+    const int last = std::min(top + strips.Height(), page.height());
+    if (first >= last) continue;
+    // The strip is as wide as the page: its lines are one run of pixels.
+    AndPixels(Line(page, first), Line(strips.Of(row), first - top),
+              static_cast<qsizetype>(last - first) * page.width());
   }
+}
+
+QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const DrawnPuzzle& puzzle,
+                         const PuzzleStamps& stamps) {
+  QImage page(width, height, kPageFormat);
+  const std::optional<QRect> ink = InkOfARow(puzzle, stamps);
+  if (!ink) {
+    page.fill(kWhite);
+    return page;
+  }
+  const RowStrips strips(puzzle, stamps, width, *ink);
+  const auto whiteLines = [&page, width](int first, int last) {
+    for (int y = first; y < last; ++y) std::fill_n(Line(page, y), width, kWhite);
+  };
+  // Each line is written once, from top to bottom: white, or the first strip
+  // over it copied, with any later strip over it ANDed on.
+  int written = 0;  // lines [0, written) have their first strip or their white
+  for (std::int32_t row = 0; row < puzzle.layout.rowCount; ++row) {
+    const int top = strips.Top(row);
+    const int first = std::clamp(top, 0, height);
+    const int last = std::clamp(top + strips.Height(), 0, height);
+    whiteLines(written, first);
+    for (int y = first; y < last; ++y) {
+      const QRgb* from = Line(strips.Of(row), y - top);
+      if (y < written) {
+        AndPixels(Line(page, y), from, width);
+      } else {
+        std::copy_n(from, width, Line(page, y));
+      }
+    }
+    written = std::max({written, first, last});
+  }
+  whiteLines(written, height);
+  return page;
 }
 
 }  // namespace kestrune

@@ -25,4 +25,10 @@ std::optional<PuzzleStamps> MakePuzzleStamps(const PuzzleTexts& texts, const QFo
 // same pixels as drawing each cell's text with QPainter::drawText.
 void StampPuzzle(QImage& page, const DrawnPuzzle& puzzle, const PuzzleStamps& stamps);
 
+// A new white page with the puzzle stamped on it, the pixels of ResetPage and
+// StampPuzzle, but each line written once instead of filled and then
+// stamped: a batch making pages on every core is held back by memory traffic.
+QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const DrawnPuzzle& puzzle,
+                         const PuzzleStamps& stamps);
+
 }  // namespace kestrune

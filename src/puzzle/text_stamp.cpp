@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 
 #include "puzzle_page.h"
 
@@ -13,6 +14,10 @@ namespace {
 
 constexpr QRgb kWhite = 0xffffffff;
 constexpr QRgb kBlack = 0xff000000;
+
+// How far around a text its ink is looked for, in line heights, before it is
+// left to drawText.
+constexpr int kMostSpareLines = 8;
 
 // The smallest rectangle holding every black pixel; empty when there is none.
 // Nothing when a pixel is neither white nor black.
@@ -29,43 +34,49 @@ std::optional<QRect> InkBounds(const QImage& canvas) {
   return bounds;
 }
 
+// A blank raster of the page's format and resolution, so that the font
+// resolves to the same pixel size as on the page.
+QImage CanvasLike(const QImage& pageLike, QSize size) {
+  QImage canvas(size, kPageFormat);
+  canvas.setDotsPerMeterX(pageLike.dotsPerMeterX());
+  canvas.setDotsPerMeterY(pageLike.dotsPerMeterY());
+  return canvas;
+}
+
 }  // namespace
 
 std::optional<TextStamp> TextStamp::Render(const QFont& font, const QString& text,
                                            const QImage& pageLike) {
   if (pageLike.format() != kPageFormat) return std::nullopt;
-  // The canvas has the page's resolution, so that the font resolves to the
-  // same pixel size as on the page.
-  QImage canvas(1, 1, kPageFormat);
-  canvas.setDotsPerMeterX(pageLike.dotsPerMeterX());
-  canvas.setDotsPerMeterY(pageLike.dotsPerMeterY());
-  const QFontMetrics metrics(font, &canvas);
-
-  // The cell's text box and the font's idea of the ink, with a whole line
-  // height to spare around them: ink found at the canvas edge may go on
-  // beyond it, and is left to drawText.
-  const int spare = metrics.height();
+  const QImage probe = CanvasLike(pageLike, QSize(1, 1));
+  const QFontMetrics metrics(font, &probe);
   const QRect textBox(0, 0, metrics.horizontalAdvance(text), metrics.height());
-  const QRect area = (textBox | metrics.boundingRect(text).translated(0, metrics.ascent()))
-                         .adjusted(-spare, -spare, spare, spare);
+  const QRect fontsInk = metrics.boundingRect(text).translated(0, metrics.ascent());
 
-  canvas = QImage(area.size(), kPageFormat);
-  canvas.setDotsPerMeterX(pageLike.dotsPerMeterX());
-  canvas.setDotsPerMeterY(pageLike.dotsPerMeterY());
-  canvas.fill(kWhite);
-  {
-    QPainter painter(&canvas);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    painter.drawText(-area.left(), -area.top() + metrics.ascent(), text);
+  // The cell's text box and the font's idea of the ink, with room to spare
+  // around them, since that idea can be short of the truth: zero-width vowel
+  // signs, for one, draw a whole character's width left of their position.
+  // Ink touching the canvas edge may go on beyond it, so the room grows.
+  for (int spare = std::max(1, metrics.height()); spare <= kMostSpareLines * metrics.height();
+       spare *= 2) {
+    const QRect area = (textBox | fontsInk).adjusted(-spare, -spare, spare, spare);
+    QImage canvas = CanvasLike(pageLike, area.size());
+    canvas.fill(kWhite);
+    {
+      QPainter painter(&canvas);
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      painter.setBackgroundMode(Qt::TransparentMode);
+      painter.drawText(-area.left(), -area.top() + metrics.ascent(), text);
+    }
+    const std::optional<QRect> ink = InkBounds(canvas);
+    if (!ink) return std::nullopt;
+    if (ink->isEmpty()) return TextStamp(QImage(), QPoint());
+    if (canvas.rect().adjusted(1, 1, -1, -1).contains(*ink)) {
+      return TextStamp(canvas.copy(*ink), area.topLeft() + ink->topLeft());
+    }
   }
-
-  const std::optional<QRect> ink = InkBounds(canvas);
-  if (!ink) return std::nullopt;
-  if (ink->isEmpty()) return TextStamp(QImage(), QPoint());
-  if (!canvas.rect().adjusted(1, 1, -1, -1).contains(*ink)) return std::nullopt;
-  return TextStamp(canvas.copy(*ink), area.topLeft() + ink->topLeft());
+  return std::nullopt;
 }
 
 void TextStamp::Put(QImage& page, CellOrigin origin) const {

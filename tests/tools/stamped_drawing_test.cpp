@@ -1,7 +1,9 @@
-// DrawPuzzle stamps each text once and copies it per cell. These tests hold it
-// to the plain way of drawing a page: QPainter::drawText once per cell.
+// DrawPuzzle stamps each text once and copies it per cell, and the batch
+// composes whole pages from the stamps. These tests hold both to the plain way
+// of drawing a page: QPainter::drawText once per cell.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -44,26 +46,53 @@ std::vector<PuzzleTexts> TextsToCompare() {
       {"", "x"},                 // no ink in most cells
       {"a\u20DD", "e\u20DD"},    // a circle wider than the cell: ink overlaps neighbours
       {"\u20DD", "\u0E33"},      // no advance, ink left of the cell and off the page
+      {"\u093F", "\u0BC6"},      // vowel signs: ink more than a line height to the left
   };
   for (const BuiltinPair& pair : kBuiltinPairs) texts.insert(texts.begin(), {pair.baseText, pair.oddText});
   return texts;
+}
+
+// DrawPuzzle on a white page, and the batch's one-pass page, against drawing
+// each cell's text, with the stamps known to be in use.
+void ExpectDrawnLikeEachCellsText(const PuzzleTexts& texts, const QFont& font, std::int32_t size,
+                                  std::uint32_t seed) {
+  const std::string name = texts.baseText.toStdString() + " / " + texts.oddText.toStdString() +
+                           " at " + std::to_string(size);
+  QImage page = WhitePage(size);
+  const std::optional<PuzzleStamps> stamps = MakePuzzleStamps(texts, font, page);
+  ASSERT_TRUE(stamps) << name;
+  RandomSource random(seed);
+  const DrawnPuzzle puzzle = DrawPuzzle(page, texts, random, font);
+  ASSERT_GT(puzzle.layout.CellCount(), 0) << name;
+  const QImage expected = DrawnCellByCell(WhitePage(size), texts, puzzle, font);
+  EXPECT_EQ(page, expected) << name;
+  EXPECT_EQ(ComposePuzzlePage(size, size, puzzle, *stamps), expected) << name;
 }
 
 TEST(StampedDrawing, EqualsDrawingEachCellsText) {
   const QFont font = PageFont(96);
   std::uint32_t seed = 11;
   for (const PuzzleTexts& texts : TextsToCompare()) {
-    for (const std::int32_t size : {512, 768, 1024}) {
-      QImage page = WhitePage(size);
-      // The case is only worth something if the stamps are the way it is drawn.
-      ASSERT_TRUE(MakePuzzleStamps(texts, font, page)) << texts.baseText.toStdString();
-      RandomSource random(seed++);
-      const DrawnPuzzle puzzle = DrawPuzzle(page, texts, random, font);
-      ASSERT_GT(puzzle.layout.CellCount(), 0);
-      EXPECT_EQ(page, DrawnCellByCell(WhitePage(size), texts, puzzle, font))
-          << texts.baseText.toStdString() << " / " << texts.oddText.toStdString() << " at " << size;
-    }
+    for (const std::int32_t size : {512, 768, 1024}) ExpectDrawnLikeEachCellsText(texts, font, size, seed++);
   }
+}
+
+TEST(StampedDrawing, InkTallerThanARowAndAboveThePage) {
+  // Unifont's ink stays within its line; stacked marks in DejaVu Sans do not.
+  QFont font("DejaVu Sans");
+  if (QFontInfo(font).family() != font.family()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  font.setPixelSize(19);
+  font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging));
+  const PuzzleTexts texts{"g\u0327\u0328\u0316\u0317\u0323\u0324", "a\u0301\u0301\u0301\u0301\u0301"};
+  const QImage pageLike(1, 1, kPageFormat);
+  const std::optional<PuzzleStamps> stamps = MakePuzzleStamps(texts, font, pageLike);
+  ASSERT_TRUE(stamps);
+  const int rowHeight = ComputeGridLayout(MeasureText(font, texts.baseText, nullptr),
+                                          MeasureText(font, texts.oddText, nullptr), 512, 512)
+                            .rowHeight;
+  ASSERT_GT(stamps->base.InkRect().height(), rowHeight);
+  ASSERT_LT(stamps->odd.InkRect().top(), -GridLayout::kMargin);
+  for (const std::int32_t size : {512, 1024}) ExpectDrawnLikeEachCellsText(texts, font, size, 5);
 }
 
 TEST(StampedDrawing, LeavesEverythingButTheInkAsItWas) {
