@@ -1,15 +1,18 @@
 #include "jpeg_encoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
 #include "error.h"
 #include "messages.h"
+#include "puzzle_page.h"
 
 namespace kestrune {
 
@@ -39,10 +42,25 @@ void ApplyPageSettings(jpeg_compress_struct& info, int width, int height) {
   jpeg_set_quality(&info, kJpegQuality, TRUE);
 }
 
+// Hands libjpeg the picture as packed R, G, B rows, one band at a time, so a
+// page is converted in small pieces that stay in cache instead of as a whole
+// second raster.
+struct RowBands {
+  // Returns row `first` of a band of at least `count` rows, `*stride` bytes
+  // apart; nullptr when no memory is left for the band.
+  const std::uint8_t* (*band)(void* context, int first, int count, std::size_t* stride);
+  void* context;
+};
+
+// One band is the height of a colour-subsampled block row.
+constexpr int kBandRows = 16;
+// Compress's own code for a band that could not be made.
+constexpr int kNoMemoryForBand = -1;
+
 // Only plain C data lives in this frame, so the longjmp skips no destructor.
 // Returns 0 on success, else libjpeg's message code.
-int Compress(const std::uint8_t* pixels, int width, int height, std::size_t bytesPerLine,
-             unsigned char** output, unsigned long* outputSize) {
+int Compress(RowBands rows, int width, int height, unsigned char** output,
+             unsigned long* outputSize) {
   jpeg_compress_struct info;
   ErrorManager errors;
   info.err = jpeg_std_error(&errors.base);
@@ -52,38 +70,90 @@ int Compress(const std::uint8_t* pixels, int width, int height, std::size_t byte
   if (setjmp(errors.escape)) {
     const int code = errors.base.msg_code;
     jpeg_destroy_compress(&info);
-    return code == 0 ? -1 : code;
+    return code == 0 ? kNoMemoryForBand : code;
   }
   jpeg_create_compress(&info);
   jpeg_mem_dest(&info, output, outputSize);
   ApplyPageSettings(info, width, height);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
-    // libjpeg's row type is non-const although it only reads the rows.
-    JSAMPROW row = const_cast<JSAMPROW>(pixels + info.next_scanline * bytesPerLine);
-    jpeg_write_scanlines(&info, &row, 1);
+    const int first = static_cast<int>(info.next_scanline);
+    const int count = std::min(kBandRows, height - first);
+    std::size_t stride = 0;
+    const std::uint8_t* band = rows.band(rows.context, first, count, &stride);
+    if (band == nullptr) {
+      jpeg_destroy_compress(&info);
+      return kNoMemoryForBand;
+    }
+    JSAMPROW bandRows[kBandRows];
+    for (int row = 0; row < count; ++row) {
+      // libjpeg's row type is non-const although it only reads the rows.
+      bandRows[row] = const_cast<JSAMPROW>(band + static_cast<std::size_t>(row) * stride);
+    }
+    jpeg_write_scanlines(&info, bandRows, static_cast<JDIMENSION>(count));
   }
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   return 0;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> EncodeRgb888(const std::uint8_t* pixels, int width, int height,
-                                       std::size_t bytesPerLine) {
+std::vector<std::uint8_t> Encode(RowBands rows, int width, int height) {
   unsigned char* output = nullptr;
   unsigned long outputSize = 0;
-  const int code = Compress(pixels, width, height, bytesPerLine, &output, &outputSize);
+  const int code = Compress(rows, width, height, &output, &outputSize);
   const std::unique_ptr<unsigned char, decltype(&std::free)> owned(output, &std::free);
+  if (code == kNoMemoryForBand) throw std::bad_alloc();
   if (code != 0) throw Error(messages::JpegError(code));
   return {output, output + outputSize};
 }
 
+struct PackedRows {
+  const std::uint8_t* pixels;
+  std::size_t bytesPerLine;
+};
+
+const std::uint8_t* PackedBand(void* context, int first, int, std::size_t* stride) {
+  const auto& rows = *static_cast<const PackedRows*>(context);
+  *stride = rows.bytesPerLine;
+  return rows.pixels + static_cast<std::size_t>(first) * rows.bytesPerLine;
+}
+
+struct PageRows {
+  const QImage* page;
+  std::vector<std::uint8_t> band;  // kBandRows rows of packed R, G, B
+};
+
+// Packs the page's 0xffRRGGBB pixels into the band as R, G, B bytes.
+const std::uint8_t* ConvertedBand(void* context, int first, int count, std::size_t* stride) {
+  auto& rows = *static_cast<PageRows*>(context);
+  const QImage& page = *rows.page;
+  const auto width = static_cast<std::size_t>(page.width());
+  *stride = width * 3;
+  std::uint8_t* out = rows.band.data();
+  for (int row = first; row < first + count; ++row) {
+    const auto* in = reinterpret_cast<const QRgb*>(page.constScanLine(row));
+    for (std::size_t x = 0; x < width; ++x, out += 3) {
+      out[0] = static_cast<std::uint8_t>(qRed(in[x]));
+      out[1] = static_cast<std::uint8_t>(qGreen(in[x]));
+      out[2] = static_cast<std::uint8_t>(qBlue(in[x]));
+    }
+  }
+  return rows.band.data();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeRgb888(const std::uint8_t* pixels, int width, int height,
+                                       std::size_t bytesPerLine) {
+  PackedRows rows{pixels, bytesPerLine};
+  return Encode({PackedBand, &rows}, width, height);
+}
+
 std::vector<std::uint8_t> EncodeJpeg(const QImage& page) {
-  const QImage rgb = page.convertToFormat(QImage::Format_RGB888);
-  return EncodeRgb888(rgb.constBits(), rgb.width(), rgb.height(),
-                      static_cast<std::size_t>(rgb.bytesPerLine()));
+  // The band packing reads 32-bit pixels; other formats are brought to that first.
+  const QImage pixels = page.format() == kPageFormat ? page : page.convertToFormat(kPageFormat);
+  PageRows rows{&pixels, std::vector<std::uint8_t>(static_cast<std::size_t>(pixels.width()) * 3 * kBandRows)};
+  return Encode({ConvertedBand, &rows}, pixels.width(), pixels.height());
 }
 
 }  // namespace kestrune

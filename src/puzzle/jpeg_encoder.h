@@ -16,7 +16,8 @@ inline constexpr int kJpegQuality = 85;
 std::vector<std::uint8_t> EncodeRgb888(const std::uint8_t* pixels, int width, int height,
                                        std::size_t bytesPerLine);
 
-// Encodes a page: a private 24-bit copy of it, then EncodeRgb888.
+// Encodes a page with the same settings, packing its pixels into R, G, B a band
+// of rows at a time, so no second whole raster is held.
 std::vector<std::uint8_t> EncodeJpeg(const QImage& page);
 
 }  // namespace kestrune

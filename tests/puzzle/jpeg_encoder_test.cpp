@@ -43,6 +43,14 @@ TEST(JpegEncoder, BytesEqualLibjpegTurbosOwnEncoder) {
   }
 }
 
+TEST(JpegEncoder, PagesOfOtherPixelFormatsGiveTheSameBytes) {
+  const QImage page = DrawnTestPage(512);
+  const QByteArray expected = AsBytes(EncodeJpeg(page));
+  for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_ARGB32, QImage::Format_RGB16}) {
+    EXPECT_EQ(AsBytes(EncodeJpeg(page.convertToFormat(format))), expected) << format;
+  }
+}
+
 TEST(JpegEncoder, OutputIsABaselineJfifOfThePageSize) {
   const QImage page = DrawnTestPage(768);
   const QByteArray bytes = AsBytes(EncodeJpeg(page));
