@@ -99,7 +99,7 @@ void LiveWindowTest::SetUp() {
   for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
     environment.remove(QString::fromLatin1(variable));
   }
-  kestrune_ = std::make_unique<OwnedProcess>(ProcessSpec{.program = program,
+  kestrune_ = std::make_unique<OwnedProcess>(ProcessLaunch{.program = program,
                                                          .environment = environment,
                                                          .workingDirectory = workingDirectory_,
                                                          .logFile = root.filePath("kestrune.log")});

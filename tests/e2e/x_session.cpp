@@ -33,20 +33,20 @@ QSize SizeAfter(const QString& text, const QString& label) {
 
 }  // namespace
 
-OwnedProcess::OwnedProcess(const ProcessSpec& spec) : process_(std::make_unique<QProcess>()) {
-  process_->setProgram(spec.program);
-  process_->setArguments(spec.arguments);
-  process_->setProcessEnvironment(spec.environment);
-  if (!spec.workingDirectory.isEmpty()) process_->setWorkingDirectory(spec.workingDirectory);
+OwnedProcess::OwnedProcess(const ProcessLaunch& launch) : process_(std::make_unique<QProcess>()) {
+  process_->setProgram(launch.program);
+  process_->setArguments(launch.arguments);
+  process_->setProcessEnvironment(launch.environment);
+  if (!launch.workingDirectory.isEmpty()) process_->setWorkingDirectory(launch.workingDirectory);
   // Into a file, not a pipe: nobody reads a pipe while the test waits, and a
   // full one would stall the program.
-  process_->setStandardErrorFile(spec.logFile, QIODevice::Append);
-  if (!spec.readStandardOutput) process_->setStandardOutputFile(spec.logFile, QIODevice::Append);
+  process_->setStandardErrorFile(launch.logFile, QIODevice::Append);
+  if (!launch.readStandardOutput) process_->setStandardOutputFile(launch.logFile, QIODevice::Append);
   // A test killed by a timeout must not leave its X server behind.
   process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
   process_->start();
   if (!process_->waitForStarted(kToolTimeoutMs)) {
-    throw Error(("cannot start " + Quoted(spec.program, spec.arguments) + ": " + process_->errorString())
+    throw Error(("cannot start " + Quoted(launch.program, launch.arguments) + ": " + process_->errorString())
                     .toStdString());
   }
 }
@@ -67,7 +67,7 @@ bool XToolsInstalled() {
 XSession::XSession(const QString& logFile) {
   // Xvfb writes the number of the display it chose to the given descriptor
   // once it accepts clients: no guessing of a free number, no race.
-  server_ = std::make_unique<OwnedProcess>(ProcessSpec{
+  server_ = std::make_unique<OwnedProcess>(ProcessLaunch{
       .program = QStringLiteral("Xvfb"),
       .arguments = {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
       .environment = QProcessEnvironment::systemEnvironment(),

@@ -13,7 +13,7 @@ namespace kestrune::e2e {
 
 // A child process that dies with the test: killed by its id when its owner
 // goes, and by the kernel should the test process itself be killed first.
-struct ProcessSpec {
+struct ProcessLaunch {
   QString program = {};
   QStringList arguments = {};
   QProcessEnvironment environment = {};
@@ -24,7 +24,7 @@ struct ProcessSpec {
 
 class OwnedProcess {
  public:
-  explicit OwnedProcess(const ProcessSpec& spec);
+  explicit OwnedProcess(const ProcessLaunch& launch);
   ~OwnedProcess();
   OwnedProcess(const OwnedProcess&) = delete;
   OwnedProcess& operator=(const OwnedProcess&) = delete;
