@@ -61,8 +61,7 @@ QByteArray AnswerKeyCsv(const BatchPlan& plan) {
 
 AnswerKeyOutput::AnswerKeyOutput(const QString& path) : path_(path) {
   if (path == QStringLiteral("-")) return;
-  file_ = std::make_unique<QSaveFile>(path);
-  if (!file_->open(QIODevice::WriteOnly)) throw Error(messages::CannotCreateFile(path));
+  file_ = std::make_unique<SafeFile>(path);
 }
 
 void AnswerKeyOutput::Write(const QByteArray& csv) {
@@ -73,11 +72,7 @@ void AnswerKeyOutput::Write(const QByteArray& csv) {
     }
     return;
   }
-  if (file_->write(csv) != csv.size()) throw Error(messages::CannotWriteFile(path_));
-  if (!file_->commit()) {
-    throw Error(file_->error() == QFileDevice::RenameError ? messages::CannotCreateFile(path_)
-                                                           : messages::CannotWriteFile(path_));
-  }
+  file_->WriteAndCommit(csv);
 }
 
 }  // namespace kestrune

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <memory>
 
 #include "batch_plan.h"
+#include "puzzle/safe_file.h"
 
 namespace kestrune {
 
@@ -33,7 +33,7 @@ class AnswerKeyOutput {
 
  private:
   QString path_;
-  std::unique_ptr<QSaveFile> file_;  // null for standard output
+  std::unique_ptr<SafeFile> file_;  // null for standard output
 };
 
 }  // namespace kestrune
