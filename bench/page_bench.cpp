@@ -40,12 +40,6 @@ void BM_Encode(benchmark::State& state) {
   for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(EncodeJpeg(page));
 }
 
-// The part of EncodeJpeg that is not libjpeg.
-void BM_ConvertToRgb888(benchmark::State& state) {
-  const QImage page = DrawnPage(static_cast<std::int32_t>(state.range(0)));
-  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(page.convertToFormat(QImage::Format_RGB888));
-}
-
 // What one press of Generate costs: reset, draw, name, encode and the safe
 // write, into memory-backed storage so that disk latency stays out.
 void BM_Generate(benchmark::State& state) {
@@ -73,7 +67,6 @@ void BM_EncodeFloor(benchmark::State& state) {
 
 BENCHMARK(BM_EncodeFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw)->Arg(512)->Arg(768)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertToRgb888)->Arg(512)->Arg(768)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Encode)->Arg(512)->Arg(768)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)->Arg(512)->Arg(768)->Arg(1024)->Unit(benchmark::kMillisecond);
 
