@@ -141,11 +141,10 @@ void RunPages(std::size_t count, int jobs, const PageWork& work,
   if (count == 0) return;
   const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), 1, count);
   Pipeline pipeline(count, workers, work);
-  // The workers are threads of Qt's global pool. Qt converts a large image
-  // (EncodeJpeg's 24-bit copy) in slices on that pool and waits for them,
-  // unless it is asked from one of the pool's own threads; from threads of our
-  // own, the conversions of all workers queued up behind each other and
-  // 15 workers kept only 6 cores busy.
+  // The workers are threads of Qt's global pool. Qt does a large image
+  // conversion in slices on that pool and waits for them, unless it is asked
+  // from one of the pool's own threads: from threads of our own, the
+  // conversions of all workers would queue up behind each other.
   QThreadPool* pool = QThreadPool::globalInstance();
   pool->setMaxThreadCount(std::max(pool->maxThreadCount(), static_cast<int>(workers)));
   for (std::size_t i = 0; i < workers; ++i) pool->start([&pipeline] { pipeline.Work(); });

@@ -125,8 +125,8 @@ void TForm1::RadioButton1Click() {
 }
 
 void TForm1::ResetPage(std::int32_t width, std::int32_t height) {
-  // The old page goes before the new one is made: with the template and the
-  // JPEG encoder's copy, no more than three pages are ever held at once.
+  // The old page goes before the new one is made, so with the template no more
+  // than two page rasters are held at once (the encoder packs rows in bands).
   mainscreen->SetPicture(QImage());
   mainscreen->SetPicture(kestrune::ResetPage(pageBitmap, width, height));
 }
