@@ -4,8 +4,9 @@
 
 #include <QThread>
 
-#include "batch_pages.h"
-#include "batch_plan.h"
+#include "batch/batch_pages.h"
+#include "batch/batch_plan.h"
+#include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "shm_directory.h"
 
@@ -21,9 +22,8 @@ void BM_Batch1024(benchmark::State& state) {
   options.size = 1024;
   options.texts = {"ぬ", "め"};
   options.outDirectory = directory.path();
-  const QFont font = PageFont(96);
-  const BatchPlan plan = PlanBatch(options, 1, QDateTime::currentDateTime(), font);
-  const BatchDrawing drawing = MakeBatchDrawing(plan, font);
+  const PageDrawing drawing(options.texts, PageFont(96));
+  const BatchPlan plan = PlanBatch(options, 1, QDateTime::currentDateTime(), drawing);
   const auto jobs = static_cast<int>(state.range(0));
   for ([[maybe_unused]] auto _ : state) MakeBatchPages(plan, drawing, jobs, [](std::size_t) {});
   state.counters["pages/s"] =

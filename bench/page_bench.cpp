@@ -4,11 +4,11 @@
 
 #include <QTemporaryDir>
 
+#include "generate_press.h"
 #include "puzzle/jpeg_encoder.h"
-#include "puzzle/output_path.h"
+#include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/puzzle_page.h"
-#include "puzzle/save_jpeg.h"
 #include "shm_directory.h"
 
 namespace kestrune {
@@ -17,13 +17,13 @@ namespace {
 PuzzleTexts Texts() { return {"ぬ", "め"}; }
 
 QImage DrawnPage(std::int32_t size) {
-  QImage pageBitmap;
-  QImage page = ResetPage(pageBitmap, size, size);
+  const PageDrawing drawing(Texts(), PageFont(96));
   RandomSource random(1);
-  DrawPuzzle(page, Texts(), random, PageFont(96));
-  return page;
+  return drawing.Compose(size, size, drawing.Plan(size, size, random));
 }
 
+// What the window's DrawPuzzle does on a page ResetPage has whitened:
+// measure, stamp the texts, plan and draw.
 void BM_Draw(benchmark::State& state) {
   const auto size = static_cast<std::int32_t>(state.range(0));
   const QFont font = PageFont(96);
@@ -31,7 +31,9 @@ void BM_Draw(benchmark::State& state) {
   QImage page = ResetPage(pageBitmap, size, size);
   RandomSource random(1);
   for ([[maybe_unused]] auto _ : state) {
-    benchmark::DoNotOptimize(DrawPuzzle(page, Texts(), random, font));
+    const PageDrawing drawing(Texts(), font);
+    drawing.Draw(page, drawing.Plan(size, size, random));
+    benchmark::DoNotOptimize(page.constBits());
   }
 }
 
@@ -44,15 +46,9 @@ void BM_Encode(benchmark::State& state) {
 // write, into memory-backed storage so that disk latency stays out.
 void BM_Generate(benchmark::State& state) {
   const auto size = static_cast<std::int32_t>(state.range(0));
-  const QFont font = PageFont(96);
   const QTemporaryDir directory = ShmDirectory();
-  QImage pageBitmap;
-  RandomSource random(1);
-  for ([[maybe_unused]] auto _ : state) {
-    QImage page = ResetPage(pageBitmap, size, size);
-    DrawPuzzle(page, Texts(), random, font);
-    SaveJpeg(page, MakeOutputPath(directory.path()));
-  }
+  GeneratePress press;
+  for ([[maybe_unused]] auto _ : state) press(size, directory.path());
 }
 
 // The floor: the bare libjpeg encode with the page settings of a ready

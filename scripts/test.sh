@@ -11,13 +11,12 @@ echo "== normal build"
 "$root/scripts/build.sh" "$root/build"
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs")
 
-echo "== clang-tidy on src/ and tools/"
-run-clang-tidy -quiet -p "$root/build" -j "$jobs" "$root/(src|tools)/" >"$root/build/clang-tidy.log" 2>&1 ||
+echo "== clang-tidy on src/"
+run-clang-tidy -quiet -p "$root/build" -j "$jobs" "$root/src/" >"$root/build/clang-tidy.log" 2>&1 ||
   { grep -E "(error|warning):" "$root/build/clang-tidy.log"; exit 1; }
 
 echo "== sanitizer build"
 "$root/scripts/build.sh" "$root/build-sanitize" -DKESTRUNE_SANITIZE=ON -DKESTRUNE_BUILD_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$root/build-sanitize" && ctest --output-on-failure --parallel "$jobs")

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QIcon>
 
-#include "error_box.h"
+#include "gui_support/error_box.h"
 
 namespace kestrune {
 

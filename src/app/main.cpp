@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/application.h"
-#include "app/error_box.h"
+#include "application.h"
+#include "gui_support/error_box.h"
 #include "mainform1/tform1.h"
 #include "puzzle/save_jpeg.h"
 

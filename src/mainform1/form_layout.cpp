@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "glyph_pair.h"
+#include "puzzle/page_sizes.h"
 
 namespace kestrune {
 
@@ -14,10 +15,10 @@ QStringList PageSizeItems() {
   return items;
 }
 
-QString GlyphCaption(int pair) { return QString::fromUtf8(kGlyphPairs[pair].caption); }
+QString GlyphCaption(std::size_t pair) { return GlyphPairs().at(pair).caption; }
 
 // The window starts with the first pair chosen; the handler is not run for it.
-QString FirstPairText(const char* GlyphPair::*text) { return QString::fromUtf8(kGlyphPairs[0].*text); }
+const PuzzleTexts& FirstPairTexts() { return *GlyphPairs().front().texts; }
 
 std::vector<ControlLayout> MakeFormLayout() {
   using enum ControlKind;
@@ -34,8 +35,8 @@ std::vector<ControlLayout> MakeFormLayout() {
       {"ScrollBox1", ScrollBox, 8, 192, 417, 161, {}, 6},
       {"mainscreen", Image, 0, 0, 105, 105, {}, kNoTabOrder, {.parent = "ScrollBox1"}},
       {"RadioButton4", RadioButton, 24, 120, 105, 17, GlyphCaption(3), 7},
-      {"Edit2", Edit, 48, 160, 33, 20, FirstPairText(&GlyphPair::baseText), 8, {.readOnly = true}},
-      {"Edit3", Edit, 88, 160, 33, 20, FirstPairText(&GlyphPair::oddText), 9, {.readOnly = true}},
+      {"Edit2", Edit, 48, 160, 33, 20, FirstPairTexts().baseText, 8, {.readOnly = true}},
+      {"Edit3", Edit, 88, 160, 33, 20, FirstPairTexts().oddText, 9, {.readOnly = true}},
       {"RadioButton5", RadioButton, 24, 136, 113, 17, GlyphCaption(4), 10},
       {"RadioGroup2", RadioGroup, 160, 56, 113, 73, "Size", 11,
        {.items = PageSizeItems(), .itemIndex = 0}},

@@ -4,7 +4,6 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <span>
 
 namespace kestrune {
@@ -17,9 +16,6 @@ inline constexpr int kFormTop = 114;
 inline constexpr int kClientWidth = 435;
 inline constexpr int kClientHeight = 363;
 inline constexpr int kDesignTextHeight = 12;
-
-// The page sizes the "Size" group offers, in item order.
-inline constexpr std::array<int, 3> kPageSizes{512, 768, 1024};
 
 enum class ControlKind { PictureButton, Label, Edit, RadioGroup, RadioButton, PushButton, ScrollBox, Image };
 

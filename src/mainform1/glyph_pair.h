@@ -1,21 +1,24 @@
 #pragma once
 
-#include <array>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "puzzle/puzzle_plan.h"
 
 namespace kestrune {
 
-// One choice of the "Griph" frame: the radio button that picks it and the two
-// texts it puts into the base and odd fields. The custom setting carries no
-// texts: it keeps whatever the fields hold and unlocks them.
+// One choice of the "Griph" frame: the radio button that picks it, its
+// caption and the two texts it puts into the base and odd fields. The custom
+// setting carries no texts: it keeps whatever the fields hold and unlocks them.
 struct GlyphPair {
-  const char* buttonName;
-  const char* caption;
-  const char* baseText;  // nullptr: the field keeps its text
-  const char* oddText;
-  bool locksFields;
+  QString buttonName;
+  QString caption;
+  std::optional<PuzzleTexts> texts;  // nullopt: the fields keep their texts and are editable
 };
 
-// In the order the radio buttons are tested when one is checked.
-extern const std::array<GlyphPair, 5> kGlyphPairs;
+// The built-in pairs in their order, then the custom setting: the order the
+// radio buttons are tested in when one is checked.
+const std::vector<GlyphPair>& GlyphPairs();
 
 }  // namespace kestrune

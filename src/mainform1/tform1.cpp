@@ -5,16 +5,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/error_box.h"
 #include "form_builder.h"
 #include "form_layout.h"
 #include "glyph_pair.h"
+#include "gui_support/error_box.h"
 #include "image_view.h"
 #include "keyboard_rules.h"
 #include "mainform1/directory_chooser/select_directory.h"
 #include "picture_button.h"
 #include "puzzle/output_path.h"
+#include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
+#include "puzzle/page_sizes.h"
 #include "puzzle/puzzle_page.h"
 #include "puzzle/save_jpeg.h"
 #include "radio_group.h"
@@ -112,16 +114,16 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::RadioButton1Click() {
-  ++radioButton1ClickCount_;
-  for (const GlyphPair& pair : kGlyphPairs) {
-    if (!Find<QRadioButton>(pair.buttonName)->isChecked()) continue;
-    if (pair.locksFields) {
-      Edit2->setText(QString::fromUtf8(pair.baseText));
-      Edit3->setText(QString::fromUtf8(pair.oddText));
+  for (const GlyphPair& pair : GlyphPairs()) {
+    if (!findChild<QRadioButton*>(pair.buttonName)->isChecked()) continue;
+    if (pair.texts) {
+      Edit2->setText(pair.texts->baseText);
+      Edit3->setText(pair.texts->oddText);
     }
-    Edit2->setReadOnly(pair.locksFields);
-    Edit3->setReadOnly(pair.locksFields);
+    Edit2->setReadOnly(pair.texts.has_value());
+    Edit3->setReadOnly(pair.texts.has_value());
   }
+  emit RadioButton1Clicked();
 }
 
 void TForm1::ResetPage(std::int32_t width, std::int32_t height) {
@@ -132,7 +134,8 @@ void TForm1::ResetPage(std::int32_t width, std::int32_t height) {
 }
 
 void TForm1::DrawPuzzle() {
-  kestrune::DrawPuzzle(mainscreen->Picture(), {baseText, oddText}, random_, pageFont_);
+  const PageDrawing drawing({baseText, oddText}, pageFont_);
+  drawing.Draw(mainscreen->Picture(), drawing.Plan(pageWidth, pageHeight, random_));
   mainscreen->update();
 }
 

@@ -69,8 +69,9 @@ class TForm1 : public QWidget {
   // Saves `mainscreen`'s page as JPEG.
   void SaveJpeg(const QString& path);
 
-  // How often RadioButton1Click has run, for tests of when it is called.
-  int RadioButton1ClickCount() const { return radioButton1ClickCount_; }
+ signals:
+  // Emitted each time RadioButton1Click has run.
+  void RadioButton1Clicked();
 
  protected:
   bool focusNextPrevChild(bool next) override;
@@ -83,7 +84,6 @@ class TForm1 : public QWidget {
   QFont pageFont_;
   RandomSource random_;
   KeyboardRules* keyboard_ = nullptr;
-  int radioButton1ClickCount_ = 0;
 };
 
 }  // namespace kestrune

@@ -14,7 +14,8 @@ inline constexpr char kFallbackWindowFontPackage[] = "fonts-ipafont-gothic";
 // naming the font and its Debian package when neither family is installed.
 QFont WindowFont(int logicalDpi);
 
-// The height of the text "0" in `font`, which the window's layout is scaled by.
+// How high a text extent of "0" measures in `font`: the font's cell height,
+// the same for every text. The window's layout is scaled by it.
 int MeasuredTextHeight(const QFont& font);
 
 }  // namespace kestrune

@@ -12,7 +12,7 @@
 
 #include "error.h"
 #include "messages.h"
-#include "puzzle_page.h"
+#include "page_raster.h"
 
 namespace kestrune {
 

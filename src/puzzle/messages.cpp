@@ -22,10 +22,6 @@ std::string JpegError(int messageCode) {
   return "JPEG エラー #" + std::to_string(messageCode);
 }
 
-std::string IoError(int errorNumber) {
-  return "I/O エラー (" + std::to_string(errorNumber) + ")";
-}
-
 std::string FontMissing(const QString& family, const QString& package) {
   return "Font \"" + family.toStdString() + "\" is not installed (Debian package " +
          package.toStdString() + ")";

@@ -6,7 +6,8 @@
 
 namespace kestrune {
 
-// The one place that knows how directories and file names are joined.
+// The separator of the paths the program makes and reads: output paths and
+// the directory chooser's.
 inline constexpr QChar kPathSeparator = u'/';
 
 // "kestrune" + month, day, hour, minute, second (two digits each) + ".jpg".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 #include "grid_layout.h"
@@ -7,8 +8,15 @@
 
 namespace kestrune {
 
-// What one page lays out and where its odd cell goes.
-struct DrawnPuzzle {
+// The two texts of a puzzle: the one in every cell and the one in the odd cell.
+struct PuzzleTexts {
+  QString baseText;
+  QString oddText;
+};
+
+// What one page lays out and where its odd cell goes, decided before anything
+// is drawn.
+struct PuzzlePlan {
   GridLayout layout;
   std::uint32_t oddIndex = 0;
 
@@ -21,7 +29,7 @@ struct DrawnPuzzle {
 // `random` for the odd cell, also when the grid has no cells. Throws
 // Error("ゼロによる除算") before the draw, leaving `random` untouched, when a
 // cell would be zero wide or tall.
-DrawnPuzzle PlanPuzzle(TextSize base, TextSize odd, std::int32_t pageWidth,
-                       std::int32_t pageHeight, RandomSource& random);
+PuzzlePlan PlanPuzzle(TextSize base, TextSize odd, std::int32_t pageWidth,
+                      std::int32_t pageHeight, RandomSource& random);
 
 }  // namespace kestrune

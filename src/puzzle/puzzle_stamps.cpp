@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "page_raster.h"
+
 namespace kestrune {
 
 namespace {
-
-constexpr QRgb kWhite = 0xffffffff;
 
 // ANDs pixels two at a time: a plain 32-bit loop is left unvectorised at -O2
 // and took twice as long.
@@ -31,12 +31,12 @@ void AndPixels(QRgb* to, const QRgb* from, qsizetype count) {
 // instead of a small copy per cell.
 class RowStrips {
  public:
-  RowStrips(const DrawnPuzzle& puzzle, const PuzzleStamps& stamps, int pageWidth, QRect ink)
-      : layout_(puzzle.layout),
+  RowStrips(const PuzzlePlan& plan, const PuzzleStamps& stamps, int pageWidth, QRect ink)
+      : layout_(plan.layout),
         inkTop_(ink.top()),
-        oddRow_(static_cast<std::int32_t>(puzzle.oddIndex) / layout_.columnCount),
-        odd_(Stamp(puzzle, oddRow_, stamps, pageWidth, ink)),
-        plain_(layout_.rowCount > 1 ? Stamp(puzzle, oddRow_ == 0 ? 1 : 0, stamps, pageWidth, ink)
+        oddRow_(static_cast<std::int32_t>(plan.oddIndex) / layout_.columnCount),
+        odd_(Stamp(plan, oddRow_, stamps, pageWidth, ink)),
+        plain_(layout_.rowCount > 1 ? Stamp(plan, oddRow_ == 0 ? 1 : 0, stamps, pageWidth, ink)
                                     : QImage()) {}
 
   const QImage& Of(std::int32_t row) const { return row == oddRow_ ? odd_ : plain_; }
@@ -46,13 +46,13 @@ class RowStrips {
   int Top(std::int32_t row) const { return layout_.Origin(row, 0).y + inkTop_; }
 
  private:
-  static QImage Stamp(const DrawnPuzzle& puzzle, std::int32_t row, const PuzzleStamps& stamps,
+  static QImage Stamp(const PuzzlePlan& plan, std::int32_t row, const PuzzleStamps& stamps,
                       int pageWidth, QRect ink) {
-    QImage strip(pageWidth, ink.height(), kPageFormat);
+    QImage strip = AllocatePageRaster(pageWidth, ink.height());
     strip.fill(kWhite);
-    for (std::int32_t column = 0; column < puzzle.layout.columnCount; ++column) {
-      const TextStamp& stamp = puzzle.IsOdd(row, column) ? stamps.odd : stamps.base;
-      stamp.Put(strip, {puzzle.layout.Origin(row, column).x, -ink.top()});
+    for (std::int32_t column = 0; column < plan.layout.columnCount; ++column) {
+      const TextStamp& stamp = plan.IsOdd(row, column) ? stamps.odd : stamps.base;
+      stamp.Put(strip, {plan.layout.Origin(row, column).x, -ink.top()});
     }
     return strip;
   }
@@ -65,9 +65,9 @@ class RowStrips {
 };
 
 // Nothing when no cell would show any ink.
-std::optional<QRect> InkOfARow(const DrawnPuzzle& puzzle, const PuzzleStamps& stamps) {
+std::optional<QRect> InkOfARow(const PuzzlePlan& plan, const PuzzleStamps& stamps) {
   const QRect ink = stamps.base.InkRect() | stamps.odd.InkRect();
-  if (puzzle.layout.CellCount() == 0 || ink.isEmpty()) return std::nullopt;
+  if (plan.layout.CellCount() == 0 || ink.isEmpty()) return std::nullopt;
   return ink;
 }
 
@@ -87,12 +87,12 @@ std::optional<PuzzleStamps> MakePuzzleStamps(const PuzzleTexts& texts, const QFo
   return PuzzleStamps{std::move(*base), std::move(*odd)};
 }
 
-void StampPuzzle(QImage& page, const DrawnPuzzle& puzzle, const PuzzleStamps& stamps) {
-  const std::optional<QRect> ink = InkOfARow(puzzle, stamps);
+void StampPuzzle(QImage& page, const PuzzlePlan& plan, const PuzzleStamps& stamps) {
+  const std::optional<QRect> ink = InkOfARow(plan, stamps);
   if (!ink) return;
-  const RowStrips strips(puzzle, stamps, page.width(), *ink);
+  const RowStrips strips(plan, stamps, page.width(), *ink);
   // AND is order-free, so rows whose ink overlaps come out as drawn.
-  for (std::int32_t row = 0; row < puzzle.layout.rowCount; ++row) {
+  for (std::int32_t row = 0; row < plan.layout.rowCount; ++row) {
     const int top = strips.Top(row);
     const int first = std::max(top, 0);
     const int last = std::min(top + strips.Height(), page.height());
@@ -103,22 +103,22 @@ void StampPuzzle(QImage& page, const DrawnPuzzle& puzzle, const PuzzleStamps& st
   }
 }
 
-QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const DrawnPuzzle& puzzle,
+QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan,
                          const PuzzleStamps& stamps) {
-  QImage page(width, height, kPageFormat);
-  const std::optional<QRect> ink = InkOfARow(puzzle, stamps);
+  QImage page = AllocatePageRaster(width, height);
+  const std::optional<QRect> ink = InkOfARow(plan, stamps);
   if (!ink) {
     page.fill(kWhite);
     return page;
   }
-  const RowStrips strips(puzzle, stamps, width, *ink);
+  const RowStrips strips(plan, stamps, width, *ink);
   const auto whiteLines = [&page, width](int first, int last) {
     for (int y = first; y < last; ++y) std::fill_n(Line(page, y), width, kWhite);
   };
   // Each line is written once, from top to bottom: white, or the first strip
   // over it copied, with any later strip over it ANDed on.
   int written = 0;  // lines [0, written) have their first strip or their white
-  for (std::int32_t row = 0; row < puzzle.layout.rowCount; ++row) {
+  for (std::int32_t row = 0; row < plan.layout.rowCount; ++row) {
     const int top = strips.Top(row);
     const int first = std::clamp(top, 0, height);
     const int last = std::clamp(top + strips.Height(), 0, height);

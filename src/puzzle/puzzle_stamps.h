@@ -4,7 +4,6 @@
 #include <QImage>
 #include <optional>
 
-#include "puzzle_page.h"
 #include "puzzle_plan.h"
 #include "text_stamp.h"
 
@@ -21,14 +20,14 @@ struct PuzzleStamps {
 std::optional<PuzzleStamps> MakePuzzleStamps(const PuzzleTexts& texts, const QFont& font,
                                              const QImage& pageLike);
 
-// Puts every cell of `puzzle` on `page`, the odd one with the odd text: the
+// Puts every cell of `plan` on `page`, the odd one with the odd text: the
 // same pixels as drawing each cell's text with QPainter::drawText.
-void StampPuzzle(QImage& page, const DrawnPuzzle& puzzle, const PuzzleStamps& stamps);
+void StampPuzzle(QImage& page, const PuzzlePlan& plan, const PuzzleStamps& stamps);
 
 // A new white page with the puzzle stamped on it, the pixels of ResetPage and
 // StampPuzzle, but each line written once instead of filled and then
 // stamped: a batch making pages on every core is held back by memory traffic.
-QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const DrawnPuzzle& puzzle,
+QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan,
                          const PuzzleStamps& stamps);
 
 }  // namespace kestrune

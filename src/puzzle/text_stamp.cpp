@@ -6,14 +6,11 @@
 #include <QString>
 #include <algorithm>
 
-#include "puzzle_page.h"
+#include "page_raster.h"
 
 namespace kestrune {
 
 namespace {
-
-constexpr QRgb kWhite = 0xffffffff;
-constexpr QRgb kBlack = 0xff000000;
 
 // How far around a text its ink is looked for, in line heights, before it is
 // left to drawText.
@@ -37,7 +34,7 @@ std::optional<QRect> InkBounds(const QImage& canvas) {
 // A blank raster of the page's format and resolution, so that the font
 // resolves to the same pixel size as on the page.
 QImage CanvasLike(const QImage& pageLike, QSize size) {
-  QImage canvas(size, kPageFormat);
+  QImage canvas = AllocatePageRaster(size.width(), size.height());
   canvas.setDotsPerMeterX(pageLike.dotsPerMeterX());
   canvas.setDotsPerMeterY(pageLike.dotsPerMeterY());
   return canvas;

@@ -7,9 +7,9 @@
 #include <cerrno>
 
 #include "current_directory_guard.h"
+#include "mainform1/directory_chooser/chooser_texts.h"
 #include "puzzle/error.h"
-#include "puzzle/messages.h"
-#include "qstring_printer.h"
+#include "support/qstring_printer.h"
 
 namespace kestrune {
 namespace {
@@ -26,11 +26,11 @@ TEST(EnterDirectoryTest, ARefusalNamesTheSystemErrorAndKeepsTheCurrentDirectory)
     QString name;
     std::string message;
   } cases[] = {
-      {"missing", "missing", messages::kFileNotFound},
-      {"regular file", "file", messages::kInvalidFileName},
-      {"below a regular file", "file/below", messages::kInvalidFileName},
-      {"name too long", QString(300, u'x'), messages::kInvalidFileName},
-      {"symbolic link loop", "loop", messages::IoError(ELOOP)},
+      {"missing", "missing", chooser_texts::kFileNotFound},
+      {"regular file", "file", chooser_texts::kInvalidFileName},
+      {"below a regular file", "file/below", chooser_texts::kInvalidFileName},
+      {"name too long", QString(300, u'x'), chooser_texts::kInvalidFileName},
+      {"symbolic link loop", "loop", chooser_texts::IoError(ELOOP)},
   };
   const CurrentDirectoryGuard guard;
   for (const auto& row : cases) {

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 
 #include "current_directory_guard.h"
+#include "mainform1/directory_chooser/chooser_texts.h"
 #include "puzzle/error.h"
-#include "puzzle/messages.h"
-#include "qstring_printer.h"
+#include "support/qstring_printer.h"
 
 namespace kestrune {
 namespace {
@@ -61,7 +61,7 @@ TEST(PerformCreateTest, MakesTheDirectoryWithItsParentsOrFailsMakingNothing) {
       PerformCreate(QString::fromUtf8(row.path).replace(u'@', tree.path()));
     } catch (const Error& error) {
       failed = true;
-      EXPECT_STREQ(error.what(), messages::kCannotCreateDirectory);
+      EXPECT_STREQ(error.what(), chooser_texts::kCannotCreateDirectory);
     }
     EXPECT_EQ(failed, row.fails);
     QStringList expected = before + row.made;

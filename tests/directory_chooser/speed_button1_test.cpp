@@ -9,14 +9,14 @@
 #include <QTest>
 #include <functional>
 
-#include "app/error_box.h"
 #include "chooser_driver.h"
 #include "current_directory_guard.h"
+#include "gui_support/error_box.h"
+#include "mainform1/directory_chooser/chooser_texts.h"
 #include "mainform1/directory_chooser/tdirectory_chooser.h"
 #include "mainform1/picture_button.h"
 #include "mainform1/tform1.h"
-#include "puzzle/messages.h"
-#include "qstring_printer.h"
+#include "support/qstring_printer.h"
 
 namespace kestrune {
 namespace {
@@ -102,7 +102,7 @@ TEST_F(SpeedButton1Test, OkFillsEdit1OnlyWithADirectoryThatExists) {
          EXPECT_TRUE(PressOk(chooser, [](QMessageBox& box) { Click(box, "はい(&Y)"); }).has_value());
        },
        typedBefore,
-       {ErrorBoxText(QString::fromUtf8(messages::kCannotCreateDirectory))}},
+       {ErrorBoxText(QString::fromUtf8(chooser_texts::kCannotCreateDirectory))}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);

@@ -18,12 +18,12 @@
 #include <functional>
 #include <iterator>
 
-#include "app/error_box.h"
 #include "chooser_driver.h"
 #include "current_directory_guard.h"
+#include "gui_support/error_box.h"
+#include "mainform1/directory_chooser/chooser_texts.h"
 #include "mainform1/directory_chooser/select_directory.h"
-#include "puzzle/messages.h"
-#include "qstring_printer.h"
+#include "support/qstring_printer.h"
 
 namespace kestrune {
 namespace {
@@ -226,7 +226,7 @@ TEST_F(DirectoryChooserTest, AConfirmedNameThatCannotBeMadeIsReportedAndNotRetur
     });
     EXPECT_FALSE(choice.accepted);
     EXPECT_EQ(choice.directory, QString());
-    EXPECT_EQ(errors, QStringList{ErrorBoxText(QString::fromUtf8(messages::kCannotCreateDirectory))});
+    EXPECT_EQ(errors, QStringList{ErrorBoxText(QString::fromUtf8(chooser_texts::kCannotCreateDirectory))});
     EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
   }
 }
@@ -315,13 +315,13 @@ TEST_F(DirectoryChooserTest, ADirectoryThatCannotBeEnteredIsReportedAndTheChoose
     std::function<void()> spoil;
     const char* message;
   } cases[] = {
-      {"removed after listing", [&] { ASSERT_TRUE(QDir(Path("beta")).removeRecursively()); }, messages::kFileNotFound},
+      {"removed after listing", [&] { ASSERT_TRUE(QDir(Path("beta")).removeRecursively()); }, chooser_texts::kFileNotFound},
       {"replaced by a file after listing",
        [&] {
          ASSERT_TRUE(QDir(Path("beta")).removeRecursively());
          WriteFile(Path("beta"));
        },
-       messages::kInvalidFileName},
+       chooser_texts::kInvalidFileName},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);

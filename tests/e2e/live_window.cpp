@@ -17,8 +17,10 @@
 #include <cmath>
 #include <iostream>
 
+#include "harness_error.h"
 #include "page_check.h"
 #include "stage.h"
+#include "support/files.h"
 
 namespace kestrune::e2e {
 
@@ -29,11 +31,6 @@ constexpr int kPageTimeoutMs = 15'000;
 constexpr int kPollIntervalMs = 50;
 constexpr int kBaselineFrame = 0xC0;
 constexpr char kErrorBoxCaption[] = "^kestrune$";
-
-QString ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 QStringList PagesIn(const QString& directory) {
   static const QRegularExpression pageName(QStringLiteral(R"(^kestrune\d{10}\.jpg$)"));
@@ -73,20 +70,12 @@ void ExpectPuzzlePage(const QString& path, const ExpectedPage& expected) {
 
 }  // namespace
 
-void LiveWindowTest::SetUp() {
-  if (!XToolsInstalled()) {
-    if (qEnvironmentVariable("CI") == u"true") {
-      FAIL() << "Xvfb or xdotool is missing; scripts/setup.sh installs them";
-    }
-    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool): "
-                    "the end-to-end test of the real window is skipped";
-  }
-  const QString program = StagePrefix() + QStringLiteral("/bin/kestrune");
-  ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString() << " is not installed";
-
-  ASSERT_TRUE(root_.isValid());
+LiveWindow::LiveWindow(const QString& prefix) {
+  const QString program = prefix + QStringLiteral("/bin/kestrune");
+  if (!QFileInfo(program).isExecutable()) throw HarnessError(program.toStdString() + " is not installed");
+  if (!root_.isValid()) throw HarnessError("no temporary directory");
   const QDir root(root_.path());
-  for (const char* name : {"home", "runtime", "work"}) ASSERT_TRUE(root.mkpath(QString::fromLatin1(name)));
+  for (const char* name : {"home", "runtime", "work"}) root.mkpath(QString::fromLatin1(name));
   // Qt refuses a runtime directory that others may read.
   QFile::setPermissions(root.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   workingDirectory_ = root.filePath("work");
@@ -106,20 +95,7 @@ void LiveWindowTest::SetUp() {
   window_ = x_->WaitForWindow(QString::fromLatin1(kWindowCaption));
 }
 
-void LiveWindowTest::TearDown() {
-  if (kestrune_) {
-    EXPECT_TRUE(kestrune_->IsRunning()) << "kestrune ended during the test";
-    kestrune_->Stop();
-  }
-  x_.reset();
-  if (HasFailure() && root_.isValid()) {
-    const QDir root(root_.path());
-    std::cerr << "--- kestrune's output:\n" << ReadAll(root.filePath("kestrune.log")).toStdString()
-              << "--- Xvfb's output:\n" << ReadAll(root.filePath("xvfb.log")).toStdString();
-  }
-}
-
-int LiveWindowTest::MeasuredTextHeight() {
+int LiveWindow::MeasuredTextHeight() {
   // The window takes the Japanese system's font where it is installed, else
   // IPA P Gothic, 12 pixels high at 96 dpi, and measures the height of its text.
   static const int height = [] {
@@ -131,27 +107,38 @@ int LiveWindowTest::MeasuredTextHeight() {
   return height;
 }
 
-QPoint LiveWindowTest::Scaled(QPoint designPoint) {
+QPoint LiveWindow::Scaled(QPoint designPoint) {
   const QSize scaled = Scaled(QSize(designPoint.x(), designPoint.y()));
   return {scaled.width(), scaled.height()};
 }
 
-QSize LiveWindowTest::Scaled(QSize designSize) {
+QSize LiveWindow::Scaled(QSize designSize) {
   const auto scale = [](int value) {
     return static_cast<int>(std::lround(static_cast<double>(value) * MeasuredTextHeight() / kDesignTextHeight));
   };
   return {scale(designSize.width()), scale(designSize.height())};
 }
 
-void LiveWindowTest::TypeInto(QPoint fieldPoint, const QString& text) const {
+void LiveWindow::TypeInto(QPoint fieldPoint, const QString& text) const {
   Click(fieldPoint);
   FocusWindow();
   x_->Keys({QStringLiteral("ctrl+a")});
   x_->Type(text);
 }
 
-void LiveWindowTest::ExpectNewPage(const QString& directory, const ExpectedPage& expected) {
-  QStringList& seen = pagesSeen_[directory];
+void LiveWindow::SavePicture(const QString& pngPath) const {
+  const QString dump = QDir(root_.path()).filePath(QStringLiteral("window.xwd"));
+  x_->Run(QStringLiteral("xwd"), {"-silent", "-id", window_, "-out", dump});
+  x_->Run(QStringLiteral("convert"), {"xwd:" + dump, "-strip", "-define", "png:exclude-chunks=date,time", pngPath});
+}
+
+QString LiveWindow::Logs() const {
+  const QDir root(root_.path());
+  return "--- kestrune's output:\n" + QString::fromUtf8(test::ReadAll(root.filePath("kestrune.log"))) +
+         "--- Xvfb's output:\n" + QString::fromUtf8(test::ReadAll(root.filePath("xvfb.log")));
+}
+
+QString WaitForNewPage(const QString& directory, const QStringList& seen) {
   QStringList fresh;
   const QDeadlineTimer deadline(kPageTimeoutMs);
   while (fresh.isEmpty() && !deadline.hasExpired()) {
@@ -160,22 +147,49 @@ void LiveWindowTest::ExpectNewPage(const QString& directory, const ExpectedPage&
     for (const QString& name : seen) fresh.removeAll(name);
   }
   if (fresh.size() != 1) {
-    const bool errorShown = x_->FindWindow(QString::fromLatin1(kErrorBoxCaption)).has_value();
-    FAIL() << fresh.size() << " new pages in " << directory.toStdString()
-           << (errorShown ? "; an error box is open" : "");
+    throw HarnessError(std::to_string(fresh.size()) + " new pages in " + directory.toStdString());
   }
-  const QString name = fresh.front();
+  return fresh.front();
+}
+
+void LiveWindowTest::SetUp() {
+  if (!XToolsInstalled()) {
+    if (qEnvironmentVariable("CI") == u"true") {
+      FAIL() << "Xvfb or xdotool is missing; scripts/setup.sh installs them";
+    }
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool): "
+                    "the end-to-end test of the real window is skipped";
+  }
+  live_.emplace(StagePrefix());
+}
+
+void LiveWindowTest::TearDown() {
+  if (!live_) return;
+  EXPECT_TRUE(live_->IsRunning()) << "kestrune ended during the test";
+  if (HasFailure()) std::cerr << live_->Logs().toStdString();
+  live_.reset();
+}
+
+void LiveWindowTest::ExpectNewPage(const QString& directory, const ExpectedPage& expected) {
+  QStringList& seen = pagesSeen_[directory];
+  QString name;
+  try {
+    name = WaitForNewPage(directory, seen);
+  } catch (const HarnessError& error) {
+    const bool errorShown = X().FindWindow(QString::fromLatin1(kErrorBoxCaption)).has_value();
+    FAIL() << error.what() << (errorShown ? "; an error box is open" : "");
+  }
   seen << name;
   ExpectNamedFromTheClock(name);
   ExpectPuzzlePage(QDir(directory).filePath(name), expected);
-  EXPECT_FALSE(x_->FindWindow(QString::fromLatin1(kErrorBoxCaption))) << "an error box is open";
+  EXPECT_FALSE(X().FindWindow(QString::fromLatin1(kErrorBoxCaption))) << "an error box is open";
   const int toNextSecond = 1000 - QTime::currentTime().msec() + 20;
   QThread::msleep(static_cast<unsigned long>(toNextSecond));
 }
 
 void LiveWindowTest::ExpectOnlyPagesSeen(const QString& directory) const {
-  const QStringList entries = QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-  EXPECT_THAT(entries, testing::UnorderedElementsAreArray(pagesSeen_.value(directory))) << directory.toStdString();
+  EXPECT_THAT(test::Entries(directory), testing::UnorderedElementsAreArray(pagesSeen_.value(directory)))
+      << directory.toStdString();
 }
 
 }  // namespace kestrune::e2e

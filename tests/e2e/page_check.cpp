@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "puzzle/error.h"
+#include "harness_error.h"
 
 namespace kestrune::e2e {
 
@@ -28,7 +28,7 @@ bool IsFrameMarker(int marker) {
 }
 
 int Byte(const QByteArray& file, qsizetype at) {
-  if (at >= file.size()) throw Error("JPEG file ends inside its header");
+  if (at >= file.size()) throw HarnessError("JPEG file ends inside its header");
   return static_cast<std::uint8_t>(file[at]);
 }
 
@@ -57,11 +57,11 @@ int Differences(const Bits& a, const Bits& b) {
 }  // namespace
 
 JpegFrame ReadJpegFrame(const QByteArray& file) {
-  if (Byte(file, 0) != kMarker || Byte(file, 1) != kStartOfImage) throw Error("not a JPEG file: no SOI marker");
+  if (Byte(file, 0) != kMarker || Byte(file, 1) != kStartOfImage) throw HarnessError("not a JPEG file: no SOI marker");
   JpegFrame frame;
   qsizetype at = 2;
   while (true) {
-    if (Byte(file, at) != kMarker) throw Error("JPEG marker expected at byte " + std::to_string(at));
+    if (Byte(file, at) != kMarker) throw HarnessError("JPEG marker expected at byte " + std::to_string(at));
     const int marker = Byte(file, at + 1);
     if (marker == kMarker) {  // fill byte
       ++at;

@@ -16,7 +16,7 @@ struct JpegFrame {
   int components = 0;
 };
 
-JpegFrame ReadJpegFrame(const QByteArray& file);  // throws kestrune::Error on a malformed file
+JpegFrame ReadJpegFrame(const QByteArray& file);  // throws HarnessError on a malformed file
 
 // What a decoded page shows when it is cut into the cells of one grid.
 struct GridReading {

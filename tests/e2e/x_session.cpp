@@ -8,7 +8,7 @@
 #include <QThread>
 #include <csignal>
 
-#include "puzzle/error.h"
+#include "harness_error.h"
 
 namespace kestrune::e2e {
 
@@ -27,7 +27,7 @@ int CapturedInt(const QRegularExpressionMatch& match, int group) { return match.
 QSize SizeAfter(const QString& text, const QString& label) {
   const QRegularExpressionMatch match =
       QRegularExpression(QRegularExpression::escape(label) + QStringLiteral(R"(:\s*(\d+) by (\d+))")).match(text);
-  if (!match.hasMatch()) throw Error(("no \"" + label + "\" in the size hints:\n" + text).toStdString());
+  if (!match.hasMatch()) throw HarnessError(("no \"" + label + "\" in the size hints:\n" + text).toStdString());
   return {CapturedInt(match, 1), CapturedInt(match, 2)};
 }
 
@@ -46,7 +46,7 @@ OwnedProcess::OwnedProcess(const ProcessLaunch& launch) : process_(std::make_uni
   process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
   process_->start();
   if (!process_->waitForStarted(kToolTimeoutMs)) {
-    throw Error(("cannot start " + Quoted(launch.program, launch.arguments) + ": " + process_->errorString())
+    throw HarnessError(("cannot start " + Quoted(launch.program, launch.arguments) + ": " + process_->errorString())
                     .toStdString());
   }
 }
@@ -79,7 +79,7 @@ XSession::XSession(const QString& logFile) {
     server.waitForReadyRead(kPollIntervalMs);
   }
   const QString number = QString::fromLatin1(server.readLine()).trimmed();
-  if (number.isEmpty()) throw Error("Xvfb gave no display number; its log is " + logFile.toStdString());
+  if (number.isEmpty()) throw HarnessError("Xvfb gave no display number; its log is " + logFile.toStdString());
   display_ = u':' + number;
 }
 
@@ -94,15 +94,15 @@ QString XSession::Run(const QString& program, const QStringList& arguments) cons
   tool.setProcessEnvironment(ClientEnvironment());
   tool.start(program, arguments);
   if (!tool.waitForStarted(kToolTimeoutMs)) {
-    throw Error("cannot start " + Quoted(program, arguments).toStdString() + ": " + tool.errorString().toStdString());
+    throw HarnessError("cannot start " + Quoted(program, arguments).toStdString() + ": " + tool.errorString().toStdString());
   }
   if (!tool.waitForFinished(kToolTimeoutMs)) {
     tool.kill();
     tool.waitForFinished();
-    throw Error(Quoted(program, arguments).toStdString() + " did not finish");
+    throw HarnessError(Quoted(program, arguments).toStdString() + " did not finish");
   }
   if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-    throw Error(Quoted(program, arguments).toStdString() + " failed: " + tool.readAllStandardError().toStdString());
+    throw HarnessError(Quoted(program, arguments).toStdString() + " failed: " + tool.readAllStandardError().toStdString());
   }
   return QString::fromUtf8(tool.readAllStandardOutput());
 }
@@ -114,7 +114,7 @@ std::optional<QString> XSession::FindWindow(const QString& captionPattern) const
   search.waitForFinished(kToolTimeoutMs);
   const QStringList windows = QString::fromUtf8(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
   if (windows.isEmpty()) return std::nullopt;
-  if (windows.size() > 1) throw Error(("more than one window named " + captionPattern).toStdString());
+  if (windows.size() > 1) throw HarnessError(("more than one window named " + captionPattern).toStdString());
   return windows.front();
 }
 
@@ -124,13 +124,13 @@ QString XSession::WaitForWindow(const QString& captionPattern) const {
     if (const std::optional<QString> window = FindWindow(captionPattern)) return *window;
     QThread::msleep(kPollIntervalMs);
   }
-  throw Error(("no window named " + captionPattern + " appeared").toStdString());
+  throw HarnessError(("no window named " + captionPattern + " appeared").toStdString());
 }
 
 void XSession::WaitUntilGone(const QString& captionPattern) const {
   const QDeadlineTimer deadline(kWindowTimeoutMs);
   while (FindWindow(captionPattern)) {
-    if (deadline.hasExpired()) throw Error(("the window " + captionPattern + " stayed open").toStdString());
+    if (deadline.hasExpired()) throw HarnessError(("the window " + captionPattern + " stayed open").toStdString());
     QThread::msleep(kPollIntervalMs);
   }
 }
@@ -142,7 +142,7 @@ WindowFacts XSession::Facts(const QString& window) const {
         QRegularExpression(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(name)),
                            QRegularExpression::MultilineOption)
             .match(geometry);
-    if (!match.hasMatch()) throw Error("no " + std::string(name) + " in: " + geometry.toStdString());
+    if (!match.hasMatch()) throw HarnessError("no " + std::string(name) + " in: " + geometry.toStdString());
     return CapturedInt(match, 1);
   };
   const QString hints = Run(QStringLiteral("xprop"), {"-id", window, "WM_NORMAL_HINTS"});

@@ -11,8 +11,7 @@
 
 namespace kestrune::e2e {
 
-// A child process that dies with the test: killed by its id when its owner
-// goes, and by the kernel should the test process itself be killed first.
+// How to start a child process.
 struct ProcessLaunch {
   QString program = {};
   QStringList arguments = {};
@@ -22,6 +21,9 @@ struct ProcessLaunch {
   bool readStandardOutput = false;
 };
 
+// A child process that dies with the test: killed by its id when its owner
+// goes, and by the kernel should the test process itself be killed first.
+// Throws HarnessError when it cannot be started.
 class OwnedProcess {
  public:
   explicit OwnedProcess(const ProcessLaunch& launch);
@@ -50,7 +52,7 @@ struct WindowFacts {
 // command-line tools that look at it and type into it the way a user would.
 class XSession {
  public:
-  // Throws kestrune::Error when the server does not come up.
+  // Throws HarnessError when the server does not come up.
   explicit XSession(const QString& logFile);
   ~XSession() = default;
   XSession(const XSession&) = delete;

@@ -3,18 +3,24 @@
 #include <gmock/gmock.h>
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <map>
 #include <string>
 
 #include "fault_paths.h"
+#include "support/batch_process.h"
+#include "support/files.h"
 
 namespace kestrune {
 namespace {
 
 using testing::Contains;
 
+using test::Entries;
+using test::ReadAll;
+using test::WriteAll;
+
+// How a run ended, its standard error as text.
 struct Finished {
   bool normalExit = false;
   int exitCode = -1;
@@ -23,24 +29,13 @@ struct Finished {
 
 class BatchFaultsTest : public testing::Test {
  protected:
-  // Qt warns on standard error when there is no runtime directory.
-  QTemporaryDir runtime;
+  test::BatchProgram program;
   QTemporaryDir out;
 
   // Runs kestrune-batch with `arguments`, under `fileSizeLimit` bytes when given.
   Finished Run(const QStringList& arguments, const QString& fileSizeLimit = {}) const {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    process.setProcessEnvironment(environment);
-    if (fileSizeLimit.isEmpty()) {
-      process.start(KESTRUNE_BATCH_PROGRAM, arguments);
-    } else {
-      process.start("prlimit", QStringList{"--fsize=" + fileSizeLimit, "--", KESTRUNE_BATCH_PROGRAM} + arguments);
-    }
-    if (!process.waitForFinished(120000)) return {};
-    return {process.exitStatus() == QProcess::NormalExit, process.exitCode(),
-            QString::fromUtf8(process.readAllStandardError())};
+    const test::BatchRun run = program.Run({arguments, {}, fileSizeLimit});
+    return {run.finished && run.normalExit, run.exitCode, QString::fromUtf8(run.err)};
   }
 
   // Older files under every name a one-page batch started now may take.

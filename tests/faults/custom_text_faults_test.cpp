@@ -5,19 +5,10 @@
 #include "mainform1/form_fixture.h"
 #include "puzzle/grid_layout.h"
 #include "puzzle/page_font.h"
-#include "puzzle/puzzle_page.h"
+#include "support/images.h"
 
 namespace kestrune {
 namespace {
-
-bool IsAllWhite(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) != qRgb(255, 255, 255)) return false;
-    }
-  }
-  return true;
-}
 
 // Cut into its grid cells, how much of a page holds ink.
 struct CellInk {
@@ -34,7 +25,7 @@ CellInk InkOfCells(const QImage& page, const GridLayout& layout) {
       const CellOrigin origin = layout.Origin(row, column);
       const QImage cell = page.copy(origin.x, origin.y, layout.cellWidth, layout.rowHeight);
       ++ink.cells;
-      if (IsAllWhite(cell)) continue;
+      if (test::IsAllWhite(cell)) continue;
       ++ink.inked;
       if (firstInked.isNull()) firstInked = cell;
       ink.inkedCellsAlike = ink.inkedCellsAlike && cell == firstInked;
@@ -78,8 +69,8 @@ TEST_P(CustomTextFaultsTest, GenerateSavesThePageTheTextsLeaveRoomFor) {
   const CellInk ink = InkOfCells(Page(), layout);
   switch (text.outcome) {
     case Outcome::WhitePage:
-      EXPECT_TRUE(IsAllWhite(Page()));
-      EXPECT_TRUE(IsAllWhite(decoded.convertToFormat(QImage::Format_RGB32)));
+      EXPECT_TRUE(test::IsAllWhite(Page()));
+      EXPECT_TRUE(test::IsAllWhite(decoded.convertToFormat(QImage::Format_RGB32)));
       break;
     case Outcome::OnlyTheOddCellInked:
       EXPECT_GT(ink.cells, 1);

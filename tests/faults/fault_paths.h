@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -25,20 +22,5 @@ inline QStringList OutputPathsBetween(const QString& directory, const QDateTime&
 // "." the box adds after its last character.
 inline QString CannotCreateBox(const QString& path) { return "ファイル " + path + " を作成できません."; }
 inline QString CannotWriteBox(const QString& path) { return "ファイル " + path + " に書き込めません."; }
-
-// Everything in a directory, temporary and hidden files included.
-inline QStringList Entries(const QString& directory) {
-  return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-inline QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 }  // namespace kestrune

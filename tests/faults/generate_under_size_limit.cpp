@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <sys/resource.h>
 
-#include "app/error_box.h"
+#include "gui_support/error_box.h"
 #include "mainform1/tform1.h"
 #include "puzzle/save_jpeg.h"
 

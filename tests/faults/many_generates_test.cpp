@@ -3,8 +3,6 @@
 #include <iostream>
 #include <string>
 
-#include <QThreadPool>
-
 #include "mainform1/form_fixture.h"
 
 namespace kestrune {
@@ -19,11 +17,7 @@ long ResidentKiB() {
   return -1;
 }
 
-// Qt converts large images on its thread pool, whose threads come and go and
-// each hold an event file descriptor while they live: the pool is emptied
-// before counting, so only what Generate itself keeps open is counted.
 long OpenFileDescriptors() {
-  QThreadPool::globalInstance()->waitForDone();
   const std::filesystem::directory_iterator entries("/proc/self/fd");
   return std::distance(begin(entries), end(entries));
 }

@@ -5,9 +5,14 @@
 
 #include "fault_paths.h"
 #include "mainform1/form_fixture.h"
+#include "support/files.h"
 
 namespace kestrune {
 namespace {
+
+using test::Entries;
+using test::ReadAll;
+using test::WriteAll;
 
 using testing::Contains;
 

@@ -12,16 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <ostream>
 #include <vector>
 
-#include "app/error_box.h"
+#include "gui_support/error_box.h"
 #include "mainform1/image_view.h"
 #include "mainform1/radio_group.h"
 #include "mainform1/tform1.h"
+#include "support/qstring_printer.h"
 
-// Failures name texts readably.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace kestrune {
 

@@ -1,13 +1,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <tuple>
 
 #include "form_fixture.h"
 #include "puzzle/grid_layout.h"
+#include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
-#include "puzzle/puzzle_page.h"
+#include "puzzle/page_raster.h"
 
 namespace kestrune {
 namespace {
@@ -59,7 +62,7 @@ TEST_P(PairChoiceTest, FillsAndLocksTheFieldsOrUnlocksThemForTheCustomSetting) {
     form.Edit2->setText("x");
     form.Edit3->setText("y");
   }
-  const int callsBefore = form.RadioButton1ClickCount();
+  const QSignalSpy calls(&form, &TForm1::RadioButton1Clicked);
 
   auto* button = qobject_cast<QRadioButton*>(Control(pair.button));
   switch (reach) {
@@ -78,7 +81,7 @@ TEST_P(PairChoiceTest, FillsAndLocksTheFieldsOrUnlocksThemForTheCustomSetting) {
 
   EXPECT_TRUE(button->isChecked());
   EXPECT_EQ(QApplication::focusWidget(), button);
-  EXPECT_EQ(form.RadioButton1ClickCount(), callsBefore + 1);
+  EXPECT_EQ(calls.count(), 1);
   EXPECT_EQ(form.Edit2->text(), QString::fromUtf8(pair.base));
   EXPECT_EQ(form.Edit3->text(), QString::fromUtf8(pair.odd));
   EXPECT_EQ(form.Edit2->isReadOnly(), pair.locked);
@@ -120,30 +123,33 @@ TEST_F(GlyphPairTest, CustomRightAfterStartUnlocksTheFirstPair) {
   EXPECT_FALSE(form.Edit3->isReadOnly());
 }
 
-TEST_F(GlyphPairTest, TheHandlerRunsNeitherWhileBuildingNorForTheCheckedButton) {
-  EXPECT_EQ(form.RadioButton1ClickCount(), 0);
+// While the window is built the handler cannot run: the fields it fills do not
+// exist yet when the first button is checked, so running it would crash every
+// test. Showing the window and re-checking the checked button do not run it.
+TEST_F(GlyphPairTest, TheHandlerRunsNeitherOnShowingNorForTheCheckedButton) {
+  const QSignalSpy calls(&form, &TForm1::RadioButton1Clicked);
   ShowActive();
   Click(form.RadioButton1);
   form.RadioButton1->setFocus();
   Press(Qt::Key_Space);
-  EXPECT_EQ(form.RadioButton1ClickCount(), 0);
+  EXPECT_EQ(calls.count(), 0);
 
   Click(form.RadioButton2);
-  EXPECT_EQ(form.RadioButton1ClickCount(), 1);
+  EXPECT_EQ(calls.count(), 1);
   form.Edit2->setText("changed");
   Click(form.RadioButton2);
   Press(Qt::Key_Space);
-  EXPECT_EQ(form.RadioButton1ClickCount(), 1);
+  EXPECT_EQ(calls.count(), 1);
   EXPECT_EQ(form.Edit2->text(), QString("changed"));
 }
 
 // One cell of `text` as the page draws it, cut from a page just big enough for it.
 QImage SingleCell(const QString& text, const GridLayout& layout, const QFont& font) {
-  QImage bitmap;
-  QImage page = ResetPage(bitmap, layout.cellWidth + 2 * GridLayout::kMargin,
-                          layout.rowHeight + 2 * GridLayout::kMargin);
+  const int width = layout.cellWidth + 2 * GridLayout::kMargin;
+  const int height = layout.rowHeight + 2 * GridLayout::kMargin;
+  const PageDrawing drawing({text, text}, font);
   RandomSource random(1);
-  DrawPuzzle(page, {text, text}, random, font);
+  const QImage page = drawing.Compose(width, height, drawing.Plan(width, height, random));
   return page.copy(GridLayout::kMargin, GridLayout::kMargin, layout.cellWidth, layout.rowHeight);
 }
 

@@ -57,7 +57,7 @@ TEST(PlanPuzzle, TakesExactlyOneDrawAlsoForAnEmptyGrid) {
   for (const auto& row : cases) {
     RandomSource random(12345);
     RandomSource reference(12345);
-    const DrawnPuzzle puzzle = PlanPuzzle(row.text, row.text, 512, 512, random);
+    const PuzzlePlan puzzle = PlanPuzzle(row.text, row.text, 512, 512, random);
     EXPECT_EQ(puzzle.oddIndex, reference.Draw(static_cast<std::uint32_t>(puzzle.layout.CellCount())))
         << row.name;
     EXPECT_EQ(random.State(), reference.State()) << row.name;

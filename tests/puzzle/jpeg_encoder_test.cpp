@@ -12,7 +12,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "jpeg_fixture.h"
+#include "page_fixture.h"
 #include "puzzle/error.h"
 
 namespace kestrune {

@@ -6,12 +6,22 @@
 #include <QPainter>
 #include <set>
 
+#include "page_fixture.h"
+#include "puzzle/builtin_pairs.h"
 #include "puzzle/page_font.h"
+#include "puzzle/page_raster.h"
+#include "support/images.h"
 
 namespace kestrune {
 namespace {
 
-const PuzzleTexts kBuiltInPairs[] = {{"ぬ", "め"}, {":", ";"}, {"I", "1"}, {"露", "霧"}};
+using test::IsAllWhite;
+
+std::vector<PuzzleTexts> BuiltInPairs() {
+  std::vector<PuzzleTexts> pairs;
+  for (const BuiltinPair& pair : kBuiltinPairs) pairs.push_back(pair.Texts());
+  return pairs;
+}
 
 // A straightforward rendering of one cell: the text at the cell's top-left on white.
 QImage RenderCell(const QString& text, const GridLayout& layout, const QFont& font) {
@@ -29,15 +39,6 @@ QImage CellOf(const QImage& page, const GridLayout& layout, std::int32_t row, st
   return page.copy(origin.x, origin.y, layout.cellWidth, layout.rowHeight);
 }
 
-bool IsAllWhite(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) != qRgb(255, 255, 255)) return false;
-    }
-  }
-  return true;
-}
-
 class PuzzlePageTest : public testing::Test {
  protected:
   QFont font = PageFont(96);
@@ -47,7 +48,7 @@ class PuzzlePageTest : public testing::Test {
 TEST_F(PuzzlePageTest, ResetGivesAWhitePageOfTheSizeAndNoTraceOfTheLastOne) {
   QImage large = ResetPage(pageBitmap, 1024, 1024);
   RandomSource random(1);
-  DrawPuzzle(large, kBuiltInPairs[0], random, font);
+  DrawPuzzleOn(large, BuiltInPairs()[0], random, font);
   ASSERT_FALSE(IsAllWhite(large));
 
   const QImage small = ResetPage(pageBitmap, 512, 512);
@@ -59,7 +60,7 @@ TEST_F(PuzzlePageTest, ResetGivesAWhitePageOfTheSizeAndNoTraceOfTheLastOne) {
 TEST_F(PuzzlePageTest, BuiltInGlyphsAreRealGlyphsOfThePageFont) {
   const QFontMetrics metrics(font);
   std::set<QRgb> seen;
-  for (const PuzzleTexts& pair : kBuiltInPairs) {
+  for (const PuzzleTexts& pair : BuiltInPairs()) {
     for (const QString& text : {pair.baseText, pair.oddText}) {
       EXPECT_TRUE(metrics.inFontUcs4(text.toUcs4().front())) << text.toStdString();
     }
@@ -75,11 +76,11 @@ TEST_F(PuzzlePageTest, BuiltInGlyphsAreRealGlyphsOfThePageFont) {
 TEST_F(PuzzlePageTest, EveryCellHoldsTheBaseTextButExactlyTheOddOne) {
   const std::int32_t sizes[] = {512, 768, 1024};
   std::uint32_t seed = 2026;
-  for (const PuzzleTexts& pair : kBuiltInPairs) {
+  for (const PuzzleTexts& pair : BuiltInPairs()) {
     for (const std::int32_t size : sizes) {
       QImage page = ResetPage(pageBitmap, size, size);
       RandomSource random(seed++);
-      const DrawnPuzzle puzzle = DrawPuzzle(page, pair, random, font);
+      const PuzzlePlan puzzle = DrawPuzzleOn(page, pair, random, font);
       const GridLayout& layout = puzzle.layout;
       ASSERT_GT(layout.CellCount(), 0);
       const QImage base = RenderCell(pair.baseText, layout, font);
@@ -110,10 +111,10 @@ TEST_F(PuzzlePageTest, EveryCellHoldsTheBaseTextButExactlyTheOddOne) {
 }
 
 TEST_F(PuzzlePageTest, PageHoldsOnlyPureBlackAndPureWhite) {
-  for (const PuzzleTexts& pair : kBuiltInPairs) {
+  for (const PuzzleTexts& pair : BuiltInPairs()) {
     QImage page = ResetPage(pageBitmap, 512, 512);
     RandomSource random(9);
-    DrawPuzzle(page, pair, random, font);
+    DrawPuzzleOn(page, pair, random, font);
     std::set<QRgb> colours;
     for (int y = 0; y < page.height(); ++y) {
       for (int x = 0; x < page.width(); ++x) colours.insert(page.pixel(x, y));
@@ -136,7 +137,7 @@ TEST_F(PuzzlePageTest, CustomTextsAreDrawnAsTheyAre) {
   for (const auto& row : cases) {
     QImage page = ResetPage(pageBitmap, 512, 512);
     RandomSource random(5);
-    const DrawnPuzzle puzzle = DrawPuzzle(page, row.texts, random, font);
+    const PuzzlePlan puzzle = DrawPuzzleOn(page, row.texts, random, font);
     EXPECT_EQ(IsAllWhite(page), row.expectWhitePage) << row.name;
     // One draw, whatever the grid.
     RandomSource reference(5);

@@ -9,11 +9,14 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "jpeg_fixture.h"
+#include "page_fixture.h"
 #include "puzzle/error.h"
+#include "support/files.h"
 
 namespace kestrune {
 namespace {
+
+using test::ReadAll;
 
 std::string SaveError(const QImage& page, const QString& path) {
   try {
@@ -24,16 +27,11 @@ std::string SaveError(const QImage& page, const QString& path) {
   return "";
 }
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class SaveJpegTest : public testing::Test {
  protected:
   QTemporaryDir directory;
   QString Path(const QString& name) const { return directory.filePath(name); }
-  QStringList Entries() const { return QDir(directory.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+  QStringList Entries() const { return test::Entries(directory.path()); }
 };
 
 TEST_F(SaveJpegTest, WritesTheWholePictureAndReplacesAnOlderFile) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sys/resource.h>
 
-#include "jpeg_fixture.h"
+#include "page_fixture.h"
 #include "puzzle/error.h"
 #include "puzzle/save_jpeg.h"
 

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "chooser_texts.h"
 #include "puzzle/error.h"
-#include "puzzle/messages.h"
 
 namespace kestrune {
 
@@ -16,15 +16,15 @@ void EnterDirectory(const QString& path) {
   switch (error) {
     case EACCES:
     case EPERM:
-      throw Error(messages::kAccessDenied);
+      throw Error(chooser_texts::kAccessDenied);
     case ENOENT:
-      throw Error(messages::kFileNotFound);
+      throw Error(chooser_texts::kFileNotFound);
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
-      throw Error(messages::kInvalidFileName);
+      throw Error(chooser_texts::kInvalidFileName);
     default:
-      throw Error(messages::IoError(error));
+      throw Error(chooser_texts::IoError(error));
   }
 }
 

@@ -4,15 +4,16 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 
+#include "chooser_texts.h"
 #include "puzzle/error.h"
-#include "puzzle/messages.h"
+#include "puzzle/output_path.h"
 
 namespace kestrune {
 
 namespace {
 
 // The text up to and including the last "/"; empty for a bare name.
-QString ParentText(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }
+QString ParentText(const QString& path) { return path.left(path.lastIndexOf(kPathSeparator) + 1); }
 
 }  // namespace
 
@@ -28,14 +29,15 @@ QString ParentText(const QString& path) { return path.left(path.lastIndexOf(u'/'
 // before anything is made. A text still ending in "/" after the drop ("a//")
 // is its own parent with nothing shorter to make first, so it fails too.
 void PerformCreate(const QString& path) {
-  if (path.isEmpty()) throw Error(messages::kCannotCreateDirectory);
-  const QString directory = path.endsWith(u'/') && path != u"/" ? path.chopped(1) : path;
-  if (directory == u"/" || QFileInfo(directory).isDir()) return;
+  if (path.isEmpty()) throw Error(chooser_texts::kCannotCreateDirectory);
+  const QString root(kPathSeparator);
+  const QString directory = path.endsWith(kPathSeparator) && path != root ? path.chopped(1) : path;
+  if (directory == root || QFileInfo(directory).isDir()) return;
   const QString parent = ParentText(directory);
-  if (parent == directory) throw Error(messages::kCannotCreateDirectory);
+  if (parent == directory) throw Error(chooser_texts::kCannotCreateDirectory);
   PerformCreate(parent);
   if (mkdir(QFile::encodeName(directory).constData(), 0777) != 0) {
-    throw Error(messages::kCannotCreateDirectory);
+    throw Error(chooser_texts::kCannotCreateDirectory);
   }
 }
 

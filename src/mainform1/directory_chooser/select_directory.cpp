@@ -1,6 +1,6 @@
 #include "select_directory.h"
 
-#include "app/error_box.h"
+#include "gui_support/error_box.h"
 #include "perform_create.h"
 #include "tdirectory_chooser.h"
 

@@ -17,9 +17,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/error_box.h"
 #include "chooser_texts.h"
 #include "enter_directory.h"
+#include "gui_support/error_box.h"
+#include "puzzle/output_path.h"
 
 namespace kestrune {
 
@@ -60,54 +61,54 @@ bool ConfirmCreate() {
 
 TDirectoryChooser::TDirectoryChooser(const QString& startDirectory, QWidget* parent)
     : QDialog(parent),
-      directoryName(new QLineEdit(this)),
-      directoryTree(new QTreeWidget(this)),
-      fileList(new QListWidget(this)),
-      driveList(new QComboBox(this)),
-      okButton(new QPushButton(QString::fromUtf8(chooser_texts::kOk), this)),
-      cancelButton(new QPushButton(QString::fromUtf8(chooser_texts::kCancel), this)) {
+      directoryName_(new QLineEdit(this)),
+      directoryTree_(new QTreeWidget(this)),
+      fileList_(new QListWidget(this)),
+      driveList_(new QComboBox(this)),
+      okButton_(new QPushButton(QString::fromUtf8(chooser_texts::kOk), this)),
+      cancelButton_(new QPushButton(QString::fromUtf8(chooser_texts::kCancel), this)) {
   setWindowTitle(QString::fromUtf8(chooser_texts::kTitle));
   setModal(true);
 
-  directoryTree->setHeaderHidden(true);
-  directoryTree->setRootIsDecorated(false);
-  directoryTree->setItemsExpandable(false);
-  directoryTree->setExpandsOnDoubleClick(false);
+  directoryTree_->setHeaderHidden(true);
+  directoryTree_->setRootIsDecorated(false);
+  directoryTree_->setItemsExpandable(false);
+  directoryTree_->setExpandsOnDoubleClick(false);
   // The files are only shown, never chosen.
-  fileList->setSelectionMode(QAbstractItemView::NoSelection);
-  driveList->addItems(MountPoints());
-  okButton->setDefault(true);
+  fileList_->setSelectionMode(QAbstractItemView::NoSelection);
+  driveList_->addItems(MountPoints());
+  okButton_->setDefault(true);
 
   auto* lists = new QGridLayout;
-  lists->addWidget(BuddyLabel(chooser_texts::kDirectoryTreeLabel, directoryTree, this), 0, 0);
-  lists->addWidget(BuddyLabel(chooser_texts::kFileListLabel, fileList, this), 0, 1);
-  lists->addWidget(directoryTree, 1, 0);
-  lists->addWidget(fileList, 1, 1);
-  lists->addWidget(BuddyLabel(chooser_texts::kDriveListLabel, driveList, this), 2, 0);
-  lists->addWidget(driveList, 3, 0);
+  lists->addWidget(BuddyLabel(chooser_texts::kDirectoryTreeLabel, directoryTree_, this), 0, 0);
+  lists->addWidget(BuddyLabel(chooser_texts::kFileListLabel, fileList_, this), 0, 1);
+  lists->addWidget(directoryTree_, 1, 0);
+  lists->addWidget(fileList_, 1, 1);
+  lists->addWidget(BuddyLabel(chooser_texts::kDriveListLabel, driveList_, this), 2, 0);
+  lists->addWidget(driveList_, 3, 0);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
+  buttons->addWidget(okButton_);
+  buttons->addWidget(cancelButton_);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(BuddyLabel(chooser_texts::kDirectoryNameLabel, directoryName, this));
-  layout->addWidget(directoryName);
+  layout->addWidget(BuddyLabel(chooser_texts::kDirectoryNameLabel, directoryName_, this));
+  layout->addWidget(directoryName_);
   layout->addLayout(lists);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(directoryTree, &QTreeWidget::itemDoubleClicked, this,
+  connect(directoryTree_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { OpenDirectory(item->data(0, kPathRole).toString()); });
-  connect(driveList, &QComboBox::activated, this,
-          [this](int index) { OpenDirectory(driveList->itemText(index)); });
-  connect(okButton, &QPushButton::clicked, this, &TDirectoryChooser::OkClick);
-  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(driveList_, &QComboBox::activated, this,
+          [this](int index) { OpenDirectory(driveList_->itemText(index)); });
+  connect(okButton_, &QPushButton::clicked, this, &TDirectoryChooser::OkClick);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
   ShowDirectory(QDir::currentPath());
   if (!startDirectory.isEmpty() && QFileInfo(startDirectory).isDir()) OpenDirectory(startDirectory);
 }
 
-QString TDirectoryChooser::DirectoryName() const { return directoryName->text(); }
+QString TDirectoryChooser::DirectoryName() const { return directoryName_->text(); }
 
 void TDirectoryChooser::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -128,28 +129,29 @@ void TDirectoryChooser::OpenDirectory(const QString& path) {
   if (entered) {
     ShowDirectory(QDir::currentPath());
   } else {
-    SelectDriveOf(shownDirectory);
+    SelectDriveOf(shownDirectory_);
   }
 }
 
 void TDirectoryChooser::ShowDirectory(const QString& path) {
-  shownDirectory = path;
+  shownDirectory_ = path;
   FillDirectoryTree(path);
   FillFileList(path);
   SelectDriveOf(path);
-  directoryName->setText(path);
-  directoryName->selectAll();
+  directoryName_->setText(path);
+  directoryName_->selectAll();
 }
 
 void TDirectoryChooser::FillDirectoryTree(const QString& path) {
-  directoryTree->clear();
+  directoryTree_->clear();
   const QIcon openFolder = style()->standardIcon(QStyle::SP_DirOpenIcon);
-  auto* opened = new QTreeWidgetItem(directoryTree, QStringList(QStringLiteral("/")));
-  opened->setData(0, kPathRole, QStringLiteral("/"));
+  const QString root(kPathSeparator);
+  auto* opened = new QTreeWidgetItem(directoryTree_, QStringList(root));
+  opened->setData(0, kPathRole, root);
   opened->setIcon(0, openFolder);
   QString ancestor;
-  for (const QString& name : path.split(u'/', Qt::SkipEmptyParts)) {
-    ancestor += u'/' + name;
+  for (const QString& name : path.split(kPathSeparator, Qt::SkipEmptyParts)) {
+    ancestor += kPathSeparator + name;
     opened = new QTreeWidgetItem(opened, QStringList(name));
     opened->setData(0, kPathRole, ancestor);
     opened->setIcon(0, openFolder);
@@ -160,25 +162,25 @@ void TDirectoryChooser::FillDirectoryTree(const QString& path) {
     child->setData(0, kPathRole, entry.absoluteFilePath());
     child->setIcon(0, closedFolder);
   }
-  directoryTree->expandAll();
-  directoryTree->setCurrentItem(opened);
+  directoryTree_->expandAll();
+  directoryTree_->setCurrentItem(opened);
 }
 
 void TDirectoryChooser::FillFileList(const QString& path) {
-  fileList->clear();
+  fileList_->clear();
   const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
   for (const QString& name : QDir(path).entryList(QDir::Files, QDir::Name)) {
-    auto* item = new QListWidgetItem(name, fileList);
+    auto* item = new QListWidgetItem(name, fileList_);
     item->setForeground(grey);
   }
 }
 
 void TDirectoryChooser::SelectDriveOf(const QString& path) {
-  driveList->setCurrentIndex(driveList->findText(QStorageInfo(path).rootPath()));
+  driveList_->setCurrentIndex(driveList_->findText(QStorageInfo(path).rootPath()));
 }
 
 void TDirectoryChooser::OkClick() {
-  if (!QFileInfo(directoryName->text()).isDir() && !ConfirmCreate()) return;
+  if (!QFileInfo(directoryName_->text()).isDir() && !ConfirmCreate()) return;
   accept();
 }
 

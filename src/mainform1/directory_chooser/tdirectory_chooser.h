@@ -27,12 +27,12 @@ class TDirectoryChooser : public QDialog {
   // The name field's text, which is what the chooser returns.
   QString DirectoryName() const;
 
-  QLineEdit* DirectoryNameField() const { return directoryName; }
-  QTreeWidget* DirectoryTree() const { return directoryTree; }
-  QListWidget* FileList() const { return fileList; }
-  QComboBox* DriveList() const { return driveList; }
-  QPushButton* OkButton() const { return okButton; }
-  QPushButton* CancelButton() const { return cancelButton; }
+  QLineEdit* DirectoryNameField() const { return directoryName_; }
+  QTreeWidget* DirectoryTree() const { return directoryTree_; }
+  QListWidget* FileList() const { return fileList_; }
+  QComboBox* DriveList() const { return driveList_; }
+  QPushButton* OkButton() const { return okButton_; }
+  QPushButton* CancelButton() const { return cancelButton_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -45,13 +45,13 @@ class TDirectoryChooser : public QDialog {
   void SelectDriveOf(const QString& path);
   void OkClick();
 
-  QString shownDirectory;
-  QLineEdit* directoryName;
-  QTreeWidget* directoryTree;
-  QListWidget* fileList;
-  QComboBox* driveList;
-  QPushButton* okButton;
-  QPushButton* cancelButton;
+  QString shownDirectory_;
+  QLineEdit* directoryName_;
+  QTreeWidget* directoryTree_;
+  QListWidget* fileList_;
+  QComboBox* driveList_;
+  QPushButton* okButton_;
+  QPushButton* cancelButton_;
 };
 
 }  // namespace kestrune

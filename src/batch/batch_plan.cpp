@@ -1,0 +1,31 @@
+#include "batch_plan.h"
+
+#include <algorithm>
+
+#include "puzzle/output_path.h"
+
+namespace kestrune {
+
+QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index,
+                      std::int32_t count) {
+  QString single = MakeOutputPath(directory, startTime);
+  if (count == 1) return single;
+  const int digits = std::max(4, static_cast<int>(QString::number(count).size()));
+  const qsizetype extension = single.lastIndexOf(u'.');
+  return single.left(extension) + u'-' + QStringLiteral("%1").arg(index + 1, digits, 10, QChar(u'0')) +
+         single.mid(extension);
+}
+
+BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,
+                    const PageDrawing& drawing) {
+  BatchPlan plan{options.size, drawing.Texts(), seed, {}};
+  plan.pages.reserve(static_cast<std::size_t>(options.count));
+  RandomSource random(seed);
+  for (std::int32_t index = 0; index < options.count; ++index) {
+    plan.pages.push_back({BatchPagePath(options.outDirectory, startTime, index, options.count),
+                          drawing.Plan(options.size, options.size, random)});
+  }
+  return plan;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,67 @@
+#include "page_drawing.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "page_font.h"
+#include "page_raster.h"
+
+namespace kestrune {
+
+namespace {
+
+// Every page raster has Qt's default resolution, so a raster of one pixel
+// measures and stamps texts exactly as a page does.
+QImage PageProbe() { return AllocatePageRaster(1, 1); }
+
+}  // namespace
+
+PageDrawing::PageDrawing(PuzzleTexts texts, const QFont& font) : texts_(std::move(texts)), font_(font) {
+  QImage probe = PageProbe();
+  baseSize_ = MeasureText(font_, texts_.baseText, &probe);
+  oddSize_ = MeasureText(font_, texts_.oddText, &probe);
+  stamps_ = MakePuzzleStamps(texts_, font_, probe);
+}
+
+PuzzlePlan PageDrawing::Plan(std::int32_t width, std::int32_t height, RandomSource& random) const {
+  return PlanPuzzle(baseSize_, oddSize_, width, height, random);
+}
+
+void PageDrawing::Draw(QImage& page, const PuzzlePlan& plan) const {
+  if (plan.layout.CellCount() == 0) return;
+  // Stamping the two texts is what keeps a page cheap; shaping and drawing
+  // every cell's text took most of a page's time. A stamp holds page-format
+  // pixels, so pages of other formats are drawn cell by cell.
+  if (stamps_ && page.format() == kPageFormat) {
+    StampPuzzle(page, plan, *stamps_);
+  } else {
+    DrawCellTexts(page, plan);
+  }
+}
+
+QImage PageDrawing::Compose(std::int32_t width, std::int32_t height, const PuzzlePlan& plan) const {
+  if (stamps_) return ComposePuzzlePage(width, height, plan, *stamps_);
+  QImage page = AllocatePageRaster(width, height);
+  page.fill(kWhite);
+  DrawCellTexts(page, plan);
+  return page;
+}
+
+// Each cell's text drawn on its own: the reference the stamps reproduce, and
+// the way for texts they cannot.
+void PageDrawing::DrawCellTexts(QImage& page, const PuzzlePlan& plan) const {
+  const GridLayout& layout = plan.layout;
+  QPainter painter(&page);
+  painter.setFont(font_);
+  painter.setPen(Qt::black);
+  painter.setBackgroundMode(Qt::TransparentMode);
+  const int ascent = QFontMetrics(font_, &page).ascent();
+  for (std::int32_t row = 0; row < layout.rowCount; ++row) {
+    for (std::int32_t column = 0; column < layout.columnCount; ++column) {
+      const CellOrigin origin = layout.Origin(row, column);
+      painter.drawText(origin.x, origin.y + ascent, plan.IsOdd(row, column) ? texts_.oddText : texts_.baseText);
+    }
+  }
+}
+
+}  // namespace kestrune

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <cstdint>
+#include <optional>
+
+#include "grid_layout.h"
+#include "puzzle_plan.h"
+#include "puzzle_stamps.h"
+#include "random_source.h"
+
+namespace kestrune {
+
+// The one way a page is made, for the window, the batch, the benchmarks and
+// the tests alike: the texts are measured once and, where they can be, drawn
+// once into stamps; then any number of pages are planned and drawn from them.
+class PageDrawing {
+ public:
+  // Measures the texts in `font` on a raster of the page format. Needs a
+  // QGuiApplication and the thread that may draw text.
+  PageDrawing(PuzzleTexts texts, const QFont& font);
+
+  const PuzzleTexts& Texts() const { return texts_; }
+
+  // Lays out a page of this size and takes its one draw from `random`.
+  // Throws Error("ゼロによる除算") before the draw when a cell would be zero
+  // wide or tall, leaving `random` untouched.
+  PuzzlePlan Plan(std::int32_t width, std::int32_t height, RandomSource& random) const;
+
+  // Draws every cell of `plan` on `page` in black, the odd one with the odd
+  // text, and leaves every other pixel as it was: the pixels of drawing each
+  // cell's text with QPainter::drawText.
+  void Draw(QImage& page, const PuzzlePlan& plan) const;
+
+  // A new white page of the page format with `plan` drawn on it. Throws
+  // Error(messages::kOutOfMemory) when its raster cannot be had.
+  QImage Compose(std::int32_t width, std::int32_t height, const PuzzlePlan& plan) const;
+
+  // True when both texts are stamps: then Compose needs no font and may run
+  // on any thread. Otherwise pages are drawn with the font, on the thread
+  // that made this object.
+  bool DrawsOnAnyThread() const { return stamps_.has_value(); }
+
+ private:
+  void DrawCellTexts(QImage& page, const PuzzlePlan& plan) const;
+
+  PuzzleTexts texts_;
+  QFont font_;
+  TextSize baseSize_;
+  TextSize oddSize_;
+  std::optional<PuzzleStamps> stamps_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,81 @@
+#include "batch/batch_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "puzzle/output_path.h"
+#include "puzzle/page_drawing.h"
+#include "puzzle/page_font.h"
+
+namespace kestrune {
+namespace {
+
+QDateTime Start() { return {QDate(2026, 3, 3), QTime(9, 5, 7)}; }
+
+BatchPlan PlanOf(std::int32_t count, std::uint32_t seed, PuzzleTexts texts = {"ぬ", "め"},
+                 std::int32_t size = 512) {
+  BatchOptions options;
+  options.count = count;
+  options.size = size;
+  options.texts = std::move(texts);
+  options.outDirectory = "out";
+  return PlanBatch(options, seed, Start(), PageDrawing(options.texts, PageFont(96)));
+}
+
+TEST(BatchPlan, OnePageHasTheWindowsName) {
+  EXPECT_EQ(BatchPagePath("out", Start(), 0, 1), MakeOutputPath("out", Start()));
+  EXPECT_EQ(BatchPagePath("", Start(), 0, 1), "kestrune0303090507.jpg");
+}
+
+TEST(BatchPlan, SeveralPagesGetDistinctCountedNames) {
+  const struct {
+    std::int32_t index;
+    std::int32_t count;
+    const char* path;
+  } cases[] = {
+      {0, 2, "out/kestrune0303090507-0001.jpg"},
+      {11, 12, "out/kestrune0303090507-0012.jpg"},
+      {9998, 9999, "out/kestrune0303090507-9999.jpg"},
+      {0, 10000, "out/kestrune0303090507-00001.jpg"},
+      {9999, 10000, "out/kestrune0303090507-10000.jpg"},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(BatchPagePath("out", Start(), row.index, row.count), row.path) << row.index;
+  }
+
+  const BatchPlan plan = PlanOf(300, 1);
+  std::set<QString> paths;
+  for (const BatchPage& page : plan.pages) paths.insert(page.path);
+  EXPECT_EQ(paths.size(), plan.pages.size());
+}
+
+TEST(BatchPlan, PagesTakeOneDrawEachInPageOrder) {
+  const std::uint32_t seed = 4000000000u;
+  const BatchPlan plan = PlanOf(5, seed);
+  ASSERT_EQ(plan.pages.size(), 5u);
+  const auto cells = static_cast<std::uint32_t>(plan.pages[0].plan.layout.CellCount());
+  ASSERT_GT(cells, 0u);
+
+  RandomSource first(seed);
+  EXPECT_EQ(plan.pages[0].plan.oddIndex, first.Draw(cells));
+
+  RandomSource sequence(seed);
+  for (const BatchPage& page : plan.pages) {
+    EXPECT_EQ(page.plan.oddIndex, sequence.Draw(cells));
+    EXPECT_EQ(page.plan.layout, plan.pages[0].plan.layout);
+  }
+  EXPECT_EQ(plan.seed, seed);
+}
+
+TEST(BatchPlan, AGridWithoutCellsStillPlansEveryPage) {
+  const BatchPlan plan = PlanOf(2, 9, {QString(100, u'W'), "x"});
+  ASSERT_EQ(plan.pages.size(), 2u);
+  for (const BatchPage& page : plan.pages) {
+    EXPECT_EQ(page.plan.layout.CellCount(), 0);
+    EXPECT_EQ(page.plan.oddIndex, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace kestrune

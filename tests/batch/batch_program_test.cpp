@@ -1,0 +1,150 @@
+// The built kestrune-batch program, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "batch/batch_messages.h"
+#include "puzzle/random_source.h"
+#include "support/batch_process.h"
+#include "support/files.h"
+
+namespace kestrune {
+namespace {
+
+using test::BatchRun;
+
+class BatchProgramTest : public testing::Test {
+ protected:
+  test::BatchProgram program;
+  QTemporaryDir workingDirectory;
+
+  BatchRun Run(const QStringList& arguments) const {
+    return program.Run({arguments, workingDirectory.path()});
+  }
+
+  static QStringList Written(const QString& directory) { return test::Entries(directory); }
+};
+
+TEST_F(BatchProgramTest, BadArgumentsWriteNothingAndExitWithTwo) {
+  namespace text = batch_messages;
+  QTemporaryDir out;
+  const struct {
+    QStringList arguments;
+    std::string message;
+  } cases[] = {
+      {{"--size", "640"}, text::BadSize("640")},
+      {{"--count", "0"}, text::BadCount("0")},
+      {{"--pair", "xy"}, text::UnknownPair("xy")},
+      {{"--base", "O"}, text::kBaseWithoutOdd},
+  };
+  for (const auto& row : cases) {
+    const BatchRun run = Run(QStringList{"--out", out.path(), "--key", "key.csv"} + row.arguments);
+    EXPECT_EQ(run.exitCode, 2) << row.message;
+    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + text::kSeeHelp + "\n");
+    EXPECT_TRUE(run.out.isEmpty());
+  }
+  EXPECT_TRUE(Written(out.path()).isEmpty());
+  EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());
+}
+
+TEST_F(BatchProgramTest, AKeyThatCannotBeWrittenStopsTheBatchBeforeAnyPage) {
+  const BatchRun run = Run({"--count", "3", "--key", "no/such/key.csv"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "kestrune-batch: ファイル no/such/key.csv を作成できません\n");
+  EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());
+}
+
+TEST_F(BatchProgramTest, SameSeedGivesTheSameBytesWhateverTheJobs) {
+  QTemporaryDir one;
+  QTemporaryDir four;
+  const QStringList batch{"--count", "8", "--size", "768", "--pair", "ro-kiri", "--seed", "31337", "--key", "-"};
+  const BatchRun serial = Run(batch + QStringList{"--jobs", "1", "--out", one.path()});
+  const BatchRun parallel = Run(batch + QStringList{"--jobs", "4", "--out", four.path()});
+  ASSERT_EQ(serial.exitCode, 0) << serial.err.toStdString();
+  ASSERT_EQ(parallel.exitCode, 0) << parallel.err.toStdString();
+  // Not a terminal: no progress, nothing at all on standard error.
+  EXPECT_TRUE(serial.err.isEmpty()) << serial.err.toStdString();
+  EXPECT_TRUE(parallel.err.isEmpty()) << parallel.err.toStdString();
+
+  // The names carry the start time, which may differ between the runs; the
+  // counters put the pages in the same order.
+  const QStringList serialPages = Written(one.path());
+  const QStringList parallelPages = Written(four.path());
+  ASSERT_EQ(serialPages.size(), 8);
+  ASSERT_EQ(parallelPages.size(), 8);
+  for (qsizetype i = 0; i < serialPages.size(); ++i) {
+    EXPECT_TRUE(serialPages[i].endsWith(QStringLiteral("-%1.jpg").arg(i + 1, 4, 10, QChar(u'0'))));
+    QFile a(one.filePath(serialPages[i]));
+    QFile b(four.filePath(parallelPages[i]));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll()) << serialPages[i].toStdString();
+  }
+
+  // The key on standard output: its first page's odd cell is one draw from the seed.
+  const QStringList lines = QString::fromUtf8(serial.out).split("\r\n");
+  ASSERT_EQ(lines.size(), 10);  // header, 8 pages, the empty rest after the last line end
+  const QStringList first = lines[1].split(u',');
+  EXPECT_EQ(first[0], serialPages[0]);
+  EXPECT_EQ(first[11], "31337");
+  RandomSource random(31337);
+  EXPECT_EQ(first[6].toUInt(), random.Draw(first[4].toUInt() * first[5].toUInt()));
+  const QString parallelKey = QString::fromUtf8(parallel.out);
+  EXPECT_EQ(parallelKey.section("\r\n", 1).remove(QRegularExpression("kestrune\\d{10}")),
+            QString::fromUtf8(serial.out).section("\r\n", 1).remove(QRegularExpression("kestrune\\d{10}")));
+}
+
+TEST_F(BatchProgramTest, OnePageGetsTheWindowsNameInTheCurrentDirectory) {
+  const BatchRun run = Run({"--key", "key.csv"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList written = Written(workingDirectory.path());
+  ASSERT_EQ(written.size(), 2);
+  EXPECT_TRUE(QRegularExpression("^kestrune\\d{10}\\.jpg$").match(written[0]).hasMatch()) << written[0].toStdString();
+  EXPECT_EQ(written[1].toStdString(), "key.csv");
+  EXPECT_EQ(QImage(workingDirectory.filePath(written[0]), "JPEG").size(), QSize(512, 512));
+}
+
+TEST_F(BatchProgramTest, ProgressShowsOnATerminal) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  QProcess process;
+  program.Prepare(process, {{"--count", "3", "--seed", "1"}, workingDirectory.path()});
+  process.setStandardErrorFile(QString::fromLocal8Bit(ptsname(terminal)));
+  process.start();
+  ASSERT_TRUE(process.waitForFinished(120000));
+  EXPECT_EQ(process.exitCode(), 0);
+  QByteArray shown;
+  char buffer[256];
+  pollfd ready{terminal, POLLIN, 0};
+  while (poll(&ready, 1, 200) > 0) {
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;
+    shown.append(buffer, got);
+  }
+  close(terminal);
+  EXPECT_TRUE(shown.contains("3/3 pages, ")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(" pages/s")) << shown.toStdString();
+}
+
+TEST_F(BatchProgramTest, VersionAndHelp) {
+  const BatchRun version = Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "kestrune-batch 1.0\n");
+  const BatchRun help = Run({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.startsWith("Usage: kestrune-batch [options]\n"));
+  EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -1,8 +1,0 @@
-#pragma once
-
-#include <QString>
-#include <ostream>
-
-// Shows a QString in a failed check as its text rather than as raw UTF-16 units.
-// Every test file of this folder includes it, so all of them print alike.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

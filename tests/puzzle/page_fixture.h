@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+
+#include "puzzle/page_drawing.h"
+#include "puzzle/page_font.h"
+#include "puzzle/puzzle_plan.h"
+#include "puzzle/random_source.h"
+
+namespace kestrune {
+
+// What the window's DrawPuzzle step does: plans a page of the raster's size
+// from `random` and draws it on the raster.
+inline PuzzlePlan DrawPuzzleOn(QImage& page, const PuzzleTexts& texts, RandomSource& random,
+                               const QFont& font) {
+  const PageDrawing drawing(texts, font);
+  const PuzzlePlan plan = drawing.Plan(page.width(), page.height(), random);
+  drawing.Draw(page, plan);
+  return plan;
+}
+
+// The page font anti-aliased at a size off Unifont's pixel grid: its texts
+// have grey edges, which blend where cells overlap, so they cannot be stamped.
+inline QFont SmoothPageFont() {
+  QFont smooth = PageFont(96);
+  smooth.setStyleStrategy(QFont::PreferAntialias);
+  smooth.setPixelSize(23);
+  return smooth;
+}
+
+// A drawn ぬ/め page of the given size, the same for the same seed.
+inline QImage DrawnTestPage(int size, std::uint32_t seed = 42) {
+  const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
+  RandomSource random(seed);
+  return drawing.Compose(size, size, drawing.Plan(size, size, random));
+}
+
+}  // namespace kestrune

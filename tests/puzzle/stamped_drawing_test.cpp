@@ -1,0 +1,155 @@
+// A page drawing stamps each text once and copies it per cell, and composes
+// whole pages from the stamps. These tests hold both to the plain way
+// of drawing a page: QPainter::drawText once per cell.
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "page_fixture.h"
+#include "puzzle/builtin_pairs.h"
+#include "puzzle/page_font.h"
+#include "puzzle/page_raster.h"
+#include "puzzle/puzzle_stamps.h"
+
+namespace kestrune {
+namespace {
+
+QImage WhitePage(std::int32_t size, QImage::Format format = kPageFormat) {
+  QImage page(size, size, format);
+  page.fill(Qt::white);
+  return page;
+}
+
+// The page as drawn without stamps: every cell's text drawn on its own.
+QImage DrawnCellByCell(QImage page, const PuzzleTexts& texts, const PuzzlePlan& puzzle,
+                       const QFont& font) {
+  QPainter painter(&page);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.setBackgroundMode(Qt::TransparentMode);
+  const int ascent = QFontMetrics(font, &page).ascent();
+  for (std::int32_t row = 0; row < puzzle.layout.rowCount; ++row) {
+    for (std::int32_t column = 0; column < puzzle.layout.columnCount; ++column) {
+      const CellOrigin origin = puzzle.layout.Origin(row, column);
+      painter.drawText(origin.x, origin.y + ascent,
+                       puzzle.IsOdd(row, column) ? texts.oddText : texts.baseText);
+    }
+  }
+  return page;
+}
+
+std::vector<PuzzleTexts> TextsToCompare() {
+  std::vector<PuzzleTexts> texts{
+      {"ぬめ", "めぬ"},          // several characters
+      {"W", "i"},                // different widths
+      {"", "x"},                 // no ink in most cells
+      {"a\u20DD", "e\u20DD"},    // a circle wider than the cell: ink overlaps neighbours
+      {"\u20DD", "\u0E33"},      // no advance, ink left of the cell and off the page
+      {"\u093F", "\u0BC6"},      // vowel signs: ink more than a line height to the left
+  };
+  for (const BuiltinPair& pair : kBuiltinPairs) texts.insert(texts.begin(), {pair.baseText, pair.oddText});
+  return texts;
+}
+
+// Drawing on a white page, and the one-pass composed page, against drawing
+// each cell's text, with the stamps known to be in use.
+void ExpectDrawnLikeEachCellsText(const PuzzleTexts& texts, const QFont& font, std::int32_t size,
+                                  std::uint32_t seed) {
+  const std::string name = texts.baseText.toStdString() + " / " + texts.oddText.toStdString() +
+                           " at " + std::to_string(size);
+  const PageDrawing drawing(texts, font);
+  ASSERT_TRUE(drawing.DrawsOnAnyThread()) << name;
+  RandomSource random(seed);
+  const PuzzlePlan plan = drawing.Plan(size, size, random);
+  ASSERT_GT(plan.layout.CellCount(), 0) << name;
+  QImage page = WhitePage(size);
+  drawing.Draw(page, plan);
+  const QImage expected = DrawnCellByCell(WhitePage(size), texts, plan, font);
+  EXPECT_EQ(page, expected) << name;
+  EXPECT_EQ(drawing.Compose(size, size, plan), expected) << name;
+}
+
+TEST(StampedDrawing, EqualsDrawingEachCellsText) {
+  const QFont font = PageFont(96);
+  std::uint32_t seed = 11;
+  for (const PuzzleTexts& texts : TextsToCompare()) {
+    for (const std::int32_t size : {512, 768, 1024}) ExpectDrawnLikeEachCellsText(texts, font, size, seed++);
+  }
+}
+
+TEST(StampedDrawing, InkTallerThanARowAndAboveThePage) {
+  // Unifont's ink stays within its line; stacked marks in DejaVu Sans do not.
+  QFont font("DejaVu Sans");
+  if (QFontInfo(font).family() != font.family()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  font.setPixelSize(19);
+  font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging));
+  const PuzzleTexts texts{"g\u0327\u0328\u0316\u0317\u0323\u0324", "a\u0301\u0301\u0301\u0301\u0301"};
+  const QImage pageLike(1, 1, kPageFormat);
+  const std::optional<PuzzleStamps> stamps = MakePuzzleStamps(texts, font, pageLike);
+  ASSERT_TRUE(stamps);
+  const int rowHeight = ComputeGridLayout(MeasureText(font, texts.baseText, nullptr),
+                                          MeasureText(font, texts.oddText, nullptr), 512, 512)
+                            .rowHeight;
+  ASSERT_GT(stamps->base.InkRect().height(), rowHeight);
+  ASSERT_LT(stamps->odd.InkRect().top(), -GridLayout::kMargin);
+  for (const std::int32_t size : {512, 1024}) ExpectDrawnLikeEachCellsText(texts, font, size, 5);
+}
+
+TEST(StampedDrawing, LeavesEverythingButTheInkAsItWas) {
+  // Text is drawn without a background box, whatever the page holds.
+  QImage striped(512, 512, kPageFormat);
+  for (int y = 0; y < striped.height(); ++y) {
+    for (int x = 0; x < striped.width(); ++x) striped.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
+  }
+  const QFont font = PageFont(96);
+  const PuzzleTexts texts{"ぬ", "め"};
+  QImage page = striped;
+  ASSERT_TRUE(MakePuzzleStamps(texts, font, page));
+  RandomSource random(8);
+  const PuzzlePlan puzzle = DrawPuzzleOn(page, texts, random, font);
+  EXPECT_EQ(page, DrawnCellByCell(striped, texts, puzzle, font));
+}
+
+TEST(StampedDrawing, OverlappingCasesAreRealOnes) {
+  const QFont font = PageFont(96);
+  const QImage pageLike(1, 1, kPageFormat);
+  const QFontMetrics metrics(font, &pageLike);
+  for (const QString& text : {QString("a\u20DD"), QString("\u20DD")}) {
+    const std::optional<TextStamp> stamp = TextStamp::Render(font, text, pageLike);
+    ASSERT_TRUE(stamp);
+    const QRect advanceBox(0, 0, metrics.horizontalAdvance(text), metrics.height());
+    EXPECT_LT(stamp->InkRect().left(), advanceBox.left()) << text.toStdString();
+    EXPECT_GT(stamp->InkRect().width(), metrics.horizontalAdvance(text) + 4) << text.toStdString();
+  }
+}
+
+TEST(StampedDrawing, TextStampsCannotCopyIsDrawnCellByCell) {
+  const QFont smooth = SmoothPageFont();
+  const struct {
+    const char* name;
+    QFont font;
+    QImage::Format format;
+  } cases[] = {
+      {"anti-aliased text", smooth, kPageFormat},
+      {"a 24-bit page", PageFont(96), QImage::Format_RGB888},
+  };
+  const PuzzleTexts texts{"a\u20DD", "e\u20DD"};
+  for (const auto& row : cases) {
+    QImage page = WhitePage(512, row.format);
+    ASSERT_FALSE(MakePuzzleStamps(texts, row.font, page)) << row.name;
+    RandomSource random(3);
+    const PuzzlePlan puzzle = DrawPuzzleOn(page, texts, random, row.font);
+    EXPECT_EQ(page, DrawnCellByCell(WhitePage(512, row.format), texts, puzzle, row.font)) << row.name;
+  }
+  // A whole page composed without stamps is drawn with the font on white.
+  const PageDrawing drawing(texts, smooth);
+  EXPECT_FALSE(drawing.DrawsOnAnyThread());
+  RandomSource random(4);
+  const PuzzlePlan plan = drawing.Plan(512, 512, random);
+  EXPECT_EQ(drawing.Compose(512, 512, plan), DrawnCellByCell(WhitePage(512), texts, plan, smooth));
+}
+
+}  // namespace
+}  // namespace kestrune
