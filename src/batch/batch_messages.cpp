@@ -9,7 +9,8 @@ namespace kestrune::batch_messages {
 
 namespace {
 
-std::string Quoted(const QString& value) { return "'" + value.toStdString() + "'"; }
+// Appended in place: GCC 12 reports a false -Wrestrict on "'" + std::string in optimised builds.
+std::string Quoted(const QString& value) { return std::string(1, '\'').append(value.toStdString()).append(1, '\''); }
 
 // "a, b, c or d".
 std::string EnglishList(const std::vector<std::string>& items) {
