@@ -8,9 +8,10 @@
 
 #include "harness_error.h"
 #include "live_window.h"
+#include "support/test_process_environment.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const kestrune::test::TestProcessEnvironment environment;
   const QGuiApplication application(argc, argv);
   const QStringList arguments = QGuiApplication::arguments();
   if (arguments.size() != 3) {
