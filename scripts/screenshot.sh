@@ -10,7 +10,7 @@ build_dir=${1:-$root/build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --tests
 "$root/scripts/build.sh" "$build_dir"
 cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
 mkdir -p "$root/docs"

@@ -1,21 +1,56 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are missing.
-# Prints nothing when everything is already installed.
+# Installs the missing Debian packages of scripts/packages.txt (building and
+# running), and with --tests also of scripts/test-packages.txt. Says what it
+# installs and prints nothing when everything is there. Uses sudo when not
+# root; needs the package archive only when something is missing.
+# Usage: scripts/setup.sh [--tests]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+lists=("$here/packages.txt")
+case "${1-}" in
+  '') ;;
+  --tests) lists+=("$here/test-packages.txt") ;;
+  *) echo "usage: scripts/setup.sh [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 while read -r package; do
   case "$package" in ''|'#'*) continue ;; esac
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$package")
-done < "$here/packages.txt"
+done < <(cat "${lists[@]}")
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-echo "Installing: ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+  echo "Installing needs root: sudo may ask for your password." >&2
+fi
+echo "Installing with their dependencies: ${missing[*]}" >&2
+
+# Another apt-get (an automatic update, a second set-up) may hold the lock:
+# wait for it rather than fail.
+lock_wait_seconds=600
+run_apt_get() {
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C \
+    apt-get -o DPkg::Lock::Timeout="$lock_wait_seconds" "$@"
+}
+
+# The lock timeout covers dpkg's lock only, not the package lists' that update
+# takes: that one is tried again while someone else holds it.
+deadline=$((SECONDS + lock_wait_seconds))
+until output=$(run_apt_get -qq update 2>&1); do
+  if [[ $output != *"Could not get lock"* ]] || ((SECONDS >= deadline)); then
+    printf '%s\n' "$output" >&2
+    exit 1
+  fi
+  [ -n "${told_waiting-}" ] || echo "Waiting for another apt-get to release the package lists..." >&2
+  told_waiting=1
+  sleep 3
+done
+[ -z "$output" ] || printf '%s\n' "$output" >&2
+
+run_apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "Installed: ${missing[*]}" >&2

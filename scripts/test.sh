@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in the normal build,
-# once built with AddressSanitizer and UndefinedBehaviorSanitizer; the project's
-# own sources must also pass clang-tidy.
+# Installs what is missing (with the test packages), builds, and runs every
+# test: once in the normal build (Release, the optimiser's warnings included),
+# once built with AddressSanitizer and UndefinedBehaviorSanitizer; the
+# project's own sources must also pass clang-tidy. Warnings are errors here.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --tests
 jobs=$(nproc)
 
 echo "== normal build"
-"$root/scripts/build.sh" "$root/build"
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs")
 
 echo "== clang-tidy on src/"
@@ -16,7 +17,8 @@ run-clang-tidy -quiet -p "$root/build" -j "$jobs" "$root/src/" >"$root/build/cla
   { grep -E "(error|warning):" "$root/build/clang-tidy.log"; exit 1; }
 
 echo "== sanitizer build"
-"$root/scripts/build.sh" "$root/build-sanitize" -DKESTRUNE_SANITIZE=ON -DKESTRUNE_BUILD_BENCH=OFF
+"$root/scripts/build.sh" "$root/build-sanitize" -DKESTRUNE_SANITIZE=ON -DKESTRUNE_BUILD_BENCH=OFF \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$root/build-sanitize" && ctest --output-on-failure --parallel "$jobs")
