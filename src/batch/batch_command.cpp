@@ -10,7 +10,9 @@
 #include "batch_options.h"
 #include "batch_pages.h"
 #include "batch_plan.h"
+#include "pair_list.h"
 #include "progress.h"
+#include "puzzle/messages.h"
 #include "puzzle/error.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
@@ -38,6 +40,16 @@ void MakeBatch(const BatchOptions& options) {
   if (key) key->Write(AnswerKeyCsv(plan));
 }
 
+void ListPairs(const PairListOptions& options) {
+  const QByteArray csv =
+      ListClosestPairs(PageFont(kLogicalDpi), options.characters, static_cast<std::size_t>(options.top));
+  if (std::fwrite(csv.constData(), 1, static_cast<std::size_t>(csv.size()), stdout) !=
+          static_cast<std::size_t>(csv.size()) ||
+      std::fflush(stdout) != 0) {
+    throw Error(messages::CannotWriteFile(QStringLiteral("-")));
+  }
+}
+
 }  // namespace
 
 int RunBatchCommand(const QStringList& arguments) {
@@ -57,10 +69,15 @@ int RunBatchCommand(const QStringList& arguments) {
       std::printf("%s\n", batch_messages::Version().c_str());
       return kExitSuccess;
     case BatchAction::Run:
+    case BatchAction::ListPairs:
       break;
   }
   try {
-    MakeBatch(command.options);
+    if (command.action == BatchAction::ListPairs) {
+      ListPairs(command.pairList);
+    } else {
+      MakeBatch(command.options);
+    }
   } catch (const Error& error) {
     ReportError(error.what());
     return kExitFailure;

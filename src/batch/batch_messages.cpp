@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "batch_options.h"
+#include "character_sets.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
 
@@ -32,6 +34,14 @@ std::string PairNameList() {
   std::vector<std::string> names;
   names.reserve(kBuiltinPairs.size());
   for (const BuiltinPair& pair : kBuiltinPairs) names.emplace_back(pair.name);
+  return EnglishList(names);
+}
+
+std::string CharacterSetList() {
+  std::vector<std::string> names;
+  names.reserve(kCharacterSets.size() + 1);
+  for (const CharacterSet& set : kCharacterSets) names.emplace_back(set.name);
+  names.emplace_back("@FILE");
   return EnglishList(names);
 }
 
@@ -80,6 +90,18 @@ std::string UnexpectedArgument(const QString& argument) {
   return "unexpected argument " + Quoted(argument);
 }
 
+std::string UnknownCharacterSet(const QString& value) {
+  return "unknown character set " + Quoted(value) + " (choose " + CharacterSetList() + ")";
+}
+
+std::string CannotReadCharacters(const QString& path) { return "cannot read characters from " + Quoted(path); }
+
+std::string NotUtf8(const QString& path) { return Quoted(path) + " is not UTF-8 text"; }
+
+std::string BadTop(const QString& value) {
+  return "--top must be a whole number of at least 1, not " + Quoted(value);
+}
+
 std::string Usage() {
   return R"(Usage: kestrune-batch [options]
 Makes find-the-odd-one puzzle pages as JPEG files, the same pages as the
@@ -97,6 +119,16 @@ Kestrune window, and optionally an answer key saying where each odd cell is.
                    the same seed, size and pair give the same pages
   --jobs J         pages made at once (default: the number of cores)
   --key FILE       write the answer key as CSV to FILE ('-': standard output)
+  --list-pairs     make no pages but print, as CSV, the pairs of characters
+                   drawn most alike in the page font: base, odd, the pixels
+                   they differ in (fewest first), and their code points
+  --from SET       the characters for --list-pairs (default )" +
+         kCharacterSets[0].name + R"():
+                   )" +
+         CharacterSetList() + R"(, the characters
+                   of a UTF-8 file
+  --top N          how many pairs --list-pairs prints (default )" +
+         std::to_string(PairListOptions{}.top) + R"()
   -h, --help       show this help
   --version        show the version
 

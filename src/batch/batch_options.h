@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "puzzle/page_sizes.h"
 #include "puzzle/puzzle_plan.h"
@@ -27,11 +28,18 @@ struct BatchOptions {
   std::optional<QString> keyPath;     // "-": standard output
 };
 
-enum class BatchAction { Run, ShowHelp, ShowVersion };
+// What --list-pairs prints: the closest pairs of a set of characters.
+struct PairListOptions {
+  std::vector<char32_t> characters;  // --from, in ascending order
+  std::int32_t top = 10;
+};
+
+enum class BatchAction { Run, ShowHelp, ShowVersion, ListPairs };
 
 struct BatchCommand {
   BatchAction action = BatchAction::Run;
-  BatchOptions options;
+  BatchOptions options;      // for Run
+  PairListOptions pairList;  // for ListPairs
 };
 
 // Reads the command line (arguments[0] is the program) and checks everything

@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 #include "batch/batch_messages.h"
+#include "batch/character_sets.h"
+#include "batch/pair_list.h"
+#include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
 #include "support/batch_process.h"
 #include "support/files.h"
@@ -143,7 +146,45 @@ TEST_F(BatchProgramTest, VersionAndHelp) {
   const BatchRun help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.startsWith("Usage: kestrune-batch [options]\n"));
+  for (const char* option : {"\n  --list-pairs ", "\n  --from SET ", "\n  --top N "}) {
+    EXPECT_TRUE(help.out.contains(option)) << option;
+  }
   EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());
+}
+
+TEST_F(BatchProgramTest, ListPairsPrintsTheClosestPairsAndMakesNoPage) {
+  // Six kana make 15 pairs, three half-width latin characters 3 more.
+  const QString characters = "ぬめ ばぱ\nはほI1l";
+  ASSERT_TRUE(test::WriteAll(workingDirectory.filePath("chars.txt"), characters.toUtf8()));
+  const struct {
+    QStringList arguments;
+    std::vector<char32_t> characters;
+    std::size_t top;
+    qsizetype lines;  // the header's included
+  } cases[] = {
+      {{"--list-pairs", "--from", "@chars.txt", "--top", "4"}, CharactersOf(characters), 4, 5},
+      {{"--list-pairs", "--from", "@chars.txt", "--top", "1000"}, CharactersOf(characters), 1000, 19},
+      {{"--list-pairs"}, CharacterSetNamed("hiragana")->Characters(), 10, 11},
+  };
+  for (const auto& row : cases) {
+    const BatchRun run = Run(row.arguments);
+    const std::string name = row.arguments.join(' ').toStdString();
+    EXPECT_EQ(run.exitCode, 0) << name;
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(run.out, ListClosestPairs(PageFont(96), row.characters, row.top)) << name;
+    EXPECT_EQ(run.out.count("\r\n"), row.lines) << name;
+  }
+  EXPECT_EQ(Written(workingDirectory.path()), QStringList{"chars.txt"});
+}
+
+TEST_F(BatchProgramTest, ListPairsReportsAnOutputThatCannotBeWritten) {
+  QProcess process;
+  program.Prepare(process, {{"--list-pairs", "--from", "kanji"}, workingDirectory.path()});
+  process.setStandardOutputFile("/dev/full");
+  process.start();
+  ASSERT_TRUE(process.waitForFinished(120000));
+  EXPECT_EQ(process.exitCode(), 1);
+  EXPECT_EQ(process.readAllStandardError(), "kestrune-batch: ファイル - に書き込めません\n");
 }
 
 }  // namespace
