@@ -86,9 +86,10 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
   const QCommandLineOption listPairs("list-pairs");
   const QCommandLineOption from("from", {}, "SET");
   const QCommandLineOption top("top", {}, "N");
+  const QCommandLineOption difficulty("difficulty", {}, "D");
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
-  parser.addOptions({count, size, pair, base, odd, out, seed, jobs, key, listPairs, from, top, help, version});
+  parser.addOptions({count, size, pair, base, odd, out, seed, jobs, key, listPairs, from, top, difficulty, help, version});
   if (!parser.parse(arguments)) throw UsageError(parser.errorText().toStdString());
 
   BatchCommand command;
@@ -111,7 +112,6 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
     if (parser.isSet(top)) list.top = AtLeastOne(parser.value(top), text::BadTop);
     return command;
   }
-  if (parser.isSet(from)) throw UsageError(text::kFromWithoutPairs);
   if (parser.isSet(top)) throw UsageError(text::kTopWithoutListPairs);
 
   BatchOptions& options = command.options;
@@ -123,6 +123,16 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
     options.texts = {parser.value(base), parser.value(odd)};
   } else {
     options.texts = parser.isSet(pair) ? PairNamed(parser.value(pair)) : kBuiltinPairs[0].Texts();
+  }
+  if (parser.isSet(difficulty)) {
+    if (parser.isSet(pair) || parser.isSet(base)) throw UsageError(text::kDifficultyWithTexts);
+    const Difficulty* chosen = DifficultyNamed(parser.value(difficulty));
+    if (chosen == nullptr) throw UsageError(text::UnknownDifficulty(parser.value(difficulty)));
+    options.difficulty = *chosen;
+    options.pairsFrom = parser.isSet(from) ? parser.value(from) : kCharacterSets[0].name;
+    options.pairCharacters = CharactersFrom(options.pairsFrom);
+  } else if (parser.isSet(from)) {
+    throw UsageError(text::kFromWithoutPairs);
   }
   if (parser.isSet(seed)) options.seed = Seed(parser.value(seed));
   options.jobs = parser.isSet(jobs) ? AtLeastOne(parser.value(jobs), text::BadJobs) : defaultJobs;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "difficulty.h"
 #include "puzzle/page_sizes.h"
 #include "puzzle/puzzle_plan.h"
 
@@ -26,6 +27,11 @@ struct BatchOptions {
   std::optional<std::uint32_t> seed;  // none: from the clock
   int jobs = 1;
   std::optional<QString> keyPath;     // "-": standard output
+  // With a difficulty, each page shows a pair of that tier of the characters
+  // of --from (`pairsFrom` as given, for messages) instead of `texts`.
+  std::optional<Difficulty> difficulty;
+  QString pairsFrom;
+  std::vector<char32_t> pairCharacters;
 };
 
 // What --list-pairs prints: the closest pairs of a set of characters.

@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "named_entry.h"
+
 namespace kestrune {
 
 namespace {
@@ -52,11 +54,7 @@ std::vector<char32_t> CharacterSet::Characters() const {
   return range == Range::JisRows ? JisRows(first, last) : CodePoints(first, last);
 }
 
-const CharacterSet* CharacterSetNamed(const QString& name) {
-  const auto found = std::ranges::find_if(
-      kCharacterSets, [&name](const CharacterSet& set) { return name == QLatin1String(set.name); });
-  return found == kCharacterSets.end() ? nullptr : &*found;
-}
+const CharacterSet* CharacterSetNamed(const QString& name) { return FindNamed(kCharacterSets, name); }
 
 std::vector<char32_t> CharactersOf(const QString& text) {
   std::vector<char32_t> characters;

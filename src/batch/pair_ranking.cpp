@@ -32,6 +32,7 @@ PairRanking::PairRanking(const std::vector<DrawnCharacter>& characters) {
     QRect frame;
     for (const DrawnCharacter* member : members) frame |= member->glyph.InkRect();
     WidthGroup& group = groups_.emplace_back();
+    group.advance = advance;
     group.words = GlyphBits::WordsFor(frame);
     group.bits.resize(group.words * members.size());
     for (std::size_t i = 0; i < members.size(); ++i) {
@@ -88,13 +89,10 @@ std::vector<LookAlikePair> PairRanking::Closest(std::size_t count) const {
   return pairs;
 }
 
-std::vector<LookAlikePair> PairRanking::Within(std::int32_t fewest, std::int32_t most) const {
+std::vector<LookAlikePair> PairRanking::Where(const PairFilter& keep) const {
   std::vector<LookAlikePair> pairs;
-  fewest = std::max(fewest, 1);
-  ForEachPair([&pairs, fewest, most](const WidthGroup& group, std::size_t i, std::size_t j,
-                                     std::int32_t differing) {
-    if (differing < fewest || differing > most) return;
-    pairs.push_back(Pair(group, i, j, differing));
+  ForEachPair([&pairs, &keep](const WidthGroup& group, std::size_t i, std::size_t j, std::int32_t differing) {
+    if (differing > 0 && keep(group.advance, differing)) pairs.push_back(Pair(group, i, j, differing));
   });
   std::ranges::sort(pairs, RanksBefore);
   return pairs;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "drawn_characters.h"
@@ -29,12 +30,15 @@ class PairRanking {
   // The first `count` pairs of the ranking, or all when there are fewer.
   std::vector<LookAlikePair> Closest(std::size_t count) const;
 
-  // The pairs that differ in `fewest` to `most` pixels, in ranking order.
-  std::vector<LookAlikePair> Within(std::int32_t fewest, std::int32_t most) const;
+  // The pairs for which keep(advance, differingPixels) holds, in ranking
+  // order; `advance` is the width both characters are drawn.
+  using PairFilter = std::function<bool(std::int32_t advance, std::int32_t differingPixels)>;
+  std::vector<LookAlikePair> Where(const PairFilter& keep) const;
 
  private:
   // The characters of one advance width, each as the same number of words.
   struct WidthGroup {
+    std::int32_t advance = 0;
     std::vector<char32_t> codes;
     std::size_t words = 0;            // per character
     std::vector<std::uint64_t> bits;  // character i at words * i

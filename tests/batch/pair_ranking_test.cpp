@@ -79,7 +79,7 @@ TEST(PairRanking, RanksAsTheDrawnTextsDiffer) {
   EXPECT_EQ(Find(expected, U'I', U'ぬ'), nullptr);  // widths differ
 }
 
-TEST(PairRanking, ClosestAndWithinAreCutsOfTheRanking) {
+TEST(PairRanking, ClosestAndWhereAreCutsOfTheRanking) {
   const QFont font = PageFont(96);
   const std::vector<char32_t> characters = Codes(kMixed);
   const std::vector<LookAlikePair> all = RankedByDrawing(font, characters);
@@ -98,14 +98,28 @@ TEST(PairRanking, ClosestAndWithinAreCutsOfTheRanking) {
     std::ranges::copy_if(all, std::back_inserter(expected), [&bound](const LookAlikePair& pair) {
       return pair.differingPixels >= bound.fewest && pair.differingPixels <= bound.most;
     });
-    EXPECT_EQ(ranking.Within(bound.fewest, bound.most), expected) << bound.fewest << " to " << bound.most;
+    const auto within = [&bound](std::int32_t, std::int32_t differing) {
+      return differing >= bound.fewest && differing <= bound.most;
+    };
+    EXPECT_EQ(ranking.Where(within), expected) << bound.fewest << " to " << bound.most;
   }
+  // The filter is told how wide the pair is drawn.
+  const QFontMetrics metrics(font);
+  const int narrow = metrics.horizontalAdvance("I");
+  std::vector<LookAlikePair> narrowPairs;
+  std::ranges::copy_if(all, std::back_inserter(narrowPairs), [&](const LookAlikePair& pair) {
+    return metrics.horizontalAdvance(Text(pair.base)) == narrow;
+  });
+  ASSERT_FALSE(narrowPairs.empty());
+  ASSERT_LT(narrowPairs.size(), all.size());
+  EXPECT_EQ(ranking.Where([narrow](std::int32_t advance, std::int32_t) { return advance == narrow; }), narrowPairs);
 }
 
 TEST(PairRanking, ClosestOfTheKanjiIsTheHeadOfTheirRanking) {
   // Enough pairs that those beyond the bound are dropped along the way.
   const PairRanking ranking(DrawCharacters(PageFont(96), CharacterSetNamed("kanji")->Characters()));
-  const std::vector<LookAlikePair> head = ranking.Within(1, 45);
+  const std::vector<LookAlikePair> head =
+      ranking.Where([](std::int32_t, std::int32_t differing) { return differing <= 45; });
   ASSERT_GT(head.size(), 6000u);
   for (const std::size_t count : {std::size_t{10}, std::size_t{5000}}) {
     EXPECT_EQ(ranking.Closest(count), std::vector(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(count)))

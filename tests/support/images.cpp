@@ -28,8 +28,8 @@ bool IsAllWhite(const QImage& image) {
   return true;
 }
 
-QImage DrawnAtCellOrigin(const QFont& font, const QString& text) {
-  QImage canvas(2 * kDrawnOrigin.x(), 2 * kDrawnOrigin.y(), QImage::Format_RGB32);
+QImage DrawnAtCellOrigin(const QFont& font, const QString& text, int width) {
+  QImage canvas(width, 2 * kDrawnOrigin.y(), QImage::Format_RGB32);
   canvas.fill(Qt::white);
   QPainter painter(&canvas);
   painter.setFont(font);
