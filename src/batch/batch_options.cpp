@@ -89,7 +89,8 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
   const QCommandLineOption difficulty("difficulty", {}, "D");
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
-  parser.addOptions({count, size, pair, base, odd, out, seed, jobs, key, listPairs, from, top, difficulty, help, version});
+  parser.addOptions(
+      {count, size, pair, base, odd, out, seed, jobs, key, listPairs, from, top, difficulty, help, version});
   if (!parser.parse(arguments)) throw UsageError(parser.errorText().toStdString());
 
   BatchCommand command;
@@ -104,11 +105,12 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
   if (!parser.positionalArguments().isEmpty()) {
     throw UsageError(text::UnexpectedArgument(parser.positionalArguments().front()));
   }
+  const QString characters = parser.isSet(from) ? parser.value(from) : QString(kCharacterSets[0].name);
   if (parser.isSet(listPairs)) {
     // Like --help, a command of its own: the page options play no part.
     command.action = BatchAction::ListPairs;
     PairListOptions& list = command.pairList;
-    list.characters = CharactersFrom(parser.isSet(from) ? parser.value(from) : kCharacterSets[0].name);
+    list.characters = CharactersFrom(characters);
     if (parser.isSet(top)) list.top = AtLeastOne(parser.value(top), text::BadTop);
     return command;
   }
@@ -129,8 +131,8 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
     const Difficulty* chosen = DifficultyNamed(parser.value(difficulty));
     if (chosen == nullptr) throw UsageError(text::UnknownDifficulty(parser.value(difficulty)));
     options.difficulty = *chosen;
-    options.pairsFrom = parser.isSet(from) ? parser.value(from) : kCharacterSets[0].name;
-    options.pairCharacters = CharactersFrom(options.pairsFrom);
+    options.pairsFrom = characters;
+    options.pairCharacters = CharactersFrom(characters);
   } else if (parser.isSet(from)) {
     throw UsageError(text::kFromWithoutPairs);
   }
