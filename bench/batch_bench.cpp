@@ -25,7 +25,7 @@ void BM_Batch1024(benchmark::State& state) {
   const PageDrawing drawing(options.texts, PageFont(96));
   const BatchPlan plan = PlanBatch(options, 1, QDateTime::currentDateTime(), drawing);
   const auto jobs = static_cast<int>(state.range(0));
-  for ([[maybe_unused]] auto _ : state) MakeBatchPages(plan, drawing, jobs, [](std::size_t) {});
+  for ([[maybe_unused]] auto _ : state) MakeBatchPages(plan, jobs, [](std::size_t) {});
   state.counters["pages/s"] =
       benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
 }

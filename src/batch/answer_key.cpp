@@ -12,7 +12,7 @@ namespace kestrune {
 namespace {
 
 constexpr char kHeader[] =
-    "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed";
+    "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed,differing_pixels";
 constexpr char kLineEnd[] = "\r\n";
 
 QString KeyLine(const BatchPlan& plan, const BatchPage& page) {
@@ -22,14 +22,16 @@ QString KeyLine(const BatchPlan& plan, const BatchPage& page) {
   const std::int32_t oddRow = hasCells ? oddIndex / layout.columnCount : 0;
   const std::int32_t oddColumn = hasCells ? oddIndex % layout.columnCount : 0;
   const CellOrigin origin = layout.Origin(oddRow, oddColumn);
+  const PuzzleTexts& texts = plan.pairs.Drawing(page.pair).Texts();
+  const std::optional<std::int32_t> differing = plan.pairs.DifferingPixels(page.pair);
   const auto cellField = [hasCells](std::int32_t value) {
     return hasCells ? QString::number(value) : QString();
   };
   return QStringList{
       CsvField(QFileInfo(page.path).fileName()),
       QString::number(plan.size),
-      CsvField(plan.texts.baseText),
-      CsvField(plan.texts.oddText),
+      CsvField(texts.baseText),
+      CsvField(texts.oddText),
       QString::number(layout.columnCount),
       QString::number(layout.rowCount),
       QString::number(page.plan.oddIndex),
@@ -38,6 +40,7 @@ QString KeyLine(const BatchPlan& plan, const BatchPage& page) {
       cellField(origin.x),
       cellField(origin.y),
       QString::number(plan.seed),
+      differing ? QString::number(*differing) : QString(),
   }.join(u',');
 }
 

@@ -15,8 +15,10 @@ QString CsvField(const QString& value);
 
 // The answer key: a header line, then one line per page in page order with
 // its file name, size, texts, grid, odd cell (index, row, column and its
-// top-left pixel) and the batch's seed. Lines end in CRLF. The odd cell's row,
-// column and position are left empty for a page without cells.
+// top-left pixel), the batch's seed and the pixels its two texts differ in.
+// Lines end in CRLF. The odd cell's row, column and position are left empty
+// for a page without cells, the differing pixels for texts that cannot be
+// drawn in pure black and white.
 QByteArray AnswerKeyCsv(const BatchPlan& plan);
 
 // Where the key goes: a file, written with the same safe save as the pages,

@@ -10,8 +10,11 @@
 #include "batch_options.h"
 #include "batch_pages.h"
 #include "batch_plan.h"
+#include "page_pairs.h"
+#include "pair_list.h"
 #include "progress.h"
 #include "puzzle/error.h"
+#include "puzzle/messages.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
@@ -27,15 +30,31 @@ void ReportError(const char* text) {
   std::fprintf(stderr, "%s: %s\n", batch_messages::kProgramName, text);
 }
 
+int ReportUsageError(const UsageError& error) {
+  ReportError(error.what());
+  std::fprintf(stderr, "%s\n", batch_messages::kSeeHelp);
+  return kExitBadArguments;
+}
+
 void MakeBatch(const BatchOptions& options) {
-  const PageDrawing drawing(options.texts, PageFont(kLogicalDpi));
+  const PagePairs pairs = PagePairsFor(options, PageFont(kLogicalDpi));
   const std::uint32_t seed = options.seed.value_or(SeedFromClock());
-  const BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), drawing);
+  const BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), pairs);
   std::optional<AnswerKeyOutput> key;
   if (options.keyPath) key.emplace(*options.keyPath);
   Progress progress(plan.pages.size(), stderr);
-  MakeBatchPages(plan, drawing, options.jobs, [&progress](std::size_t done) { progress.Update(done); });
+  MakeBatchPages(plan, options.jobs, [&progress](std::size_t done) { progress.Update(done); });
   if (key) key->Write(AnswerKeyCsv(plan));
+}
+
+void ListPairs(const PairListOptions& options) {
+  const QByteArray csv =
+      ListClosestPairs(PageFont(kLogicalDpi), options.characters, static_cast<std::size_t>(options.top));
+  if (std::fwrite(csv.constData(), 1, static_cast<std::size_t>(csv.size()), stdout) !=
+          static_cast<std::size_t>(csv.size()) ||
+      std::fflush(stdout) != 0) {
+    throw Error(messages::CannotWriteFile(QStringLiteral("-")));
+  }
 }
 
 }  // namespace
@@ -45,9 +64,7 @@ int RunBatchCommand(const QStringList& arguments) {
   try {
     command = ParseBatchArguments(arguments, QThread::idealThreadCount());
   } catch (const UsageError& error) {
-    ReportError(error.what());
-    std::fprintf(stderr, "%s\n", batch_messages::kSeeHelp);
-    return kExitBadArguments;
+    return ReportUsageError(error);
   }
   switch (command.action) {
     case BatchAction::ShowHelp:
@@ -57,10 +74,18 @@ int RunBatchCommand(const QStringList& arguments) {
       std::printf("%s\n", batch_messages::Version().c_str());
       return kExitSuccess;
     case BatchAction::Run:
+    case BatchAction::ListPairs:
       break;
   }
   try {
-    MakeBatch(command.options);
+    if (command.action == BatchAction::ListPairs) {
+      ListPairs(command.pairList);
+    } else {
+      MakeBatch(command.options);
+    }
+  } catch (const UsageError& error) {
+    // Arguments that could only be judged with the font: a tier without pairs.
+    return ReportUsageError(error);
   } catch (const Error& error) {
     ReportError(error.what());
     return kExitFailure;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "batch_options.h"
+#include "character_sets.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
 
@@ -34,6 +36,30 @@ std::string PairNameList() {
   names.reserve(kBuiltinPairs.size());
   for (const BuiltinPair& pair : kBuiltinPairs) names.emplace_back(pair.name);
   return EnglishList(names);
+}
+
+// The entries of a table of choices as `describe` puts each, and then
+// `last` where given, as an English list.
+template <typename Table, typename Describe>
+std::string ListOf(const Table& table, const Describe& describe, const char* last = nullptr) {
+  std::vector<std::string> items;
+  items.reserve(table.size() + 1);
+  for (const auto& entry : table) items.push_back(describe(entry));
+  if (last != nullptr) items.emplace_back(last);
+  return EnglishList(items);
+}
+
+std::string NameOf(const auto& entry) { return entry.name; }
+
+// "hiragana, katakana, kanji, latin or @FILE".
+std::string CharacterSetList() { return ListOf(kCharacterSets, NameOf<CharacterSet>, "@FILE"); }
+
+// "easy (20-30), medium (10-19) or hard (1-9)".
+std::string DifficultyList() {
+  return ListOf(kDifficulties, [](const Difficulty& difficulty) {
+    return std::string(difficulty.name) + " (" + std::to_string(difficulty.fewest) + "-" +
+           std::to_string(difficulty.most) + ")";
+  });
 }
 
 // The pairs for --help, two to a line: "nu-me (ぬ/め, default), colon (:/;),".
@@ -81,6 +107,27 @@ std::string UnexpectedArgument(const QString& argument) {
   return "unexpected argument " + Quoted(argument);
 }
 
+std::string UnknownCharacterSet(const QString& value) {
+  return "unknown character set " + Quoted(value) + " (choose " + CharacterSetList() + ")";
+}
+
+std::string CannotReadCharacters(const QString& path) { return "cannot read characters from " + Quoted(path); }
+
+std::string NotUtf8(const QString& path) { return Quoted(path) + " is not UTF-8 text"; }
+
+std::string BadTop(const QString& value) {
+  return "--top must be a whole number of at least 1, not " + Quoted(value);
+}
+
+std::string UnknownDifficulty(const QString& value) {
+  return "unknown difficulty " + Quoted(value) + " (choose " + ListOf(kDifficulties, NameOf<Difficulty>) + ")";
+}
+
+std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& from) {
+  return "no pair of --from " + Quoted(from) + " is " + difficulty.name + " (" + std::to_string(difficulty.fewest) +
+         " to " + std::to_string(difficulty.most) + " differing pixels)";
+}
+
 std::string Usage() {
   return R"(Usage: kestrune-batch [options]
 Makes find-the-odd-one puzzle pages as JPEG files, the same pages as the
@@ -98,6 +145,21 @@ Kestrune window, and optionally an answer key saying where each odd cell is.
                    the same seed, size and pair give the same pages
   --jobs J         pages made at once (default: the number of cores)
   --key FILE       write the answer key as CSV to FILE ('-': standard output)
+  --list-pairs     make no pages but print, as CSV, the pairs of characters
+                   drawn most alike in the page font: base, odd, the pixels
+                   they differ in (fewest first), and their code points
+  --difficulty D   each page shows a pair of the characters of --from drawn
+                   at random from those differing in so many pixels:
+                   )" +
+         DifficultyList() + R"(, half that
+                   for half-width characters. A page's first draw from the
+                   seed picks its pair, the second its odd cell
+  --from SET       the characters of --list-pairs and --difficulty: one of
+                   )" +
+         CharacterSetList() + " (default\n                   " + kCharacterSets[0].name +
+         R"(), @FILE being the characters of a UTF-8 file
+  --top N          how many pairs --list-pairs prints (default )" +
+         std::to_string(PairListOptions{}.top) + R"()
   -h, --help       show this help
   --version        show the version
 

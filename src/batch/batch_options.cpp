@@ -1,10 +1,13 @@
 #include "batch_options.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <algorithm>
 
 #include "batch_messages.h"
+#include "character_sets.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
 
@@ -48,6 +51,25 @@ void CheckOutputDirectory(const QString& directory) {
   if (!info.isWritable()) throw UsageError(text::UnwritableDirectory(directory));
 }
 
+// A built-in set by name, or "@FILE": the characters of a UTF-8 file.
+std::vector<char32_t> CharactersFrom(const QString& value) {
+  if (!value.startsWith(u'@')) {
+    const CharacterSet* set = CharacterSetNamed(value);
+    if (set == nullptr) throw UsageError(text::UnknownCharacterSet(value));
+    return set->Characters();
+  }
+  const QString path = value.mid(1);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw UsageError(text::CannotReadCharacters(path));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw UsageError(text::CannotReadCharacters(path));
+  // Stateless: a sequence cut short at the end is an error too.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString characters = utf8.decode(bytes);
+  if (utf8.hasError()) throw UsageError(text::NotUtf8(path));
+  return CharactersOf(characters);
+}
+
 }  // namespace
 
 BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) {
@@ -61,9 +83,14 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
   const QCommandLineOption seed("seed", {}, "S");
   const QCommandLineOption jobs("jobs", {}, "J");
   const QCommandLineOption key("key", {}, "FILE");
+  const QCommandLineOption listPairs("list-pairs");
+  const QCommandLineOption from("from", {}, "SET");
+  const QCommandLineOption top("top", {}, "N");
+  const QCommandLineOption difficulty("difficulty", {}, "D");
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
-  parser.addOptions({count, size, pair, base, odd, out, seed, jobs, key, help, version});
+  parser.addOptions(
+      {count, size, pair, base, odd, out, seed, jobs, key, listPairs, from, top, difficulty, help, version});
   if (!parser.parse(arguments)) throw UsageError(parser.errorText().toStdString());
 
   BatchCommand command;
@@ -78,6 +105,16 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
   if (!parser.positionalArguments().isEmpty()) {
     throw UsageError(text::UnexpectedArgument(parser.positionalArguments().front()));
   }
+  const QString characters = parser.isSet(from) ? parser.value(from) : QString(kCharacterSets[0].name);
+  if (parser.isSet(listPairs)) {
+    // Like --help, a command of its own: the page options play no part.
+    command.action = BatchAction::ListPairs;
+    PairListOptions& list = command.pairList;
+    list.characters = CharactersFrom(characters);
+    if (parser.isSet(top)) list.top = AtLeastOne(parser.value(top), text::BadTop);
+    return command;
+  }
+  if (parser.isSet(top)) throw UsageError(text::kTopWithoutListPairs);
 
   BatchOptions& options = command.options;
   if (parser.isSet(count)) options.count = AtLeastOne(parser.value(count), text::BadCount);
@@ -88,6 +125,16 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
     options.texts = {parser.value(base), parser.value(odd)};
   } else {
     options.texts = parser.isSet(pair) ? PairNamed(parser.value(pair)) : kBuiltinPairs[0].Texts();
+  }
+  if (parser.isSet(difficulty)) {
+    if (parser.isSet(pair) || parser.isSet(base)) throw UsageError(text::kDifficultyWithTexts);
+    const Difficulty* chosen = DifficultyNamed(parser.value(difficulty));
+    if (chosen == nullptr) throw UsageError(text::UnknownDifficulty(parser.value(difficulty)));
+    options.difficulty = *chosen;
+    options.pairsFrom = characters;
+    options.pairCharacters = CharactersFrom(characters);
+  } else if (parser.isSet(from)) {
+    throw UsageError(text::kFromWithoutPairs);
   }
   if (parser.isSet(seed)) options.seed = Seed(parser.value(seed));
   options.jobs = parser.isSet(jobs) ? AtLeastOne(parser.value(jobs), text::BadJobs) : defaultJobs;

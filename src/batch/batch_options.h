@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
+#include "difficulty.h"
 #include "puzzle/page_sizes.h"
 #include "puzzle/puzzle_plan.h"
 
@@ -25,13 +27,25 @@ struct BatchOptions {
   std::optional<std::uint32_t> seed;  // none: from the clock
   int jobs = 1;
   std::optional<QString> keyPath;     // "-": standard output
+  // With a difficulty, each page shows a pair of that tier of the characters
+  // of --from (`pairsFrom` as given, for messages) instead of `texts`.
+  std::optional<Difficulty> difficulty;
+  QString pairsFrom;
+  std::vector<char32_t> pairCharacters;
 };
 
-enum class BatchAction { Run, ShowHelp, ShowVersion };
+// What --list-pairs prints: the closest pairs of a set of characters.
+struct PairListOptions {
+  std::vector<char32_t> characters;  // --from, in ascending order
+  std::int32_t top = 10;
+};
+
+enum class BatchAction { Run, ShowHelp, ShowVersion, ListPairs };
 
 struct BatchCommand {
   BatchAction action = BatchAction::Run;
-  BatchOptions options;
+  BatchOptions options;      // for Run
+  PairListOptions pairList;  // for ListPairs
 };
 
 // Reads the command line (arguments[0] is the program) and checks everything

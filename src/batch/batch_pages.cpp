@@ -5,11 +5,13 @@
 
 namespace kestrune {
 
-void MakeBatchPages(const BatchPlan& plan, const PageDrawing& drawing, int jobs,
-                    const std::function<void(std::size_t done)>& pageDone) {
+void MakeBatchPages(const BatchPlan& plan, int jobs, const std::function<void(std::size_t done)>& pageDone) {
   const PageWork work{
-      [&](std::size_t index) { return drawing.Compose(plan.size, plan.size, plan.pages[index].plan); },
-      drawing.DrawsOnAnyThread(),
+      [&](std::size_t index) {
+        const BatchPage& page = plan.pages[index];
+        return plan.pairs.Drawing(page.pair).Compose(plan.size, plan.size, page.plan);
+      },
+      plan.pairs.DrawOnAnyThread(),
       [&](std::size_t index, const QImage& page) { SaveJpeg(page, plan.pages[index].path); },
   };
   RunPages(plan.pages.size(), jobs, work, pageDone);

@@ -17,13 +17,14 @@ QString BatchPagePath(const QString& directory, const QDateTime& startTime, std:
 }
 
 BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,
-                    const PageDrawing& drawing) {
-  BatchPlan plan{options.size, drawing.Texts(), seed, {}};
+                    const PagePairs& pairs) {
+  BatchPlan plan{options.size, seed, {}, pairs};
   plan.pages.reserve(static_cast<std::size_t>(options.count));
   RandomSource random(seed);
   for (std::int32_t index = 0; index < options.count; ++index) {
+    const std::size_t pair = pairs.Draw(random);
     plan.pages.push_back({BatchPagePath(options.outDirectory, startTime, index, options.count),
-                          drawing.Plan(options.size, options.size, random)});
+                          pairs.Drawing(pair).Plan(options.size, options.size, random), pair});
   }
   return plan;
 }

@@ -6,32 +6,33 @@
 #include <vector>
 
 #include "batch_options.h"
-#include "puzzle/page_drawing.h"
+#include "page_pairs.h"
 #include "puzzle/puzzle_plan.h"
 
 namespace kestrune {
 
 struct BatchPage {
-  QString path;     // where the page is written
-  PuzzlePlan plan;  // its layout and odd cell
+  QString path;          // where the page is written
+  PuzzlePlan plan;       // its layout and odd cell
+  std::size_t pair = 0;  // which of the batch's pairs it shows
 };
 
-// Everything about a batch that is decided before any page is drawn. All
-// pages share the texts and size, so they share the layout, and the random
-// draws can be taken here in page order, one per page: the pages come out the
-// same whichever thread makes which.
+// Everything about a batch that is decided before any page is drawn. The
+// random draws are taken here in page order, each page's pair's (with a
+// difficulty) and then its odd cell's: the pages come out the same whichever
+// thread makes which.
 struct BatchPlan {
   std::int32_t size = 0;
-  PuzzleTexts texts;
   std::uint32_t seed = 0;
   std::vector<BatchPage> pages;
+  PagePairs pairs;  // the texts pages show, drawn ready
 };
 
-// Plans every page with `drawing` (the texts of `options`), drawing each
-// page's odd cell from RandomSource(seed) in page order. Throws
-// Error("ゼロによる除算") like the window's Generate.
+// Plans every page from RandomSource(seed) in page order: its pair from
+// `pairs` (PagePairs::Draw), then its odd cell. Throws Error("ゼロによる除算")
+// like the window's Generate.
 BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,
-                    const PageDrawing& drawing);
+                    const PagePairs& pairs);
 
 // Page `index` (from 0) of `count`: the window's name for a single page, and
 // for more a counter, at least 4 digits, before the extension, so that the

@@ -22,6 +22,7 @@ class PageDrawing {
   PageDrawing(PuzzleTexts texts, const QFont& font);
 
   const PuzzleTexts& Texts() const { return texts_; }
+  const QFont& Font() const { return font_; }
 
   // Lays out a page of this size and takes its one draw from `random`.
   // Throws Error("ゼロによる除算") before the draw when a cell would be zero

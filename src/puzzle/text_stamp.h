@@ -33,6 +33,9 @@ class TextStamp {
   // Where the ink lies relative to the cell origin; empty for a text without ink.
   QRect InkRect() const { return ink_.isNull() ? QRect() : QRect(offset_, ink_.size()); }
 
+  // The ink itself, black on white, InkRect()'s size; null for a text without ink.
+  const QImage& Ink() const { return ink_; }
+
  private:
   TextStamp(QImage ink, QPoint offset) : ink_(std::move(ink)), offset_(offset) {}
 

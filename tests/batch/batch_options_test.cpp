@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 
 #include "batch/batch_messages.h"
+#include "batch/character_sets.h"
+#include "support/files.h"
 
 namespace kestrune {
 namespace {
@@ -25,11 +27,20 @@ std::string ParseError(const QStringList& arguments) {
   return "";
 }
 
+// Arguments that must be refused with a message.
+struct Refusal {
+  QStringList arguments;
+  std::string message;
+};
+
+void ExpectRefused(std::initializer_list<Refusal> cases) {
+  for (const Refusal& row : cases) {
+    EXPECT_EQ(ParseError(row.arguments), row.message) << row.arguments.join(' ').toStdString();
+  }
+}
+
 TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
-  const struct {
-    QStringList arguments;
-    std::string message;
-  } cases[] = {
+  ExpectRefused({
       {{"--count", "0"}, text::BadCount("0")},
       {{"--count", "-3"}, text::BadCount("-3")},
       {{"--count", "many"}, text::BadCount("many")},
@@ -48,10 +59,7 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--colour", "red"}, "Unknown option 'colour'."},
       {{"--count"}, "Missing value after '--count'."},
       {{"pages"}, text::UnexpectedArgument("pages")},
-  };
-  for (const auto& row : cases) {
-    EXPECT_EQ(ParseError(row.arguments), row.message) << row.arguments.join(' ').toStdString();
-  }
+  });
 }
 
 TEST(BatchOptions, DefaultsAreOneNuMePageOf512HereOnEveryCore) {
@@ -101,6 +109,93 @@ TEST(BatchOptions, HelpAndVersionNeedNothingElse) {
   EXPECT_EQ(Parse({"--help"}).action, BatchAction::ShowHelp);
   EXPECT_EQ(Parse({"-h", "--count", "0"}).action, BatchAction::ShowHelp);
   EXPECT_EQ(Parse({"--version"}).action, BatchAction::ShowVersion);
+}
+
+TEST(BatchOptions, ListPairsTakesItsCharactersAndCount) {
+  QTemporaryDir directory;
+  const QString file = directory.filePath("chars.txt");
+  ASSERT_TRUE(test::WriteAll(file, "ぬ め\nば ぱ ぬ\n"));
+  const struct {
+    QStringList arguments;
+    std::vector<char32_t> characters;
+    std::int32_t top;
+  } cases[] = {
+      {{"--list-pairs"}, CharacterSetNamed("hiragana")->Characters(), 10},
+      {{"--list-pairs", "--from", "kanji", "--top", "3"}, CharacterSetNamed("kanji")->Characters(), 3},
+      {{"--top=2", "--list-pairs", "--from=latin"}, CharacterSetNamed("latin")->Characters(), 2},
+      {{"--list-pairs", "--from", "@" + file}, {U'ぬ', U'ば', U'ぱ', U'め'}, 10},
+      // Like --help, a command of its own: page options play no part.
+      {{"--list-pairs", "--count", "0", "--out", "/no/such/directory"}, CharacterSetNamed("hiragana")->Characters(), 10},
+  };
+  for (const auto& row : cases) {
+    const BatchCommand command = Parse(row.arguments);
+    const std::string name = row.arguments.join(' ').toStdString();
+    EXPECT_EQ(command.action, BatchAction::ListPairs) << name;
+    EXPECT_EQ(command.pairList.characters, row.characters) << name;
+    EXPECT_EQ(command.pairList.top, row.top) << name;
+  }
+}
+
+TEST(BatchOptions, BadListPairsArgumentsAreRefusedWithTheirMessage) {
+  QTemporaryDir directory;
+  const QString latin1 = directory.filePath("latin1.txt");
+  ASSERT_TRUE(test::WriteAll(latin1, "caf\xe9 au lait"));
+  const QString cutShort = directory.filePath("cut-short.txt");
+  ASSERT_TRUE(test::WriteAll(cutShort, "ぬめ\xe3\x81"));
+  const QString missing = directory.filePath("missing.txt");
+  ExpectRefused({
+      {{"--list-pairs", "--from", "kana"}, text::UnknownCharacterSet("kana")},
+      {{"--list-pairs", "--from", ""}, text::UnknownCharacterSet("")},
+      {{"--list-pairs", "--from", "@" + missing}, text::CannotReadCharacters(missing)},
+      {{"--list-pairs", "--from", "@" + directory.path()}, text::CannotReadCharacters(directory.path())},
+      {{"--list-pairs", "--from", "@" + latin1}, text::NotUtf8(latin1)},
+      {{"--list-pairs", "--from", "@" + cutShort}, text::NotUtf8(cutShort)},
+      {{"--list-pairs", "--top", "0"}, text::BadTop("0")},
+      {{"--list-pairs", "--top", "ten"}, text::BadTop("ten")},
+      {{"--from", "kanji"}, text::kFromWithoutPairs},
+      {{"--from", "kanji", "--pair", "nu-me"}, text::kFromWithoutPairs},
+      {{"--top", "5"}, text::kTopWithoutListPairs},
+  });
+  EXPECT_EQ(text::UnknownCharacterSet("kana"),
+            "unknown character set 'kana' (choose hiragana, katakana, kanji, latin or @FILE)");
+}
+
+TEST(BatchOptions, DifficultyTakesItsTierAndCharacters) {
+  QTemporaryDir directory;
+  const QString file = directory.filePath("kana.txt");
+  ASSERT_TRUE(test::WriteAll(file, "ばぱ\nビピ"));
+  const struct {
+    QStringList arguments;
+    const char* difficulty;
+    QString from;
+    std::vector<char32_t> characters;
+  } cases[] = {
+      {{"--difficulty", "hard"}, "hard", "hiragana", CharacterSetNamed("hiragana")->Characters()},
+      {{"--difficulty=easy", "--from", "kanji"}, "easy", "kanji", CharacterSetNamed("kanji")->Characters()},
+      {{"--from", "@" + file, "--difficulty", "medium", "--count", "3"}, "medium", "@" + file,
+       {U'ば', U'ぱ', U'ビ', U'ピ'}},
+  };
+  for (const auto& row : cases) {
+    const std::string name = row.arguments.join(' ').toStdString();
+    const BatchCommand command = Parse(row.arguments);
+    EXPECT_EQ(command.action, BatchAction::Run) << name;
+    ASSERT_TRUE(command.options.difficulty) << name;
+    EXPECT_STREQ(command.options.difficulty->name, row.difficulty) << name;
+    EXPECT_EQ(command.options.pairsFrom, row.from) << name;
+    EXPECT_EQ(command.options.pairCharacters, row.characters) << name;
+  }
+  EXPECT_FALSE(Parse({}).options.difficulty);
+}
+
+TEST(BatchOptions, BadDifficultyArgumentsAreRefusedWithTheirMessage) {
+  ExpectRefused({
+      {{"--difficulty", "expert"}, text::UnknownDifficulty("expert")},
+      {{"--difficulty", "hard", "--pair", "nu-me"}, text::kDifficultyWithTexts},
+      {{"--difficulty", "hard", "--base", "O", "--odd", "0"}, text::kDifficultyWithTexts},
+      {{"--difficulty", "hard", "--from", "kana"}, text::UnknownCharacterSet("kana")},
+      {{"--difficulty", "hard", "--top", "3"}, text::kTopWithoutListPairs},
+  });
+  EXPECT_EQ(text::UnknownDifficulty("expert"), "unknown difficulty 'expert' (choose easy, medium or hard)");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <set>
 
 #include "batch/answer_key.h"
 #include "puzzle/page_fixture.h"
@@ -15,6 +16,7 @@
 #include "puzzle/messages.h"
 #include "puzzle/page_font.h"
 #include "support/files.h"
+#include "support/images.h"
 
 namespace kestrune {
 namespace {
@@ -51,7 +53,7 @@ TEST(BatchPages, TheKeyNamesTheOneCellThatDiffersOnEachPage) {
     const QByteArray key = AnswerKeyCsv(plan);
     for (std::size_t index = 0; index < plan.pages.size(); ++index) {
       const QStringList fields = KeyFields(key, index);
-      ASSERT_EQ(fields.size(), 12);
+      ASSERT_EQ(fields.size(), 13);
       const GridLayout& drawn = plan.pages[index].plan.layout;
       EXPECT_EQ(fields[0], QFileInfo(plan.pages[index].path).fileName());
       EXPECT_EQ(fields.mid(1, 5), (QStringList{"512", pair.baseText, pair.oddText,
@@ -76,6 +78,9 @@ TEST(BatchPages, TheKeyNamesTheOneCellThatDiffersOnEachPage) {
       }
       EXPECT_EQ(differing, (std::vector<std::pair<int, int>>{{oddRow, oddColumn}}))
           << pair.baseText << " page " << index;
+      // And they differ in as many pixels as the key says.
+      EXPECT_EQ(fields[12].toInt(), test::PixelsDifferingBetween(Cell(page, drawn, oddRow, oddColumn), plain))
+          << pair.baseText << " page " << index;
     }
   }
 }
@@ -95,7 +100,7 @@ TEST(BatchPages, EveryFileIsItsPageWhereverItIsDrawn) {
     ASSERT_EQ(drawing.DrawsOnAnyThread(), row.onAnyThread);
     const BatchPlan plan = PlanOf(directory.path(), 6, 2024, drawing);
     std::vector<std::size_t> progress;
-    MakeBatchPages(plan, drawing, 3, [&progress](std::size_t done) { progress.push_back(done); });
+    MakeBatchPages(plan, 3, [&progress](std::size_t done) { progress.push_back(done); });
     ASSERT_EQ(Entries(directory.path()).size(), 6);
     for (std::size_t index = 0; index < 6; ++index) {
       const std::vector<std::uint8_t> expected =
@@ -110,6 +115,26 @@ TEST(BatchPages, EveryFileIsItsPageWhereverItIsDrawn) {
   }
 }
 
+TEST(BatchPages, EachPageOfATierShowsItsOwnPair) {
+  QTemporaryDir directory;
+  const std::vector<LookAlikePair> tier{{U'ば', U'ぱ', 5}, {U'I', U'1', 6}};
+  BatchOptions options;
+  options.count = 8;
+  options.outDirectory = directory.path();
+  const BatchPlan plan = PlanBatch(options, 5, Start(), PagePairs(tier, PageFont(96)));
+  MakeBatchPages(plan, 3, [](std::size_t) {});
+  std::set<std::size_t> shown;
+  for (const BatchPage& page : plan.pages) {
+    const std::vector<std::uint8_t> expected =
+        EncodeJpeg(plan.pairs.Drawing(page.pair).Compose(plan.size, plan.size, page.plan));
+    EXPECT_EQ(ReadAll(page.path),
+              QByteArray(reinterpret_cast<const char*>(expected.data()), static_cast<qsizetype>(expected.size())))
+        << page.path.toStdString();
+    shown.insert(page.pair);
+  }
+  EXPECT_EQ(shown.size(), 2u);
+}
+
 TEST(BatchPages, APageThatCannotBeSavedStopsTheBatchWithItsMessage) {
   QTemporaryDir directory;
   const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
@@ -117,7 +142,7 @@ TEST(BatchPages, APageThatCannotBeSavedStopsTheBatchWithItsMessage) {
   // A directory where the second page should go: it cannot take the file's name.
   ASSERT_TRUE(QDir().mkdir(plan.pages[1].path));
   try {
-    MakeBatchPages(plan, drawing, 1, [](std::size_t) {});
+    MakeBatchPages(plan, 1, [](std::size_t) {});
     FAIL() << "no error";
   } catch (const Error& error) {
     EXPECT_EQ(error.what(), messages::CannotCreateFile(plan.pages[1].path));

@@ -77,5 +77,34 @@ TEST(BatchPlan, AGridWithoutCellsStillPlansEveryPage) {
   }
 }
 
+TEST(BatchPlan, WithATierEachPageDrawsItsPairAndThenItsOddCell) {
+  const QFont font = PageFont(96);
+  const std::vector<LookAlikePair> tier{{U'ば', U'ぱ', 5}, {U'I', U'1', 6}, {U'大', U'太', 3}};
+  const PagePairs pairs(tier, font);
+  BatchOptions options;
+  options.count = 40;
+  const std::uint32_t seed = 2718281828u;
+  const BatchPlan plan = PlanBatch(options, seed, Start(), pairs);
+  ASSERT_EQ(plan.pages.size(), 40u);
+  RandomSource random(seed);
+  std::set<std::size_t> shown;
+  for (const BatchPage& page : plan.pages) {
+    EXPECT_EQ(page.pair, random.Draw(3));
+    const PuzzlePlan expected = pairs.Drawing(page.pair).Plan(512, 512, random);
+    EXPECT_EQ(page.plan.layout, expected.layout);
+    EXPECT_EQ(page.plan.oddIndex, expected.oddIndex);
+    shown.insert(page.pair);
+  }
+  // Page i's draws start 2i draws after the seed.
+  RandomSource jumped(seed);
+  for (int draw = 0; draw < 2 * 7; ++draw) jumped.Draw(1);
+  EXPECT_EQ(plan.pages[7].pair, jumped.Draw(3));
+  EXPECT_EQ(plan.pages[7].plan.oddIndex,
+            jumped.Draw(static_cast<std::uint32_t>(plan.pages[7].plan.layout.CellCount())));
+  EXPECT_EQ(shown.size(), 3u);
+  // Half-width I/1 lays out narrower cells than the kana and kanji.
+  EXPECT_NE(pairs.Drawing(1).Plan(512, 512, random).layout, pairs.Drawing(0).Plan(512, 512, random).layout);
+}
+
 }  // namespace
 }  // namespace kestrune

@@ -13,6 +13,10 @@
 #include <unistd.h>
 
 #include "batch/batch_messages.h"
+#include "batch/character_sets.h"
+#include "batch/difficulty.h"
+#include "batch/pair_list.h"
+#include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
 #include "support/batch_process.h"
 #include "support/files.h"
@@ -143,7 +147,100 @@ TEST_F(BatchProgramTest, VersionAndHelp) {
   const BatchRun help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.startsWith("Usage: kestrune-batch [options]\n"));
+  for (const char* option : {"\n  --list-pairs ", "\n  --from SET ", "\n  --top N ", "\n  --difficulty D "}) {
+    EXPECT_TRUE(help.out.contains(option)) << option;
+  }
   EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());
+}
+
+TEST_F(BatchProgramTest, ListPairsPrintsTheClosestPairsAndMakesNoPage) {
+  // Six kana make 15 pairs, three half-width latin characters 3 more.
+  const QString characters = "ぬめ ばぱ\nはほI1l";
+  ASSERT_TRUE(test::WriteAll(workingDirectory.filePath("chars.txt"), characters.toUtf8()));
+  const struct {
+    QStringList arguments;
+    std::vector<char32_t> characters;
+    std::size_t top;
+    qsizetype lines;  // the header's included
+  } cases[] = {
+      {{"--list-pairs", "--from", "@chars.txt", "--top", "4"}, CharactersOf(characters), 4, 5},
+      {{"--list-pairs", "--from", "@chars.txt", "--top", "1000"}, CharactersOf(characters), 1000, 19},
+      {{"--list-pairs"}, CharacterSetNamed("hiragana")->Characters(), 10, 11},
+  };
+  for (const auto& row : cases) {
+    const BatchRun run = Run(row.arguments);
+    const std::string name = row.arguments.join(' ').toStdString();
+    EXPECT_EQ(run.exitCode, 0) << name;
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(run.out, ListClosestPairs(PageFont(96), row.characters, row.top)) << name;
+    EXPECT_EQ(run.out.count("\r\n"), row.lines) << name;
+  }
+  EXPECT_EQ(Written(workingDirectory.path()), QStringList{"chars.txt"});
+}
+
+TEST_F(BatchProgramTest, DifficultyPagesComeTheSameFromASeed) {
+  QTemporaryDir one;
+  QTemporaryDir four;
+  const QStringList batch{"--count", "6", "--seed", "31", "--difficulty", "hard", "--key", "-"};
+  const BatchRun serial = Run(batch + QStringList{"--jobs", "1", "--out", one.path()});
+  const BatchRun parallel = Run(batch + QStringList{"--jobs", "4", "--out", four.path()});
+  ASSERT_EQ(serial.exitCode, 0) << serial.err.toStdString();
+  ASSERT_EQ(parallel.exitCode, 0) << parallel.err.toStdString();
+  const QStringList pages = Written(one.path());
+  ASSERT_EQ(pages.size(), 6);
+  ASSERT_EQ(Written(four.path()).size(), 6);
+  for (qsizetype i = 0; i < pages.size(); ++i) {
+    EXPECT_EQ(test::ReadAll(one.filePath(pages[i])), test::ReadAll(four.filePath(Written(four.path())[i]))) << i;
+  }
+  const auto withoutNames = [](const QByteArray& key) {
+    return QString::fromUtf8(key).remove(QRegularExpression("kestrune\\d{10}"));
+  };
+  EXPECT_EQ(withoutNames(serial.out), withoutNames(parallel.out));
+
+  // Each page's first draw from the seed picks its pair from the hard
+  // hiragana in ranking order, the second its odd cell.
+  const QFont font = PageFont(96);
+  const std::vector<LookAlikePair> tier = PairsOfDifficulty(
+      PairRanking(DrawCharacters(font, CharacterSetNamed("hiragana")->Characters())), *DifficultyNamed("hard"),
+      font.pixelSize());
+  ASSERT_GT(tier.size(), 1u);
+  const QStringList lines = QString::fromUtf8(serial.out).split("\r\n");
+  ASSERT_EQ(lines.size(), 8);
+  EXPECT_TRUE(lines[0].endsWith(",seed,differing_pixels"));
+  RandomSource random(31);
+  QStringList shown;
+  for (qsizetype page = 1; page <= 6; ++page) {
+    const QStringList fields = lines[page].split(u',');
+    ASSERT_EQ(fields.size(), 13);
+    const LookAlikePair& pair = tier[random.Draw(static_cast<std::uint32_t>(tier.size()))];
+    EXPECT_EQ(fields[2], QString::fromUcs4(&pair.base, 1)) << page;
+    EXPECT_EQ(fields[3], QString::fromUcs4(&pair.odd, 1)) << page;
+    EXPECT_EQ(fields[12], QString::number(pair.differingPixels)) << page;
+    EXPECT_EQ(fields[6].toUInt(), random.Draw(fields[4].toUInt() * fields[5].toUInt())) << page;
+    shown << fields[2];
+  }
+  shown.removeDuplicates();
+  EXPECT_GT(shown.size(), 1);
+}
+
+TEST_F(BatchProgramTest, ATierWithoutPairsIsABadArgument) {
+  ASSERT_TRUE(test::WriteAll(workingDirectory.filePath("kana.txt"), "ぬめ"));
+  const BatchRun run = Run({"--difficulty", "hard", "--from", "@kana.txt", "--key", "key.csv"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " +
+                                       batch_messages::NoPairsOfDifficulty(*DifficultyNamed("hard"), "@kana.txt") +
+                                       "\n" + batch_messages::kSeeHelp + "\n");
+  EXPECT_EQ(Written(workingDirectory.path()), QStringList{"kana.txt"});
+}
+
+TEST_F(BatchProgramTest, ListPairsReportsAnOutputThatCannotBeWritten) {
+  QProcess process;
+  program.Prepare(process, {{"--list-pairs", "--from", "kanji"}, workingDirectory.path()});
+  process.setStandardOutputFile("/dev/full");
+  process.start();
+  ASSERT_TRUE(process.waitForFinished(120000));
+  EXPECT_EQ(process.exitCode(), 1);
+  EXPECT_EQ(process.readAllStandardError(), "kestrune-batch: ファイル - に書き込めません\n");
 }
 
 }  // namespace

@@ -1,6 +1,23 @@
 #include "images.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+
 namespace kestrune::test {
+
+namespace {
+
+// Counts the pixels for which `count(x, y)` holds.
+template <typename Count>
+int PixelsWhere(const QImage& image, const Count& count) {
+  int pixels = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) pixels += count(x, y) ? 1 : 0;
+  }
+  return pixels;
+}
+
+}  // namespace
 
 bool IsAllWhite(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
@@ -9,6 +26,24 @@ bool IsAllWhite(const QImage& image) {
     }
   }
   return true;
+}
+
+QImage DrawnAtCellOrigin(const QFont& font, const QString& text, int width) {
+  QImage canvas(width, 2 * kDrawnOrigin.y(), QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  QPainter painter(&canvas);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(kDrawnOrigin.x(), kDrawnOrigin.y() + QFontMetrics(font, &canvas).ascent(), text);
+  return canvas;
+}
+
+int BlackPixels(const QImage& image) {
+  return PixelsWhere(image, [&image](int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); });
+}
+
+int PixelsDifferingBetween(const QImage& a, const QImage& b) {
+  return PixelsWhere(a, [&a, &b](int x, int y) { return a.pixel(x, y) != b.pixel(x, y); });
 }
 
 }  // namespace kestrune::test

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFont>
+#include <span>
+#include <vector>
+
+#include "puzzle/glyph_bits.h"
+
+namespace kestrune {
+
+struct DrawnCharacter {
+  char32_t code;
+  GlyphBits glyph;
+};
+
+// Of `characters`, those that `font` draws with a glyph of its own and some
+// ink, each drawn as a page cell draws it, in the order given. A glyph
+// without ink looks like nothing, so it is no look-alike of anything. Needs
+// the thread that may draw text.
+std::vector<DrawnCharacter> DrawCharacters(const QFont& font, std::span<const char32_t> characters);
+
+}  // namespace kestrune

@@ -1,0 +1,99 @@
+#include "batch/page_pairs.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "batch/batch_messages.h"
+#include "puzzle/page_fixture.h"
+#include "puzzle/page_font.h"
+#include "support/images.h"
+
+namespace kestrune {
+namespace {
+
+QString Text(char32_t code) { return QString::fromUcs4(&code, 1); }
+
+TEST(PagePairs, OnePairTakesNoDrawAndKnowsItsDifference) {
+  const QFont font = PageFont(96);
+  const struct {
+    PuzzleTexts texts;
+  } cases[] = {{{"ぬ", "め"}}, {{"I", "1"}}, {{"ぬめ", ""}}, {{"", ""}}};
+  for (const auto& row : cases) {
+    const std::string name = (row.texts.baseText + "/" + row.texts.oddText).toStdString();
+    const PagePairs pairs = PageDrawing(row.texts, font);
+    RandomSource random(99);
+    EXPECT_EQ(pairs.Count(), 1u);
+    for (int page = 0; page < 3; ++page) EXPECT_EQ(pairs.Draw(random), 0u) << name;
+    EXPECT_EQ(random.State(), 99u) << name;
+    EXPECT_EQ(pairs.DrawsPerPage(), 1);
+    EXPECT_EQ(pairs.Drawing(0).Texts().baseText, row.texts.baseText);
+    EXPECT_EQ(pairs.Drawing(0).Texts().oddText, row.texts.oddText);
+    EXPECT_EQ(pairs.DifferingPixels(0),
+              test::PixelsDifferingBetween(test::DrawnAtCellOrigin(font, row.texts.baseText),
+                                           test::DrawnAtCellOrigin(font, row.texts.oddText)))
+        << name;
+  }
+  // Grey edges cannot be counted.
+  EXPECT_EQ(PagePairs(PageDrawing({"ぬ", "め"}, SmoothPageFont())).DifferingPixels(0), std::nullopt);
+}
+
+TEST(PagePairs, ATierTakesOneDrawAPageOverItsPairsInOrder) {
+  const std::vector<LookAlikePair> tier{{U'ば', U'ぱ', 5}, {U'さ', U'ざ', 3}, {U'I', U'1', 6}};
+  const PagePairs pairs(tier, PageFont(96));
+  EXPECT_EQ(pairs.DrawsPerPage(), 2);
+  ASSERT_EQ(pairs.Count(), tier.size());
+  for (std::size_t i = 0; i < tier.size(); ++i) {
+    EXPECT_EQ(pairs.Drawing(i).Texts().baseText, Text(tier[i].base));
+    EXPECT_EQ(pairs.Drawing(i).Texts().oddText, Text(tier[i].odd));
+    EXPECT_EQ(pairs.DifferingPixels(i), tier[i].differingPixels);
+  }
+  EXPECT_TRUE(pairs.DrawOnAnyThread());
+  RandomSource random(7);
+  RandomSource same(7);
+  std::set<std::size_t> drawn;
+  for (int page = 0; page < 50; ++page) {
+    const std::size_t pair = pairs.Draw(random);
+    EXPECT_EQ(pair, same.Draw(3));
+    drawn.insert(pair);
+  }
+  EXPECT_EQ(drawn.size(), 3u);
+  // A tier of one pair still takes its draw, so the order of draws stays.
+  RandomSource one(7);
+  EXPECT_EQ(PagePairs({tier[0]}, PageFont(96)).Draw(one), 0u);
+  EXPECT_NE(one.State(), 7u);
+}
+
+TEST(PagePairs, ForTheOptionsTextsOrTier) {
+  const QFont font = PageFont(96);
+  BatchOptions options;
+  options.texts = {"露", "霧"};
+  const PagePairs fixed = PagePairsFor(options, font);
+  EXPECT_EQ(fixed.DrawsPerPage(), 1);
+  EXPECT_EQ(fixed.Count(), 1u);
+  EXPECT_EQ(fixed.Drawing(0).Texts().baseText, "露");
+  EXPECT_EQ(fixed.DifferingPixels(0), 80);
+
+  options.difficulty = *DifficultyNamed("hard");
+  options.pairsFrom = "@kana.txt";
+  options.pairCharacters = {U'ぬ', U'ば', U'ぱ', U'め', U'ビ', U'ピ'};
+  const PagePairs tier = PagePairsFor(options, font);
+  EXPECT_EQ(tier.DrawsPerPage(), 2);
+  ASSERT_EQ(tier.Count(), 2u);
+  // ば/ぱ (5) and ビ/ピ (4) are hard; ぬ/め (27) is not, nor any pair across.
+  std::set<QString> pairs;
+  for (std::size_t i = 0; i < 2; ++i) pairs.insert(tier.Drawing(i).Texts().baseText + tier.Drawing(i).Texts().oddText);
+  EXPECT_EQ(pairs, (std::set<QString>{"ばぱ", "ビピ"}));
+  EXPECT_EQ(tier.Drawing(0).Texts().baseText, "ビ");  // fewest pixels first
+
+  options.difficulty = *DifficultyNamed("medium");
+  try {
+    PagePairsFor(options, font);
+    FAIL() << "no error";
+  } catch (const UsageError& error) {
+    EXPECT_EQ(error.what(), batch_messages::NoPairsOfDifficulty(*options.difficulty, "@kana.txt"));
+  }
+}
+
+}  // namespace
+}  // namespace kestrune
