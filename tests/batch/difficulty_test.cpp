@@ -15,7 +15,8 @@ std::string TiersOf(std::int32_t advance, std::int32_t differing, std::int32_t f
   std::string tiers;
   for (const Difficulty& difficulty : kDifficulties) {
     if (!difficulty.Holds(advance, differing, fullWidth)) continue;
-    tiers += (tiers.empty() ? "" : "+") + std::string(difficulty.name);
+    if (!tiers.empty()) tiers += '+';
+    tiers += difficulty.name;
   }
   return tiers;
 }
