@@ -1,0 +1,53 @@
+#include "paper.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <QSizeF>
+#include <cmath>
+#include <cstdint>
+
+namespace kestrune {
+
+namespace {
+
+struct Millimetres {
+  int width = 0;
+  int height = 0;
+  bool operator==(const Millimetres&) const = default;
+};
+
+// glibc gives the locale's paper in whole millimetres, as the item's value
+// in place of a string.
+Millimetres LocalePaperSize() {
+  locale_t paper = newlocale(LC_PAPER_MASK, "", nullptr);
+  if (paper == nullptr) return {};  // not installed
+  const Millimetres size{static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, paper))),
+                         static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, paper)))};
+  freelocale(paper);
+  return size;
+}
+
+Millimetres RoundedSize(QPageSize::PageSizeId id) {
+  const QSizeF size = QPageSize::size(id, QPageSize::Millimeter);
+  return {static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height()))};
+}
+
+}  // namespace
+
+const Paper* PaperNamed(const QString& name) {
+  for (const Paper& paper : kPapers) {
+    if (name.compare(QLatin1String(paper.name), Qt::CaseInsensitive) == 0) return &paper;
+  }
+  return nullptr;
+}
+
+const Paper& LocalePaper() {
+  const Millimetres size = LocalePaperSize();
+  for (const Paper& paper : kPapers) {
+    if (RoundedSize(paper.size) == size) return paper;
+  }
+  return kPapers[0];
+}
+
+}  // namespace kestrune

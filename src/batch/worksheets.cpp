@@ -1,0 +1,157 @@
+#include "worksheets.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPen>
+
+#include "puzzle/error.h"
+#include "puzzle/messages.h"
+#include "sheet_layout.h"
+
+namespace kestrune {
+
+namespace {
+
+using sheet_layout::kPointsPerMillimetre;
+
+constexpr double kHeadingPoints = 16;
+constexpr double kNameLinePoints = 11;
+constexpr double kLabelPoints = 10;
+constexpr double kRulePoints = 0.5;          // the lines to write on
+constexpr double kFramePoints = 0.5;         // around each picture
+constexpr double kCirclePoints = 1.2;        // the answer's circle
+constexpr double kCircleMinimumRadius = 2.5 * kPointsPerMillimetre;
+constexpr double kNameRuleEnd = 0.65;        // of the line's width; the time's rule follows
+constexpr double kRuleGap = 2 * kPointsPerMillimetre;
+const QColor kFrameColour(0x99, 0x99, 0x99);
+const QColor kCircleColour(0xff, 0x00, 0x00);
+
+QFont SheetFont(double points, bool bold = false) {
+  QFont font(QStringLiteral("sans-serif"));
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
+
+// Pages are black on white, so a 1-bit copy holds one exactly in a 32nd of
+// the memory until the answer sheets draw it again; a page of other colours
+// is kept as it is. Either way the sheets embed it as RGB, unchanged.
+QImage CompactCopy(const QImage& page) {
+  const QImage mono = page.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+  return mono.convertToFormat(page.format()) == page ? mono : page;
+}
+
+}  // namespace
+
+Worksheets::Worksheets(const WorksheetSettings& settings)
+    : settings_(settings),
+      sheet_(QPageSize(settings.paper).sizePoints()),
+      buffer_(&bytes_),
+      writer_(&buffer_) {
+  buffer_.open(QIODevice::WriteOnly);
+  writer_.setPageLayout(QPageLayout(QPageSize(settings.paper), QPageLayout::Portrait, QMarginsF()));
+  writer_.setTitle(settings.title);
+  writer_.setCreator(QString::fromLatin1(sheet_texts::kCreator));
+  // Painting into memory fails only when memory runs out.
+  if (!painter_.begin(&writer_)) throw Error(messages::kOutOfMemory);
+  painter_.setRenderHint(QPainter::LosslessImageRendering);
+}
+
+void Worksheets::AddPuzzle(const QImage& page, const PuzzlePlan& plan) {
+  const sheet_layout::PuzzleSheet layout = sheet_layout::LayOutPuzzleSheet(sheet_);
+  const QImage compact = CompactCopy(page);
+  StartSheet();
+  DrawHeading(sheet_texts::PuzzleNumber(puzzles_));
+  DrawNameLine(layout.nameLine);
+  DrawPicture(compact, layout.picture);
+  ++puzzles_;
+  // The very image drawn again is embedded once and only referenced.
+  if (settings_.answers) answers_.push_back({compact, plan});
+}
+
+QByteArray Worksheets::Finish() {
+  for (std::size_t index = 0; index < answers_.size(); ++index) {
+    const int slot = static_cast<int>(index) % sheet_layout::kAnswersPerSheet;
+    if (slot == 0) {
+      StartSheet();
+      DrawHeading(QString::fromLatin1(sheet_texts::kAnswers));
+    }
+    DrawAnswer(answers_[index], static_cast<int>(index));
+  }
+  answers_.clear();
+  painter_.end();
+  return bytes_;
+}
+
+void Worksheets::StartSheet() {
+  if (sheets_ > 0) writer_.newPage();
+  ++sheets_;
+}
+
+void Worksheets::DrawHeading(const QString& right) {
+  const QRectF heading = ToDevice(sheet_layout::Heading(sheet_));
+  painter_.setPen(Qt::black);
+  painter_.setFont(SheetFont(kHeadingPoints, true));
+  const QFontMetricsF metrics(painter_.font(), &writer_);
+  painter_.drawText(heading, Qt::AlignRight | Qt::AlignVCenter, right);
+  const double titleWidth = heading.width() - metrics.horizontalAdvance(right) - metrics.averageCharWidth() * 2;
+  painter_.drawText(heading, Qt::AlignLeft | Qt::AlignVCenter,
+                    metrics.elidedText(settings_.title, Qt::ElideRight, std::max(titleWidth, 0.0)));
+}
+
+void Worksheets::DrawNameLine(const QRectF& line) {
+  const QRectF device = ToDevice(line);
+  painter_.setFont(SheetFont(kNameLinePoints));
+  const QFontMetricsF metrics(painter_.font(), &writer_);
+  const double baseline = device.center().y() + metrics.ascent() / 2;
+  const double gap = ToDevice(kRuleGap);
+  const auto labelAndRule = [&](const char* label, double left, double right) {
+    const QString text = QString::fromLatin1(label);
+    painter_.setPen(Qt::black);
+    painter_.drawText(QPointF(left, baseline), text);
+    painter_.setPen(QPen(Qt::black, ToDevice(kRulePoints)));
+    painter_.drawLine(QPointF(left + metrics.horizontalAdvance(text) + gap, baseline), QPointF(right, baseline));
+  };
+  const double timeLeft = device.left() + device.width() * kNameRuleEnd;
+  labelAndRule(sheet_texts::kName, device.left(), timeLeft - 2 * gap);
+  labelAndRule(sheet_texts::kTime, timeLeft, device.right());
+}
+
+void Worksheets::DrawPicture(const QImage& page, const QRectF& picture) {
+  const QRectF device = ToDevice(picture);
+  painter_.drawImage(device, page);
+  painter_.setPen(QPen(kFrameColour, ToDevice(kFramePoints)));
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawRect(device);
+}
+
+void Worksheets::DrawAnswer(const Answer& answer, int index) {
+  const sheet_layout::AnswerSlot slot =
+      sheet_layout::LayOutAnswerSlot(sheet_, index % sheet_layout::kAnswersPerSheet);
+  DrawPicture(answer.page, slot.picture);
+  const std::optional<QRectF> circle =
+      sheet_layout::OddCellCircle(slot.picture, answer.page.width(), answer.plan, kCircleMinimumRadius);
+  if (circle) {
+    painter_.setPen(QPen(kCircleColour, ToDevice(kCirclePoints)));
+    painter_.drawEllipse(ToDevice(*circle));
+  }
+
+  const QRectF label = ToDevice(slot.label);
+  painter_.setPen(Qt::black);
+  painter_.setFont(SheetFont(kLabelPoints, true));
+  painter_.drawText(label, Qt::AlignLeft | Qt::AlignTop, sheet_texts::PuzzleNumber(index));
+  const double lineHeight = QFontMetricsF(painter_.font(), &writer_).lineSpacing();
+  const std::optional<CellPosition> odd = answer.plan.OddCell();
+  const QString where = odd ? sheet_texts::RowNumber(odd->row) + u'\n' + sheet_texts::ColumnNumber(odd->column)
+                            : QString::fromLatin1(sheet_texts::kNoCells);
+  painter_.setFont(SheetFont(kLabelPoints));
+  painter_.drawText(label.adjusted(0, lineHeight, 0, 0), Qt::AlignLeft | Qt::AlignTop, where);
+}
+
+QRectF Worksheets::ToDevice(const QRectF& points) const {
+  return {ToDevice(points.x()), ToDevice(points.y()), ToDevice(points.width()), ToDevice(points.height())};
+}
+
+double Worksheets::ToDevice(double points) const { return points * writer_.resolution() / 72.0; }
+
+}  // namespace kestrune
