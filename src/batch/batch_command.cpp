@@ -10,11 +10,14 @@
 #include "batch_options.h"
 #include "batch_pages.h"
 #include "batch_plan.h"
+#include "batch_worksheets.h"
 #include "progress.h"
 #include "puzzle/error.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
+#include "puzzle/safe_file.h"
+#include "sheet_layout.h"
 
 namespace kestrune {
 
@@ -33,8 +36,18 @@ void MakeBatch(const BatchOptions& options) {
   const BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), drawing);
   std::optional<AnswerKeyOutput> key;
   if (options.keyPath) key.emplace(*options.keyPath);
-  Progress progress(plan.pages.size(), stderr);
-  MakeBatchPages(plan, drawing, options.jobs, [&progress](std::size_t done) { progress.Update(done); });
+  std::optional<SafeFile> pdf;  // opened now, like the key, to fail before any page
+  if (options.pdfPath) pdf.emplace(*options.pdfPath);
+  if (options.writePages) {
+    Progress progress(plan.pages.size(), stderr);
+    MakeBatchPages(plan, drawing, options.jobs, [&progress](std::size_t done) { progress.Update(done); });
+  }
+  if (pdf) {
+    const auto sheets = sheet_layout::SheetCount(static_cast<int>(plan.pages.size()), options.worksheet.answers);
+    Progress progress(static_cast<std::size_t>(sheets), stderr, "sheets");
+    pdf->WriteAndCommit(MakeWorksheetPdf(plan, drawing, options.worksheet,
+                                         [&progress](std::size_t done) { progress.Update(done); }));
+  }
   if (key) key->Write(AnswerKeyCsv(plan));
 }
 

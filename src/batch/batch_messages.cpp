@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "paper.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
+#include "sheet_texts.h"
 
 namespace kestrune::batch_messages {
 
@@ -32,6 +34,13 @@ std::string PairNameList() {
   std::vector<std::string> names;
   names.reserve(kBuiltinPairs.size());
   for (const BuiltinPair& pair : kBuiltinPairs) names.emplace_back(pair.name);
+  return EnglishList(names);
+}
+
+std::string PaperNameList() {
+  std::vector<std::string> names;
+  names.reserve(kPapers.size());
+  for (const Paper& paper : kPapers) names.emplace_back(paper.name);
   return EnglishList(names);
 }
 
@@ -80,6 +89,12 @@ std::string UnexpectedArgument(const QString& argument) {
   return "unexpected argument " + Quoted(argument);
 }
 
+std::string BadPaper(const QString& value) {
+  return "--paper must be " + PaperNameList() + ", not " + Quoted(value);
+}
+
+std::string NeedsPdf(const QString& option) { return "--" + option.toStdString() + " needs --pdf"; }
+
 std::string Usage() {
   return R"(Usage: kestrune-batch [options]
 Makes find-the-odd-one puzzle pages as JPEG files, the same pages as the
@@ -97,6 +112,13 @@ Kestrune window, and optionally an answer key saying where each odd cell is.
                    the same seed, size and pair give the same pages
   --jobs J         pages made at once (default: the number of cores)
   --key FILE       write the answer key as CSV to FILE ('-': standard output)
+  --pdf FILE       write printable worksheets to FILE: a sheet for each puzzle,
+                   then answer sheets; without --out, only the PDF is written
+  --title TEXT     the worksheets' heading (default ")" +
+         std::string(sheet_texts::kDefaultTitle) + R"(")
+  --no-answers     leave the answer sheets out of the PDF
+  --paper P        )" +
+         PaperNameList() + R"( (default: the locale's paper, A4 when unknown)
   -h, --help       show this help
   --version        show the version
 

@@ -11,6 +11,7 @@ inline constexpr char kProgramName[] = "kestrune-batch";
 inline constexpr char kSeeHelp[] = "Try 'kestrune-batch --help'.";
 inline constexpr char kBaseWithoutOdd[] = "--base and --odd must be given together";
 inline constexpr char kPairWithCustomTexts[] = "--pair cannot be combined with --base and --odd";
+inline constexpr char kPdfIsTheKey[] = "--pdf and --key must name different files";
 
 std::string BadCount(const QString& value);      // --count below 1 or not a number
 std::string BadSize(const QString& value);       // --size other than 512, 768, 1024
@@ -20,6 +21,8 @@ std::string BadJobs(const QString& value);
 std::string NoSuchDirectory(const QString& directory);
 std::string UnwritableDirectory(const QString& directory);
 std::string UnexpectedArgument(const QString& argument);
+std::string BadPaper(const QString& value);     // --paper other than a4, letter
+std::string NeedsPdf(const QString& option);    // a worksheet option without --pdf
 
 std::string Usage();    // --help
 std::string Version();  // --version

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "batch_messages.h"
+#include "paper.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
 
@@ -42,6 +43,16 @@ std::uint32_t Seed(const QString& value) {
   return seed;
 }
 
+QPageSize::PageSizeId PaperSize(const QString& value) {
+  const Paper* paper = PaperNamed(value);
+  if (paper == nullptr) throw UsageError(text::BadPaper(value));
+  return paper->size;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
 void CheckOutputDirectory(const QString& directory) {
   const QFileInfo info(directory.isEmpty() ? QStringLiteral(".") : directory);
   if (!info.isDir()) throw UsageError(text::NoSuchDirectory(directory));
@@ -61,9 +72,13 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
   const QCommandLineOption seed("seed", {}, "S");
   const QCommandLineOption jobs("jobs", {}, "J");
   const QCommandLineOption key("key", {}, "FILE");
+  const QCommandLineOption pdf("pdf", {}, "FILE");
+  const QCommandLineOption title("title", {}, "TEXT");
+  const QCommandLineOption noAnswers("no-answers");
+  const QCommandLineOption paper("paper", {}, "P");
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
-  parser.addOptions({count, size, pair, base, odd, out, seed, jobs, key, help, version});
+  parser.addOptions({count, size, pair, base, odd, out, seed, jobs, key, pdf, title, noAnswers, paper, help, version});
   if (!parser.parse(arguments)) throw UsageError(parser.errorText().toStdString());
 
   BatchCommand command;
@@ -92,8 +107,19 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
   if (parser.isSet(seed)) options.seed = Seed(parser.value(seed));
   options.jobs = parser.isSet(jobs) ? AtLeastOne(parser.value(jobs), text::BadJobs) : defaultJobs;
   if (parser.isSet(key)) options.keyPath = parser.value(key);
+  if (parser.isSet(pdf)) options.pdfPath = parser.value(pdf);
+  for (const QCommandLineOption* pdfOnly : {&title, &noAnswers, &paper}) {
+    if (parser.isSet(*pdfOnly) && !options.pdfPath) throw UsageError(text::NeedsPdf(pdfOnly->names().front()));
+  }
+  if (options.pdfPath) {
+    if (options.keyPath && SameFile(*options.pdfPath, *options.keyPath)) throw UsageError(text::kPdfIsTheKey);
+    if (parser.isSet(title)) options.worksheet.title = parser.value(title);
+    options.worksheet.answers = !parser.isSet(noAnswers);
+    options.worksheet.paper = parser.isSet(paper) ? PaperSize(parser.value(paper)) : LocalePaper().size;
+    options.writePages = parser.isSet(out);
+  }
   options.outDirectory = parser.value(out);
-  CheckOutputDirectory(options.outDirectory);
+  if (options.writePages) CheckOutputDirectory(options.outDirectory);
   return command;
 }
 

@@ -8,6 +8,7 @@
 
 #include "puzzle/page_sizes.h"
 #include "puzzle/puzzle_plan.h"
+#include "worksheet_settings.h"
 
 namespace kestrune {
 
@@ -25,6 +26,9 @@ struct BatchOptions {
   std::optional<std::uint32_t> seed;  // none: from the clock
   int jobs = 1;
   std::optional<QString> keyPath;     // "-": standard output
+  std::optional<QString> pdfPath;     // the worksheets PDF
+  WorksheetSettings worksheet;        // its paper from the locale unless chosen
+  bool writePages = true;             // false: --pdf without --out, the PDF alone
 };
 
 enum class BatchAction { Run, ShowHelp, ShowVersion };
@@ -36,7 +40,7 @@ struct BatchCommand {
 
 // Reads the command line (arguments[0] is the program) and checks everything
 // that can be checked before any work: values, combinations, and that the
-// output directory exists and is writable. `defaultJobs` is what --jobs is
+// output directory, where pages are written, exists and is writable. `defaultJobs` is what --jobs is
 // when not given. Throws UsageError.
 BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs);
 

@@ -22,7 +22,8 @@ BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDate
   plan.pages.reserve(static_cast<std::size_t>(options.count));
   RandomSource random(seed);
   for (std::int32_t index = 0; index < options.count; ++index) {
-    plan.pages.push_back({BatchPagePath(options.outDirectory, startTime, index, options.count),
+    plan.pages.push_back({options.writePages ? BatchPagePath(options.outDirectory, startTime, index, options.count)
+                                             : QString(),
                           drawing.Plan(options.size, options.size, random)});
   }
   return plan;
