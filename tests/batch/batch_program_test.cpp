@@ -157,6 +157,9 @@ TEST_F(BatchProgramTest, VersionAndHelp) {
   const BatchRun help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.startsWith("Usage: kestrune-batch [options]\n"));
+  for (const char* option : {"\n  --pdf FILE ", "\n  --title TEXT ", "\n  --no-answers ", "\n  --paper P "}) {
+    EXPECT_TRUE(help.out.contains(option)) << option;
+  }
   EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());
 }
 
