@@ -1,7 +1,6 @@
 #include "paper.h"
 
 #include <langinfo.h>
-#include <locale.h>
 
 #include <QSizeF>
 #include <cmath>
@@ -17,15 +16,11 @@ struct Millimetres {
   bool operator==(const Millimetres&) const = default;
 };
 
-// glibc gives the locale's paper in whole millimetres, as the item's value
-// in place of a string.
+// glibc gives the paper of the C library's locale in whole millimetres, as
+// the item's value in place of a string.
 Millimetres LocalePaperSize() {
-  locale_t paper = newlocale(LC_PAPER_MASK, "", nullptr);
-  if (paper == nullptr) return {};  // not installed
-  const Millimetres size{static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, paper))),
-                         static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, paper)))};
-  freelocale(paper);
-  return size;
+  return {static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_WIDTH))),
+          static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_HEIGHT)))};
 }
 
 Millimetres RoundedSize(QPageSize::PageSizeId id) {

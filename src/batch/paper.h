@@ -21,9 +21,10 @@ inline constexpr std::array<Paper, 2> kPapers{{
 // The paper named (case aside), or null.
 const Paper* PaperNamed(const QString& name);
 
-// The paper of the environment's LC_PAPER (through LC_ALL, LC_PAPER, LANG):
-// letter where the locale's paper is letter, such as en_US; A4 otherwise, for
-// the C locale and for a locale that is not installed.
+// The paper of the locale's LC_PAPER: letter where it is letter, such as
+// en_US; A4 otherwise, for the C locale and for a locale that is not
+// installed. Reads the C library's locale, which QCoreApplication sets from
+// the environment (LC_ALL, LC_PAPER, LANG) when it starts.
 const Paper& LocalePaper();
 
 }  // namespace kestrune
