@@ -6,6 +6,7 @@
 
 #include "puzzle/error.h"
 #include "puzzle/messages.h"
+#include "puzzle/page_raster.h"
 #include "sheet_layout.h"
 
 namespace kestrune {
@@ -33,12 +34,28 @@ QFont SheetFont(double points, bool bold = false) {
   return font;
 }
 
-// Pages are black on white, so a 1-bit copy holds one exactly in a 32nd of
-// the memory until the answer sheets draw it again; a page of other colours
-// is kept as it is. Either way the sheets embed it as RGB, unchanged.
+// Pages are black on white, so a 1-bit copy with black as colour 0 holds one
+// exactly: the PDF embeds it as a 1-bit grey image, a 24th of the data to
+// compress and store, and it takes a 32nd of the memory until the answer
+// sheets draw it again. A page of other colours is kept, and embedded, as it
+// is.
 QImage CompactCopy(const QImage& page) {
-  const QImage mono = page.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-  return mono.convertToFormat(page.format()) == page ? mono : page;
+  const QImage rgb = page.convertToFormat(kPageFormat);
+  QImage mono(rgb.size(), QImage::Format_Mono);
+  mono.setColorTable({kBlack, kWhite});
+  mono.fill(0);
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* pixels = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    uchar* bits = mono.scanLine(y);
+    for (int x = 0; x < rgb.width(); ++x) {
+      if (pixels[x] == kWhite) {
+        bits[x / 8] |= static_cast<uchar>(0x80 >> (x % 8));
+      } else if (pixels[x] != kBlack) {
+        return page;
+      }
+    }
+  }
+  return mono;
 }
 
 }  // namespace
