@@ -7,15 +7,23 @@ namespace kestrune {
 
 QByteArray MakeWorksheetPdf(const BatchPlan& plan, const PageDrawing& drawing, const WorksheetSettings& settings,
                             const std::function<void(std::size_t done)>& sheetDone) {
+  const auto page = [&](const BatchPage& batchPage) { return drawing.Compose(plan.size, plan.size, batchPage.plan); };
   Worksheets sheets(settings);
   std::size_t done = 0;
-  for (const BatchPage& page : plan.pages) {
-    sheets.AddPuzzle(drawing.Compose(plan.size, plan.size, page.plan), page.plan);
+  for (const BatchPage& batchPage : plan.pages) {
+    sheets.AddPuzzle(page(batchPage));
     sheetDone(++done);
   }
-  QByteArray pdf = sheets.Finish();
-  sheetDone(static_cast<std::size_t>(sheet_layout::SheetCount(static_cast<int>(plan.pages.size()), settings.answers)));
-  return pdf;
+  if (settings.answers) {
+    // Each page is drawn again rather than kept from its sheet, so that the
+    // memory stays that of one page however many there are.
+    for (std::size_t index = 0; index < plan.pages.size(); ++index) {
+      sheets.AddAnswer(page(plan.pages[index]), plan.pages[index].plan);
+      const bool sheetFull = (index + 1) % sheet_layout::kAnswersPerSheet == 0;
+      if (sheetFull || index + 1 == plan.pages.size()) sheetDone(++done);
+    }
+  }
+  return sheets.Finish();
 }
 
 }  // namespace kestrune

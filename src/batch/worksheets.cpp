@@ -35,19 +35,19 @@ QFont SheetFont(double points, bool bold = false) {
 }
 
 // Pages are black on white, so a 1-bit copy with black as colour 0 holds one
-// exactly: the PDF embeds it as a 1-bit grey image, a 24th of the data to
-// compress and store, and it takes a 32nd of the memory until the answer
-// sheets draw it again. A page of other colours is kept, and embedded, as it
-// is.
+// exactly, and the PDF embeds it as a 1-bit grey image: a 24th of the data to
+// compress and store. A page of other colours is embedded as it is.
 QImage CompactCopy(const QImage& page) {
   const QImage rgb = page.convertToFormat(kPageFormat);
-  QImage mono(rgb.size(), QImage::Format_Mono);
+  const int width = rgb.width();
+  const int height = rgb.height();
+  QImage mono(width, height, QImage::Format_Mono);
   mono.setColorTable({kBlack, kWhite});
   mono.fill(0);
-  for (int y = 0; y < rgb.height(); ++y) {
+  for (int y = 0; y < height; ++y) {
     const auto* pixels = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
     uchar* bits = mono.scanLine(y);
-    for (int x = 0; x < rgb.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       if (pixels[x] == kWhite) {
         bits[x / 8] |= static_cast<uchar>(0x80 >> (x % 8));
       } else if (pixels[x] != kBlack) {
@@ -74,28 +74,34 @@ Worksheets::Worksheets(const WorksheetSettings& settings)
   painter_.setRenderHint(QPainter::LosslessImageRendering);
 }
 
-void Worksheets::AddPuzzle(const QImage& page, const PuzzlePlan& plan) {
+void Worksheets::AddPuzzle(const QImage& page) {
   const sheet_layout::PuzzleSheet layout = sheet_layout::LayOutPuzzleSheet(sheet_);
-  const QImage compact = CompactCopy(page);
   StartSheet();
   DrawHeading(sheet_texts::PuzzleNumber(puzzles_));
   DrawNameLine(layout.nameLine);
-  DrawPicture(compact, layout.picture);
+  DrawPicture(CompactCopy(page), layout.picture);
   ++puzzles_;
-  // The very image drawn again is embedded once and only referenced.
-  if (settings_.answers) answers_.push_back({compact, plan});
+}
+
+void Worksheets::AddAnswer(const QImage& page, const PuzzlePlan& plan) {
+  const int slot = answers_ % sheet_layout::kAnswersPerSheet;
+  if (slot == 0) {
+    StartSheet();
+    DrawHeading(QString::fromLatin1(sheet_texts::kAnswers));
+  }
+  const sheet_layout::AnswerSlot layout = sheet_layout::LayOutAnswerSlot(sheet_, slot);
+  DrawPicture(CompactCopy(page), layout.picture);
+  const std::optional<QRectF> circle =
+      sheet_layout::OddCellCircle(layout.picture, page.width(), plan, kCircleMinimumRadius);
+  if (circle) {
+    painter_.setPen(QPen(kCircleColour, ToDevice(kCirclePoints)));
+    painter_.drawEllipse(ToDevice(*circle));
+  }
+  DrawAnswerLabel(ToDevice(layout.label), plan);
+  ++answers_;
 }
 
 QByteArray Worksheets::Finish() {
-  for (std::size_t index = 0; index < answers_.size(); ++index) {
-    const int slot = static_cast<int>(index) % sheet_layout::kAnswersPerSheet;
-    if (slot == 0) {
-      StartSheet();
-      DrawHeading(QString::fromLatin1(sheet_texts::kAnswers));
-    }
-    DrawAnswer(answers_[index], static_cast<int>(index));
-  }
-  answers_.clear();
   painter_.end();
   return bytes_;
 }
@@ -142,23 +148,12 @@ void Worksheets::DrawPicture(const QImage& page, const QRectF& picture) {
   painter_.drawRect(device);
 }
 
-void Worksheets::DrawAnswer(const Answer& answer, int index) {
-  const sheet_layout::AnswerSlot slot =
-      sheet_layout::LayOutAnswerSlot(sheet_, index % sheet_layout::kAnswersPerSheet);
-  DrawPicture(answer.page, slot.picture);
-  const std::optional<QRectF> circle =
-      sheet_layout::OddCellCircle(slot.picture, answer.page.width(), answer.plan, kCircleMinimumRadius);
-  if (circle) {
-    painter_.setPen(QPen(kCircleColour, ToDevice(kCirclePoints)));
-    painter_.drawEllipse(ToDevice(*circle));
-  }
-
-  const QRectF label = ToDevice(slot.label);
+void Worksheets::DrawAnswerLabel(const QRectF& label, const PuzzlePlan& plan) {
   painter_.setPen(Qt::black);
   painter_.setFont(SheetFont(kLabelPoints, true));
-  painter_.drawText(label, Qt::AlignLeft | Qt::AlignTop, sheet_texts::PuzzleNumber(index));
+  painter_.drawText(label, Qt::AlignLeft | Qt::AlignTop, sheet_texts::PuzzleNumber(answers_));
   const double lineHeight = QFontMetricsF(painter_.font(), &writer_).lineSpacing();
-  const std::optional<CellPosition> odd = answer.plan.OddCell();
+  const std::optional<CellPosition> odd = plan.OddCell();
   const QString where = odd ? sheet_texts::RowNumber(odd->row) + u'\n' + sheet_texts::ColumnNumber(odd->column)
                             : QString::fromLatin1(sheet_texts::kNoCells);
   painter_.setFont(SheetFont(kLabelPoints));

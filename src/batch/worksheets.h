@@ -7,7 +7,6 @@
 #include <QPdfWriter>
 #include <QSizeF>
 #include <QString>
-#include <vector>
 
 #include "puzzle/puzzle_plan.h"
 #include "worksheet_settings.h"
@@ -15,9 +14,7 @@
 namespace kestrune {
 
 // A PDF of printable worksheets, made in memory from pages already drawn: a
-// sheet for each puzzle in the order they are added, then the answer sheets,
-// where each puzzle is the same embedded raster drawn small with its odd cell
-// circled.
+// sheet for each puzzle in the order they are added, then the answer sheets.
 class Worksheets {
  public:
   // Throws Error(messages::kOutOfMemory) when the document cannot be started.
@@ -26,24 +23,24 @@ class Worksheets {
   Worksheets& operator=(const Worksheets&) = delete;
 
   // Adds the next puzzle's sheet: the heading with the title and its number,
-  // a line for name and time, and `page` (a square page raster laid out by
-  // `plan`), embedded losslessly and as large as the sheet allows.
-  void AddPuzzle(const QImage& page, const PuzzlePlan& plan);
+  // a line for name and time, and `page` (a square page raster), embedded
+  // losslessly and as large as the sheet allows.
+  void AddPuzzle(const QImage& page);
 
-  // Adds the answer sheets, if wanted, ends the document and gives its bytes.
+  // Adds the next answer, once every puzzle is in: `page`, the same raster
+  // again, drawn small with the odd cell of `plan` circled and its row and
+  // column beside it, several to an answer sheet.
+  void AddAnswer(const QImage& page, const PuzzlePlan& plan);
+
+  // Ends the document and gives its bytes.
   QByteArray Finish();
 
  private:
-  struct Answer {
-    QImage page;
-    PuzzlePlan plan;
-  };
-
   void StartSheet();
   void DrawHeading(const QString& right);
   void DrawNameLine(const QRectF& line);
   void DrawPicture(const QImage& page, const QRectF& picture);
-  void DrawAnswer(const Answer& answer, int index);
+  void DrawAnswerLabel(const QRectF& label, const PuzzlePlan& plan);
   QRectF ToDevice(const QRectF& points) const;
   double ToDevice(double points) const;
 
@@ -55,7 +52,7 @@ class Worksheets {
   QPainter painter_;
   int sheets_ = 0;
   int puzzles_ = 0;
-  std::vector<Answer> answers_;  // in puzzle order, while answer sheets are wanted
+  int answers_ = 0;
 };
 
 }  // namespace kestrune

@@ -41,17 +41,18 @@ class WorksheetsTest : public testing::Test {
  protected:
   QTemporaryDir directory;
 
-  // The sheets of `puzzles` as a PDF file.
+  // The sheets of `puzzles` and their answers as a PDF file.
   QString Write(const std::vector<Puzzle>& puzzles, const WorksheetSettings& settings = {}) const {
     Worksheets sheets(settings);
-    for (const Puzzle& puzzle : puzzles) sheets.AddPuzzle(puzzle.page, puzzle.plan);
+    for (const Puzzle& puzzle : puzzles) sheets.AddPuzzle(puzzle.page);
+    for (const Puzzle& puzzle : puzzles) sheets.AddAnswer(puzzle.page, puzzle.plan);
     const QString path = directory.filePath("sheets.pdf");
     EXPECT_TRUE(test::WriteAll(path, sheets.Finish()));
     return path;
   }
 };
 
-TEST_F(WorksheetsTest, EachPageIsEmbeddedOnceAsItsExactRasterAndDrawnAgainOnTheAnswerSheet) {
+TEST_F(WorksheetsTest, EachPageIsEmbeddedAsItsExactRasterOnItsSheetAndSmallOnTheAnswerSheet) {
   const PageDrawing sharp({"ぬ", "め"}, PageFont(96));
   const PageDrawing smooth({"ぬ", "め"}, SmoothPageFont());
   const std::vector<Puzzle> puzzles{MakePuzzle(sharp, 512, 1), MakePuzzle(smooth, 512, 2),
@@ -60,25 +61,20 @@ TEST_F(WorksheetsTest, EachPageIsEmbeddedOnceAsItsExactRasterAndDrawnAgainOnTheA
   const QString pdf = Write(puzzles);
   EXPECT_EQ(test::PdfInfoField(pdf, "Pages"), "4");
 
-  const std::vector<QImage> embedded = test::PdfImages(pdf, 1, 3);
-  ASSERT_EQ(embedded.size(), puzzles.size());
-  for (std::size_t i = 0; i < puzzles.size(); ++i) {
-    EXPECT_EQ(embedded[i].convertToFormat(QImage::Format_RGB32), puzzles[i].page) << "puzzle " << i + 1;
-  }
-
-  // Sheets 1 to 3 draw one image each, three different ones; the answer
-  // sheet draws those same three again, small.
+  // Sheets 1 to 3 draw a page each, the answer sheet all three again.
+  const std::vector<QImage> embedded = test::PdfImages(pdf, 1, 4);
   const std::vector<test::PdfImageUse> uses = test::PdfImageUses(pdf);
-  ASSERT_EQ(uses.size(), 6u);
-  for (std::size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(embedded.size(), 2 * puzzles.size());
+  ASSERT_EQ(uses.size(), 2 * puzzles.size());
+  for (std::size_t i = 0; i < puzzles.size(); ++i) {
+    SCOPED_TRACE("puzzle " + std::to_string(i + 1));
+    const std::size_t answer = i + puzzles.size();
+    EXPECT_EQ(embedded[i].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
+    EXPECT_EQ(embedded[answer].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
     EXPECT_EQ(uses[i].sheet, static_cast<int>(i) + 1);
-    EXPECT_EQ(uses[i + 3].sheet, 4);
-    EXPECT_EQ(uses[i + 3].object, uses[i].object) << "puzzle " << i + 1 << " embedded again";
-    EXPECT_EQ(uses[i].width, puzzles[i].page.width());
-    EXPECT_GT(uses[i + 3].xPpi, uses[i].xPpi * 2) << "not drawn small";
+    EXPECT_EQ(uses[answer].sheet, 4);
+    EXPECT_GT(uses[answer].xPpi, uses[i].xPpi * 2) << "not drawn small";
   }
-  EXPECT_NE(uses[0].object, uses[1].object);
-  EXPECT_NE(uses[1].object, uses[2].object);
 }
 
 TEST_F(WorksheetsTest, HeadingsNumberThePuzzlesAndAnswerLabelsGiveRowAndColumnCountedFromOne) {
@@ -143,30 +139,23 @@ TEST_F(WorksheetsTest, TheTitleHeadsEverySheetAndIsThePdfsTitle) {
   }
 }
 
-TEST_F(WorksheetsTest, PaperSizesInPointsAndAnswersLeftOut) {
+TEST_F(WorksheetsTest, PaperSizesInPoints) {
   const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
   const std::vector<Puzzle> puzzles{MakePuzzle(drawing, 512, 1), MakePuzzle(drawing, 512, 2)};
   const struct {
     QPageSize::PageSizeId paper;
-    bool answers;
     const char* size;
-    const char* pages;
   } cases[] = {
-      {QPageSize::A4, true, "595 x 842 pts (A4)", "3"},
-      {QPageSize::Letter, true, "612 x 792 pts (letter)", "3"},
-      {QPageSize::A4, false, "595 x 842 pts (A4)", "2"},
-      {QPageSize::Letter, false, "612 x 792 pts (letter)", "2"},
+      {QPageSize::A4, "595 x 842 pts (A4)"},
+      {QPageSize::Letter, "612 x 792 pts (letter)"},
   };
   for (const auto& row : cases) {
-    SCOPED_TRACE(row.size + std::string(row.answers ? " with answers" : " without"));
+    SCOPED_TRACE(row.size);
     WorksheetSettings settings;
     settings.paper = row.paper;
-    settings.answers = row.answers;
     const QString pdf = Write(puzzles, settings);
     EXPECT_EQ(test::PdfInfoField(pdf, "Page size"), row.size);
-    EXPECT_EQ(test::PdfInfoField(pdf, "Pages"), row.pages);
-    EXPECT_EQ(test::PdfImageUses(pdf).size(), row.answers ? 4u : 2u);
-    EXPECT_EQ(test::PdfSheetText(pdf, QString(row.pages).toInt()).startsWith("Answers\n"), row.answers);
+    EXPECT_EQ(test::PdfInfoField(pdf, "Pages"), "3");
   }
 }
 
