@@ -30,19 +30,17 @@ std::string PageSizeList() {
   return EnglishList(sizes);
 }
 
-std::string PairNameList() {
+// The names of a table's entries: "a, b, c or d".
+template <typename Table>
+std::string NameList(const Table& table) {
   std::vector<std::string> names;
-  names.reserve(kBuiltinPairs.size());
-  for (const BuiltinPair& pair : kBuiltinPairs) names.emplace_back(pair.name);
+  names.reserve(table.size());
+  for (const auto& entry : table) names.emplace_back(entry.name);
   return EnglishList(names);
 }
 
-std::string PaperNameList() {
-  std::vector<std::string> names;
-  names.reserve(kPapers.size());
-  for (const Paper& paper : kPapers) names.emplace_back(paper.name);
-  return EnglishList(names);
-}
+std::string PairNameList() { return NameList(kBuiltinPairs); }
+std::string PaperNameList() { return NameList(kPapers); }
 
 // The pairs for --help, two to a line: "nu-me (ぬ/め, default), colon (:/;),".
 std::string PairHelp(const char* indent) {

@@ -40,8 +40,8 @@ struct BatchCommand {
 
 // Reads the command line (arguments[0] is the program) and checks everything
 // that can be checked before any work: values, combinations, and that the
-// output directory, where pages are written, exists and is writable. `defaultJobs` is what --jobs is
-// when not given. Throws UsageError.
+// output directory, where pages are written, exists and is writable.
+// `defaultJobs` is what --jobs is when not given. Throws UsageError.
 BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs);
 
 }  // namespace kestrune
