@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPen>
+#include <algorithm>
+#include <optional>
 
 #include "puzzle/error.h"
 #include "puzzle/messages.h"
