@@ -17,14 +17,12 @@ constexpr char kLineEnd[] = "\r\n";
 
 QString KeyLine(const BatchPlan& plan, const BatchPage& page) {
   const GridLayout& layout = page.plan.layout;
-  const bool hasCells = layout.CellCount() > 0;
-  const auto oddIndex = static_cast<std::int32_t>(page.plan.oddIndex);
-  const std::int32_t oddRow = hasCells ? oddIndex / layout.columnCount : 0;
-  const std::int32_t oddColumn = hasCells ? oddIndex % layout.columnCount : 0;
-  const CellOrigin origin = layout.Origin(oddRow, oddColumn);
+  const std::optional<CellPosition> odd = page.plan.OddCell();
+  const CellPosition cell = odd.value_or(CellPosition{});
+  const CellOrigin origin = layout.Origin(cell.row, cell.column);
   const PuzzleTexts& texts = plan.pairs.Drawing(page.pair).Texts();
   const std::optional<std::int32_t> differing = plan.pairs.DifferingPixels(page.pair);
-  const auto cellField = [hasCells](std::int32_t value) {
+  const auto cellField = [hasCells = odd.has_value()](std::int32_t value) {
     return hasCells ? QString::number(value) : QString();
   };
   return QStringList{
@@ -35,8 +33,8 @@ QString KeyLine(const BatchPlan& plan, const BatchPage& page) {
       QString::number(layout.columnCount),
       QString::number(layout.rowCount),
       QString::number(page.plan.oddIndex),
-      cellField(oddRow),
-      cellField(oddColumn),
+      cellField(cell.row),
+      cellField(cell.column),
       cellField(origin.x),
       cellField(origin.y),
       QString::number(plan.seed),

@@ -10,6 +10,7 @@
 #include "batch_options.h"
 #include "batch_pages.h"
 #include "batch_plan.h"
+#include "batch_worksheets.h"
 #include "page_pairs.h"
 #include "pair_list.h"
 #include "progress.h"
@@ -18,6 +19,8 @@
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
+#include "puzzle/safe_file.h"
+#include "sheet_layout.h"
 
 namespace kestrune {
 
@@ -42,8 +45,18 @@ void MakeBatch(const BatchOptions& options) {
   const BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), pairs);
   std::optional<AnswerKeyOutput> key;
   if (options.keyPath) key.emplace(*options.keyPath);
-  Progress progress(plan.pages.size(), stderr);
-  MakeBatchPages(plan, options.jobs, [&progress](std::size_t done) { progress.Update(done); });
+  std::optional<SafeFile> pdf;  // opened now, like the key, to fail before any page
+  if (options.pdfPath) pdf.emplace(*options.pdfPath);
+  if (options.writePages) {
+    Progress progress(plan.pages.size(), stderr);
+    MakeBatchPages(plan, options.jobs, [&progress](std::size_t done) { progress.Update(done); });
+  }
+  if (pdf) {
+    const auto sheets = sheet_layout::SheetCount(static_cast<int>(plan.pages.size()), options.worksheet.answers);
+    Progress progress(static_cast<std::size_t>(sheets), stderr, "sheets");
+    pdf->WriteAndCommit(MakeWorksheetPdf(plan, options.worksheet,
+                                         [&progress](std::size_t done) { progress.Update(done); }));
+  }
   if (key) key->Write(AnswerKeyCsv(plan));
 }
 

@@ -4,8 +4,10 @@
 
 #include "batch_options.h"
 #include "character_sets.h"
+#include "paper.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
+#include "sheet_texts.h"
 
 namespace kestrune::batch_messages {
 
@@ -24,20 +26,6 @@ std::string EnglishList(const std::vector<std::string>& items) {
   return list;
 }
 
-std::string PageSizeList() {
-  std::vector<std::string> sizes;
-  sizes.reserve(kPageSizes.size());
-  for (const std::int32_t size : kPageSizes) sizes.push_back(std::to_string(size));
-  return EnglishList(sizes);
-}
-
-std::string PairNameList() {
-  std::vector<std::string> names;
-  names.reserve(kBuiltinPairs.size());
-  for (const BuiltinPair& pair : kBuiltinPairs) names.emplace_back(pair.name);
-  return EnglishList(names);
-}
-
 // The entries of a table of choices as `describe` puts each, and then
 // `last` where given, as an English list.
 template <typename Table, typename Describe>
@@ -50,6 +38,13 @@ std::string ListOf(const Table& table, const Describe& describe, const char* las
 }
 
 std::string NameOf(const auto& entry) { return entry.name; }
+
+std::string PageSizeList() {
+  return ListOf(kPageSizes, [](std::int32_t size) { return std::to_string(size); });
+}
+
+std::string PairNameList() { return ListOf(kBuiltinPairs, NameOf<BuiltinPair>); }
+std::string PaperNameList() { return ListOf(kPapers, NameOf<Paper>); }
 
 // "hiragana, katakana, kanji, latin or @FILE".
 std::string CharacterSetList() { return ListOf(kCharacterSets, NameOf<CharacterSet>, "@FILE"); }
@@ -128,6 +123,12 @@ std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& fro
          " to " + std::to_string(difficulty.most) + " differing pixels)";
 }
 
+std::string BadPaper(const QString& value) {
+  return "--paper must be " + PaperNameList() + ", not " + Quoted(value);
+}
+
+std::string NeedsPdf(const QString& option) { return "--" + option.toStdString() + " needs --pdf"; }
+
 std::string Usage() {
   return R"(Usage: kestrune-batch [options]
 Makes find-the-odd-one puzzle pages as JPEG files, the same pages as the
@@ -160,6 +161,13 @@ Kestrune window, and optionally an answer key saying where each odd cell is.
          R"(), @FILE being the characters of a UTF-8 file
   --top N          how many pairs --list-pairs prints (default )" +
          std::to_string(PairListOptions{}.top) + R"()
+  --pdf FILE       write printable worksheets to FILE: a sheet for each puzzle,
+                   then answer sheets; without --out, only the PDF is written
+  --title TEXT     the worksheets' heading (default ")" +
+         std::string(sheet_texts::kDefaultTitle) + R"(")
+  --no-answers     leave the answer sheets out of the PDF
+  --paper P        )" +
+         PaperNameList() + R"( (default: the locale's paper, A4 when unknown)
   -h, --help       show this help
   --version        show the version
 

@@ -16,6 +16,7 @@ inline constexpr char kPairWithCustomTexts[] = "--pair cannot be combined with -
 inline constexpr char kFromWithoutPairs[] = "--from goes with --list-pairs or --difficulty";
 inline constexpr char kDifficultyWithTexts[] = "--difficulty chooses the pairs: no --pair, --base or --odd";
 inline constexpr char kTopWithoutListPairs[] = "--top goes with --list-pairs";
+inline constexpr char kPdfIsTheKey[] = "--pdf and --key must name different files";
 
 std::string BadCount(const QString& value);      // --count below 1 or not a number
 std::string BadSize(const QString& value);       // --size other than 512, 768, 1024
@@ -32,6 +33,8 @@ std::string BadTop(const QString& value);               // --top below 1 or not 
 std::string UnknownDifficulty(const QString& value);
 // --difficulty and --from that leave no pair.
 std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& from);
+std::string BadPaper(const QString& value);     // --paper other than a4, letter
+std::string NeedsPdf(const QString& option);    // a worksheet option without --pdf
 
 std::string Usage();    // --help
 std::string Version();  // --version

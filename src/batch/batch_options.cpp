@@ -8,6 +8,7 @@
 
 #include "batch_messages.h"
 #include "character_sets.h"
+#include "paper.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
 
@@ -43,6 +44,16 @@ std::uint32_t Seed(const QString& value) {
   const std::uint32_t seed = value.toUInt(&ok);
   if (!ok) throw UsageError(text::BadSeed(value));
   return seed;
+}
+
+QPageSize::PageSizeId PaperSize(const QString& value) {
+  const Paper* paper = PaperNamed(value);
+  if (paper == nullptr) throw UsageError(text::BadPaper(value));
+  return paper->size;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
 void CheckOutputDirectory(const QString& directory) {
@@ -87,10 +98,14 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
   const QCommandLineOption from("from", {}, "SET");
   const QCommandLineOption top("top", {}, "N");
   const QCommandLineOption difficulty("difficulty", {}, "D");
+  const QCommandLineOption pdf("pdf", {}, "FILE");
+  const QCommandLineOption title("title", {}, "TEXT");
+  const QCommandLineOption noAnswers("no-answers");
+  const QCommandLineOption paper("paper", {}, "P");
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
-  parser.addOptions(
-      {count, size, pair, base, odd, out, seed, jobs, key, listPairs, from, top, difficulty, help, version});
+  parser.addOptions({count, size, pair, base, odd, out, seed, jobs, key, listPairs, from, top, difficulty, pdf, title,
+                     noAnswers, paper, help, version});
   if (!parser.parse(arguments)) throw UsageError(parser.errorText().toStdString());
 
   BatchCommand command;
@@ -139,8 +154,19 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
   if (parser.isSet(seed)) options.seed = Seed(parser.value(seed));
   options.jobs = parser.isSet(jobs) ? AtLeastOne(parser.value(jobs), text::BadJobs) : defaultJobs;
   if (parser.isSet(key)) options.keyPath = parser.value(key);
+  if (parser.isSet(pdf)) options.pdfPath = parser.value(pdf);
+  for (const QCommandLineOption* pdfOnly : {&title, &noAnswers, &paper}) {
+    if (parser.isSet(*pdfOnly) && !options.pdfPath) throw UsageError(text::NeedsPdf(pdfOnly->names().front()));
+  }
+  if (options.pdfPath) {
+    if (options.keyPath && SameFile(*options.pdfPath, *options.keyPath)) throw UsageError(text::kPdfIsTheKey);
+    if (parser.isSet(title)) options.worksheet.title = parser.value(title);
+    options.worksheet.answers = !parser.isSet(noAnswers);
+    options.worksheet.paper = parser.isSet(paper) ? PaperSize(parser.value(paper)) : LocalePaper().size;
+    options.writePages = parser.isSet(out);
+  }
   options.outDirectory = parser.value(out);
-  CheckOutputDirectory(options.outDirectory);
+  if (options.writePages) CheckOutputDirectory(options.outDirectory);
   return command;
 }
 

@@ -10,6 +10,7 @@
 #include "difficulty.h"
 #include "puzzle/page_sizes.h"
 #include "puzzle/puzzle_plan.h"
+#include "worksheet_settings.h"
 
 namespace kestrune {
 
@@ -32,6 +33,9 @@ struct BatchOptions {
   std::optional<Difficulty> difficulty;
   QString pairsFrom;
   std::vector<char32_t> pairCharacters;
+  std::optional<QString> pdfPath;     // the worksheets PDF
+  WorksheetSettings worksheet;        // its paper from the locale unless chosen
+  bool writePages = true;             // false: --pdf without --out, the PDF alone
 };
 
 // What --list-pairs prints: the closest pairs of a set of characters.
@@ -50,8 +54,8 @@ struct BatchCommand {
 
 // Reads the command line (arguments[0] is the program) and checks everything
 // that can be checked before any work: values, combinations, and that the
-// output directory exists and is writable. `defaultJobs` is what --jobs is
-// when not given. Throws UsageError.
+// output directory, where pages are written, exists and is writable.
+// `defaultJobs` is what --jobs is when not given. Throws UsageError.
 BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs);
 
 }  // namespace kestrune

@@ -23,7 +23,8 @@ BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDate
   RandomSource random(seed);
   for (std::int32_t index = 0; index < options.count; ++index) {
     const std::size_t pair = pairs.Draw(random);
-    plan.pages.push_back({BatchPagePath(options.outDirectory, startTime, index, options.count),
+    plan.pages.push_back({options.writePages ? BatchPagePath(options.outDirectory, startTime, index, options.count)
+                                             : QString(),
                           pairs.Drawing(pair).Plan(options.size, options.size, random), pair});
   }
   return plan;

@@ -12,7 +12,7 @@
 namespace kestrune {
 
 struct BatchPage {
-  QString path;          // where the page is written
+  QString path;          // where the page is written; empty when it is not (a PDF alone)
   PuzzlePlan plan;       // its layout and odd cell
   std::size_t pair = 0;  // which of the batch's pairs it shows
 };

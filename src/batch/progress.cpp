@@ -11,18 +11,19 @@ namespace {
 constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
 
 // One progress line, without the carriage return that redraws it.
-std::string ProgressLine(std::size_t done, std::size_t total, double seconds) {
-  char line[96];
+std::string ProgressLine(std::size_t done, std::size_t total, const char* unit, double seconds) {
+  char line[128];
   const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
-  std::snprintf(line, sizeof line, "%zu/%zu pages, %.1f pages/s", done, total, rate);
+  std::snprintf(line, sizeof line, "%zu/%zu %s, %.1f %s/s", done, total, unit, rate, unit);
   return line;
 }
 
 }  // namespace
 
-Progress::Progress(std::size_t total, std::FILE* stream)
+Progress::Progress(std::size_t total, std::FILE* stream, const char* unit)
     : total_(total),
       stream_(isatty(fileno(stream)) ? stream : nullptr),
+      unit_(unit),
       start_(Clock::now()),
       lastDrawn_(start_) {}
 
@@ -37,7 +38,7 @@ void Progress::Update(std::size_t done) {
   if (!last && now - lastDrawn_ < kRedrawInterval) return;
   lastDrawn_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
-  std::fprintf(stream_, "\r%s%s", ProgressLine(done, total_, seconds).c_str(), last ? "\n" : "");
+  std::fprintf(stream_, "\r%s%s", ProgressLine(done, total_, unit_, seconds).c_str(), last ? "\n" : "");
   lineOpen_ = !last;
   std::fflush(stream_);
 }

@@ -6,11 +6,12 @@
 
 namespace kestrune {
 
-// "done/total pages, rate" redrawn in place on a terminal. Silent when the
+// "done/total pages, rate" redrawn in place on a terminal (or sheets, or
+// whatever `unit` counts). Silent when the
 // stream is not a terminal, so logs and pipes get nothing but errors.
 class Progress {
  public:
-  Progress(std::size_t total, std::FILE* stream);
+  Progress(std::size_t total, std::FILE* stream, const char* unit = "pages");
   // Ends a line left unfinished by a batch that failed, so that the error
   // starts a line of its own.
   ~Progress();
@@ -26,6 +27,7 @@ class Progress {
 
   std::size_t total_;
   std::FILE* stream_;  // null when silent
+  const char* unit_;
   Clock::time_point start_;
   Clock::time_point lastDrawn_;
   bool lineOpen_ = false;  // drawn, but not yet ended

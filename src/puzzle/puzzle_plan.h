@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "grid_layout.h"
 #include "random_source.h"
@@ -14,6 +15,12 @@ struct PuzzleTexts {
   QString oddText;
 };
 
+struct CellPosition {
+  std::int32_t row = 0;
+  std::int32_t column = 0;
+  bool operator==(const CellPosition&) const = default;
+};
+
 // What one page lays out and where its odd cell goes, decided before anything
 // is drawn.
 struct PuzzlePlan {
@@ -22,6 +29,13 @@ struct PuzzlePlan {
 
   bool IsOdd(std::int32_t row, std::int32_t column) const {
     return static_cast<std::uint32_t>(row * layout.columnCount + column) == oddIndex;
+  }
+
+  // The odd cell's row and column; none on a page without cells.
+  std::optional<CellPosition> OddCell() const {
+    if (layout.CellCount() == 0) return std::nullopt;
+    const auto index = static_cast<std::int32_t>(oddIndex);
+    return CellPosition{index / layout.columnCount, index % layout.columnCount};
   }
 };
 

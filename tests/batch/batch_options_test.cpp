@@ -6,7 +6,9 @@
 
 #include "batch/batch_messages.h"
 #include "batch/character_sets.h"
+#include "batch/paper.h"
 #include "support/files.h"
+#include "support/qstring_printer.h"
 
 namespace kestrune {
 namespace {
@@ -59,6 +61,14 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--colour", "red"}, "Unknown option 'colour'."},
       {{"--count"}, "Missing value after '--count'."},
       {{"pages"}, text::UnexpectedArgument("pages")},
+      {{"--pdf", "w.pdf", "--paper", "b5"}, text::BadPaper("b5")},
+      {{"--pdf", "w.pdf", "--paper", ""}, text::BadPaper("")},
+      {{"--title", "Drill"}, text::NeedsPdf("title")},
+      {{"--no-answers"}, text::NeedsPdf("no-answers")},
+      {{"--paper", "a4"}, text::NeedsPdf("paper")},
+      {{"--pdf", "out.pdf", "--key", "out.pdf"}, text::kPdfIsTheKey},
+      {{"--pdf", "./out.pdf", "--key", "out.pdf"}, text::kPdfIsTheKey},
+      {{"--pdf", "w.pdf", "--out", "/no/such/directory"}, text::NoSuchDirectory("/no/such/directory")},
   });
 }
 
@@ -72,6 +82,8 @@ TEST(BatchOptions, DefaultsAreOneNuMePageOf512HereOnEveryCore) {
   EXPECT_FALSE(options.seed);
   EXPECT_EQ(options.jobs, 6);
   EXPECT_FALSE(options.keyPath);
+  EXPECT_FALSE(options.pdfPath);
+  EXPECT_TRUE(options.writePages);
 }
 
 TEST(BatchOptions, PairsByName) {
@@ -103,6 +115,34 @@ TEST(BatchOptions, EveryValueIsTaken) {
   EXPECT_EQ(options.seed, 4294967295u);
   EXPECT_EQ(options.jobs, 3);
   EXPECT_EQ(options.keyPath, "-");
+}
+
+TEST(BatchOptions, WorksheetsWithTheirDefaultsOrChosenAndThePagesOnlyWithOut) {
+  QTemporaryDir directory;
+  const struct {
+    QStringList arguments;
+    bool writePages;
+    const char* title;
+    bool answers;
+    std::optional<QPageSize::PageSizeId> paper;  // none: the locale's
+  } cases[] = {
+      {{}, false, "Find the odd one out", true, std::nullopt},
+      {{"--out", directory.path()}, true, "Find the odd one out", true, std::nullopt},
+      {{"--title", "ひらがな", "--no-answers"}, false, "ひらがな", false, std::nullopt},
+      {{"--title", ""}, false, "", true, std::nullopt},
+      {{"--paper", "letter"}, false, "Find the odd one out", true, QPageSize::Letter},
+      {{"--paper", "A4"}, false, "Find the odd one out", true, QPageSize::A4},
+      {{"--paper=Letter", "--key", "key.csv"}, false, "Find the odd one out", true, QPageSize::Letter},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.arguments.join(' ').toStdString());
+    const BatchOptions options = Parse(QStringList{"--pdf", "sheets.pdf"} + row.arguments).options;
+    EXPECT_EQ(options.pdfPath, "sheets.pdf");
+    EXPECT_EQ(options.writePages, row.writePages);
+    EXPECT_EQ(options.worksheet.title, QString::fromUtf8(row.title));
+    EXPECT_EQ(options.worksheet.answers, row.answers);
+    EXPECT_EQ(options.worksheet.paper, row.paper.value_or(LocalePaper().size));
+  }
 }
 
 TEST(BatchOptions, HelpAndVersionNeedNothingElse) {

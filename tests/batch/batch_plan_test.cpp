@@ -14,12 +14,13 @@ namespace {
 QDateTime Start() { return {QDate(2026, 3, 3), QTime(9, 5, 7)}; }
 
 BatchPlan PlanOf(std::int32_t count, std::uint32_t seed, PuzzleTexts texts = {"ぬ", "め"},
-                 std::int32_t size = 512) {
+                 std::int32_t size = 512, bool writePages = true) {
   BatchOptions options;
   options.count = count;
   options.size = size;
   options.texts = std::move(texts);
   options.outDirectory = "out";
+  options.writePages = writePages;
   return PlanBatch(options, seed, Start(), PageDrawing(options.texts, PageFont(96)));
 }
 
@@ -66,6 +67,18 @@ TEST(BatchPlan, PagesTakeOneDrawEachInPageOrder) {
     EXPECT_EQ(page.plan.layout, plan.pages[0].plan.layout);
   }
   EXPECT_EQ(plan.seed, seed);
+}
+
+TEST(BatchPlan, PagesThatAreNotWrittenHaveNoPathButTheSameCells) {
+  const BatchPlan written = PlanOf(4, 21);
+  const BatchPlan unwritten = PlanOf(4, 21, {"ぬ", "め"}, 512, false);
+  ASSERT_EQ(unwritten.pages.size(), written.pages.size());
+  for (std::size_t i = 0; i < written.pages.size(); ++i) {
+    EXPECT_FALSE(written.pages[i].path.isEmpty());
+    EXPECT_TRUE(unwritten.pages[i].path.isEmpty());
+    EXPECT_EQ(unwritten.pages[i].plan.oddIndex, written.pages[i].plan.oddIndex);
+    EXPECT_EQ(unwritten.pages[i].plan.layout, written.pages[i].plan.layout);
+  }
 }
 
 TEST(BatchPlan, AGridWithoutCellsStillPlansEveryPage) {

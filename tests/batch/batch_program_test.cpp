@@ -49,6 +49,8 @@ TEST_F(BatchProgramTest, BadArgumentsWriteNothingAndExitWithTwo) {
       {{"--count", "0"}, text::BadCount("0")},
       {{"--pair", "xy"}, text::UnknownPair("xy")},
       {{"--base", "O"}, text::kBaseWithoutOdd},
+      {{"--pdf", "sheets.pdf", "--paper", "b5"}, text::BadPaper("b5")},
+      {{"--title", "Drill"}, text::NeedsPdf("title")},
   };
   for (const auto& row : cases) {
     const BatchRun run = Run(QStringList{"--out", out.path(), "--key", "key.csv"} + row.arguments);
@@ -117,27 +119,39 @@ TEST_F(BatchProgramTest, OnePageGetsTheWindowsNameInTheCurrentDirectory) {
 }
 
 TEST_F(BatchProgramTest, ProgressShowsOnATerminal) {
-  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  ASSERT_EQ(grantpt(terminal), 0);
-  ASSERT_EQ(unlockpt(terminal), 0);
-  QProcess process;
-  program.Prepare(process, {{"--count", "3", "--seed", "1"}, workingDirectory.path()});
-  process.setStandardErrorFile(QString::fromLocal8Bit(ptsname(terminal)));
-  process.start();
-  ASSERT_TRUE(process.waitForFinished(120000));
-  EXPECT_EQ(process.exitCode(), 0);
-  QByteArray shown;
-  char buffer[256];
-  pollfd ready{terminal, POLLIN, 0};
-  while (poll(&ready, 1, 200) > 0) {
-    const ssize_t got = read(terminal, buffer, sizeof buffer);
-    if (got <= 0) break;
-    shown.append(buffer, got);
+  const struct {
+    QStringList arguments;
+    std::vector<const char*> shown;
+    std::vector<const char*> notShown;
+  } cases[] = {
+      {{"--count", "3", "--seed", "1"}, {"3/3 pages, ", " pages/s"}, {"sheets"}},
+      {{"--count", "9", "--seed", "1", "--pdf", "sheets.pdf"}, {"11/11 sheets, ", " sheets/s"}, {"pages"}},
+      {{"--count", "3", "--seed", "1", "--pdf", "both.pdf", "--out", "."}, {"3/3 pages, ", "4/4 sheets, "}, {}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.arguments.join(' ').toStdString());
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    QProcess process;
+    program.Prepare(process, {row.arguments, workingDirectory.path()});
+    process.setStandardErrorFile(QString::fromLocal8Bit(ptsname(terminal)));
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0);
+    QByteArray shown;
+    char buffer[256];
+    pollfd ready{terminal, POLLIN, 0};
+    while (poll(&ready, 1, 200) > 0) {
+      const ssize_t got = read(terminal, buffer, sizeof buffer);
+      if (got <= 0) break;
+      shown.append(buffer, got);
+    }
+    close(terminal);
+    for (const char* text : row.shown) EXPECT_TRUE(shown.contains(text)) << text << " in " << shown.toStdString();
+    for (const char* text : row.notShown) EXPECT_FALSE(shown.contains(text)) << text << " in " << shown.toStdString();
   }
-  close(terminal);
-  EXPECT_TRUE(shown.contains("3/3 pages, ")) << shown.toStdString();
-  EXPECT_TRUE(shown.contains(" pages/s")) << shown.toStdString();
 }
 
 TEST_F(BatchProgramTest, VersionAndHelp) {
@@ -147,7 +161,8 @@ TEST_F(BatchProgramTest, VersionAndHelp) {
   const BatchRun help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.startsWith("Usage: kestrune-batch [options]\n"));
-  for (const char* option : {"\n  --list-pairs ", "\n  --from SET ", "\n  --top N ", "\n  --difficulty D "}) {
+  for (const char* option : {"\n  --list-pairs ", "\n  --from SET ", "\n  --top N ", "\n  --difficulty D ",
+                             "\n  --pdf FILE ", "\n  --title TEXT ", "\n  --no-answers ", "\n  --paper P "}) {
     EXPECT_TRUE(help.out.contains(option)) << option;
   }
   EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());

@@ -103,6 +103,38 @@ TEST_F(BatchFaultsTest, AnOutputNameTakenByADirectoryStopsTheBatchAndTheDirector
   EXPECT_EQ(Entries(out.path()).size(), taken.size()) << "a temporary file was left behind";
 }
 
+// The worksheets PDF is saved the same way: whole or not at all, and the
+// batch stops with its path.
+TEST_F(BatchFaultsTest, APdfCutShortOrWhoseNameIsTakenIsReportedAndNothingIsLeftHalfWritten) {
+  const QString pdf = out.filePath("sheets.pdf");
+  const struct {
+    const char* what;
+    QString fileSizeLimit;
+    bool nameTaken;
+    const char* message;
+  } cases[] = {
+      {"a write cut short", "4096", false, " に書き込めません\n"},
+      {"the name taken by a directory", {}, true, " を作成できません\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    if (row.nameTaken) {
+      ASSERT_TRUE(QDir().mkdir(pdf));
+      ASSERT_TRUE(WriteAll(pdf + "/inside", "kept"));
+    }
+    const Finished run = Run({"--pdf", pdf, "--count", "3"}, row.fileSizeLimit);
+    ASSERT_TRUE(run.normalExit) << "killed instead of reporting the error";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "kestrune-batch: ファイル " + pdf + row.message);
+    if (row.nameTaken) {
+      EXPECT_EQ(Entries(pdf), QStringList{"inside"});
+      EXPECT_EQ(Entries(out.path()), QStringList{"sheets.pdf"}) << "a temporary file was left behind";
+    } else {
+      EXPECT_TRUE(Entries(out.path()).isEmpty()) << Entries(out.path()).join(' ').toStdString();
+    }
+  }
+}
+
 // Texts that leave no visible cell still give a saved white page.
 TEST_F(BatchFaultsTest, CustomTextsThatDrawNothingGiveASavedWhitePage) {
   const struct {

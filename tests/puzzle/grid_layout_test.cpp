@@ -66,5 +66,29 @@ TEST(PlanPuzzle, TakesExactlyOneDrawAlsoForAnEmptyGrid) {
   }
 }
 
+TEST(PuzzlePlan, OddCellIsTheRowAndColumnOfTheOddIndex) {
+  const GridLayout example{20, 24, 25, 21};
+  const struct {
+    const char* name;
+    GridLayout layout;
+    std::uint32_t oddIndex;
+    std::optional<CellPosition> expected;
+  } cases[] = {
+      {"first cell", example, 0, CellPosition{0, 0}},
+      {"end of the first row", example, 24, CellPosition{0, 24}},
+      {"start of the second row", example, 25, CellPosition{1, 0}},
+      {"last cell", example, 524, CellPosition{20, 24}},
+      {"no columns", {604, 24, 0, 21}, 0, std::nullopt},
+      {"no rows", {20, 600, 25, 0}, 0, std::nullopt},
+  };
+  for (const auto& row : cases) {
+    const PuzzlePlan plan{row.layout, row.oddIndex};
+    EXPECT_EQ(plan.OddCell(), row.expected) << row.name;
+    if (row.expected) {
+      EXPECT_TRUE(plan.IsOdd(row.expected->row, row.expected->column)) << row.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrune

@@ -13,6 +13,9 @@ QString BatchProgram::Path() { return QStringLiteral(KESTRUNE_BATCH_PROGRAM); }
 void BatchProgram::Prepare(QProcess& process, const BatchLaunch& launch) const {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+  for (const QString& variable : launch.environment) {
+    environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+  }
   process.setProcessEnvironment(environment);
   if (!launch.workingDirectory.isEmpty()) process.setWorkingDirectory(launch.workingDirectory);
   if (launch.fileSizeLimit.isEmpty()) {

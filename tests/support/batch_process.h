@@ -21,6 +21,7 @@ struct BatchLaunch {
   QStringList arguments;
   QString workingDirectory = {};  // empty: the test's own
   QString fileSizeLimit = {};     // bytes, through prlimit; empty: none
+  QStringList environment = {};   // "NAME=value", added to the test's own
 };
 
 // The built kestrune-batch, run as a user runs it. Each instance gives its

@@ -1,0 +1,87 @@
+#include "sheet_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrune::sheet_layout {
+
+namespace {
+
+constexpr double Millimetres(double mm) { return mm * kPointsPerMillimetre; }
+
+// 8 mm at the sides is clear of a home printer's unprintable edge and leaves
+// room for a 1024-pixel page to print its 16-pixel glyphs at least 3 mm
+// high on A4.
+constexpr double kSideMargin = Millimetres(8);
+constexpr double kTopMargin = Millimetres(12);
+constexpr double kBottomMargin = Millimetres(12);
+constexpr double kHeadingHeight = Millimetres(10);
+constexpr double kNameLineHeight = Millimetres(10);
+constexpr double kGapBelowHeading = Millimetres(6);
+constexpr double kAnswerColumnGap = Millimetres(8);
+constexpr double kAnswerRowGap = Millimetres(4);
+constexpr double kLabelGap = Millimetres(3);
+constexpr double kLabelWidth = Millimetres(28);
+
+// How far beyond the cell's corners the circle runs.
+constexpr double kCircleSlack = 1.2;
+
+QRectF Content(QSizeF sheet) {
+  return {kSideMargin, kTopMargin, sheet.width() - 2 * kSideMargin, sheet.height() - kTopMargin - kBottomMargin};
+}
+
+}  // namespace
+
+QRectF Heading(QSizeF sheet) {
+  const QRectF content = Content(sheet);
+  return {content.left(), content.top(), content.width(), kHeadingHeight};
+}
+
+PuzzleSheet LayOutPuzzleSheet(QSizeF sheet) {
+  const QRectF content = Content(sheet);
+  PuzzleSheet layout;
+  layout.heading = Heading(sheet);
+  layout.nameLine = {content.left(), layout.heading.bottom(), content.width(), kNameLineHeight};
+  const double top = layout.nameLine.bottom() + kGapBelowHeading;
+  const double height = content.bottom() - top;
+  const double side = std::min(content.width(), height);
+  layout.picture = {content.left() + (content.width() - side) / 2, top + (height - side) / 2, side, side};
+  return layout;
+}
+
+AnswerSlot LayOutAnswerSlot(QSizeF sheet, int slot) {
+  const QRectF content = Content(sheet);
+  const double top = Heading(sheet).bottom() + kGapBelowHeading;
+  const double slotWidth = (content.width() - (kAnswerColumns - 1) * kAnswerColumnGap) / kAnswerColumns;
+  const double slotHeight = (content.bottom() - top - (kAnswerRows - 1) * kAnswerRowGap) / kAnswerRows;
+  const int row = slot / kAnswerColumns;
+  const int column = slot % kAnswerColumns;
+  const double left = content.left() + column * (slotWidth + kAnswerColumnGap);
+  const double slotTop = top + row * (slotHeight + kAnswerRowGap);
+  const double side = std::min(slotHeight, slotWidth - kLabelGap - kLabelWidth);
+  AnswerSlot layout;
+  layout.picture = {left, slotTop, side, side};
+  const double labelLeft = layout.picture.right() + kLabelGap;
+  layout.label = {labelLeft, slotTop, left + slotWidth - labelLeft, side};
+  return layout;
+}
+
+int SheetCount(int puzzles, bool answers) {
+  return puzzles + (answers ? (puzzles + kAnswersPerSheet - 1) / kAnswersPerSheet : 0);
+}
+
+std::optional<QRectF> OddCellCircle(const QRectF& picture, std::int32_t side, const PuzzlePlan& plan,
+                                    double minimumRadius) {
+  const std::optional<CellPosition> odd = plan.OddCell();
+  if (!odd) return std::nullopt;
+  const GridLayout& grid = plan.layout;
+  const CellOrigin origin = grid.Origin(odd->row, odd->column);
+  const double scale = picture.width() / side;
+  const QPointF centre(picture.left() + (origin.x + grid.cellWidth / 2.0) * scale,
+                       picture.top() + (origin.y + grid.rowHeight / 2.0) * scale);
+  const double radius =
+      std::max(minimumRadius, kCircleSlack * std::hypot(grid.cellWidth, grid.rowHeight) / 2 * scale);
+  return QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+}
+
+}  // namespace kestrune::sheet_layout

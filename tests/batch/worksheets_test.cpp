@@ -1,0 +1,163 @@
+// Worksheets read back as a viewer and a printer see them, through poppler.
+#include "batch/worksheets.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "batch/sheet_layout.h"
+#include "puzzle/page_drawing.h"
+#include "puzzle/page_fixture.h"
+#include "puzzle/page_font.h"
+#include "support/files.h"
+#include "support/poppler.h"
+#include "support/qstring_printer.h"
+
+namespace kestrune {
+namespace {
+
+struct Puzzle {
+  QImage page;
+  PuzzlePlan plan;
+};
+
+Puzzle MakePuzzle(const PageDrawing& drawing, int side, std::uint32_t seed) {
+  RandomSource random(seed);
+  const PuzzlePlan plan = drawing.Plan(side, side, random);
+  return {drawing.Compose(side, side, plan), plan};
+}
+
+bool HasGrey(const QImage& page) {
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      const QRgb pixel = page.pixel(x, y);
+      if (pixel != qRgb(0, 0, 0) && pixel != qRgb(255, 255, 255)) return true;
+    }
+  }
+  return false;
+}
+
+class WorksheetsTest : public testing::Test {
+ protected:
+  QTemporaryDir directory;
+
+  // The sheets of `puzzles` and their answers as a PDF file.
+  QString Write(const std::vector<Puzzle>& puzzles, const WorksheetSettings& settings = {}) const {
+    Worksheets sheets(settings);
+    for (const Puzzle& puzzle : puzzles) sheets.AddPuzzle(puzzle.page);
+    for (const Puzzle& puzzle : puzzles) sheets.AddAnswer(puzzle.page, puzzle.plan);
+    const QString path = directory.filePath("sheets.pdf");
+    EXPECT_TRUE(test::WriteAll(path, sheets.Finish()));
+    return path;
+  }
+};
+
+TEST_F(WorksheetsTest, EachPageIsEmbeddedAsItsExactRasterOnItsSheetAndSmallOnTheAnswerSheet) {
+  const PageDrawing sharp({"ぬ", "め"}, PageFont(96));
+  const PageDrawing smooth({"ぬ", "め"}, SmoothPageFont());
+  const std::vector<Puzzle> puzzles{MakePuzzle(sharp, 512, 1), MakePuzzle(smooth, 512, 2),
+                                    MakePuzzle(sharp, 1024, 3)};
+  ASSERT_TRUE(HasGrey(puzzles[1].page)) << "the smooth page is meant to have grey edges";
+  const QString pdf = Write(puzzles);
+  EXPECT_EQ(test::PdfInfoField(pdf, "Pages"), "4");
+
+  // Sheets 1 to 3 draw a page each, the answer sheet all three again.
+  const std::vector<QImage> embedded = test::PdfImages(pdf, 1, 4);
+  const std::vector<test::PdfImageUse> uses = test::PdfImageUses(pdf);
+  ASSERT_EQ(embedded.size(), 2 * puzzles.size());
+  ASSERT_EQ(uses.size(), 2 * puzzles.size());
+  for (std::size_t i = 0; i < puzzles.size(); ++i) {
+    SCOPED_TRACE("puzzle " + std::to_string(i + 1));
+    const std::size_t answer = i + puzzles.size();
+    EXPECT_EQ(embedded[i].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
+    EXPECT_EQ(embedded[answer].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
+    EXPECT_EQ(uses[i].sheet, static_cast<int>(i) + 1);
+    EXPECT_EQ(uses[answer].sheet, 4);
+    EXPECT_GT(uses[answer].xPpi, uses[i].xPpi * 2) << "not drawn small";
+  }
+}
+
+TEST_F(WorksheetsTest, HeadingsNumberThePuzzlesAndAnswerLabelsGiveRowAndColumnCountedFromOne) {
+  const PageDrawing drawing({"露", "霧"}, PageFont(96));
+  const PageDrawing tooWide({QString(40, u'ぬ'), "め"}, PageFont(96));
+  std::vector<Puzzle> puzzles;
+  for (std::uint32_t seed = 1; seed <= sheet_layout::kAnswersPerSheet; ++seed) {
+    puzzles.push_back(MakePuzzle(drawing, 512, seed));
+  }
+  puzzles.push_back(MakePuzzle(tooWide, 512, 99));  // no cells: the ninth, on a second answer sheet
+  ASSERT_FALSE(puzzles.back().plan.OddCell());
+  const QString pdf = Write(puzzles);
+  const int count = static_cast<int>(puzzles.size());
+  ASSERT_EQ(test::PdfInfoField(pdf, "Pages"), QString::number(count + 2));
+
+  for (int i = 0; i < count; ++i) {
+    const QString text = test::PdfSheetText(pdf, i + 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("No. %1\n").arg(i + 1))) << text.toStdString();
+    EXPECT_TRUE(text.contains("Find the odd one out\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Name Time\n")) << text.toStdString();
+  }
+  const QString first = test::PdfSheetText(pdf, count + 1);
+  const QString second = test::PdfSheetText(pdf, count + 2);
+  EXPECT_TRUE(first.startsWith("Answers\nFind the odd one out\n")) << first.toStdString();
+  for (int i = 0; i < count; ++i) {
+    const std::optional<CellPosition> odd = puzzles[static_cast<std::size_t>(i)].plan.OddCell();
+    const QString label = odd ? QStringLiteral("No. %1\nrow %2\ncolumn %3\n").arg(i + 1).arg(odd->row + 1).arg(odd->column + 1)
+                              : QStringLiteral("No. %1\nno cells\n").arg(i + 1);
+    const QString& sheet = i < sheet_layout::kAnswersPerSheet ? first : second;
+    EXPECT_TRUE(sheet.contains(label)) << label.toStdString() << " not in\n" << sheet.toStdString();
+  }
+}
+
+TEST_F(WorksheetsTest, TheTitleHeadsEverySheetAndIsThePdfsTitle) {
+  const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
+  const struct {
+    const char* name;
+    QString title;
+    QString heading;  // as printed
+  } cases[] = {
+      {"Japanese", "ひらがな ドリル", "ひらがな ドリル"},
+      {"empty", "", ""},
+      {"too long for the line, cut short", QString(300, u'W'), ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    WorksheetSettings settings;
+    settings.title = row.title;
+    const QString pdf = Write({MakePuzzle(drawing, 512, 5)}, settings);
+    EXPECT_EQ(test::PdfInfoField(pdf, "Title"), row.title);
+    EXPECT_EQ(test::PdfInfoField(pdf, "Creator"), "Kestrune");
+    const QStringList lines = test::PdfSheetText(pdf, 1).split(u'\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], "No. 1");
+    if (row.title.size() < 100) {
+      EXPECT_EQ(lines[1], row.heading.isEmpty() ? "Name Time" : row.heading);
+    } else {
+      EXPECT_TRUE(lines[1].endsWith(u'…')) << lines[1].toStdString();
+      EXPECT_LT(lines[1].size(), row.title.size());
+      EXPECT_TRUE(row.title.startsWith(lines[1].chopped(1)));
+    }
+  }
+}
+
+TEST_F(WorksheetsTest, PaperSizesInPoints) {
+  const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
+  const std::vector<Puzzle> puzzles{MakePuzzle(drawing, 512, 1), MakePuzzle(drawing, 512, 2)};
+  const struct {
+    QPageSize::PageSizeId paper;
+    const char* size;
+  } cases[] = {
+      {QPageSize::A4, "595 x 842 pts (A4)"},
+      {QPageSize::Letter, "612 x 792 pts (letter)"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.size);
+    WorksheetSettings settings;
+    settings.paper = row.paper;
+    const QString pdf = Write(puzzles, settings);
+    EXPECT_EQ(test::PdfInfoField(pdf, "Page size"), row.size);
+    EXPECT_EQ(test::PdfInfoField(pdf, "Pages"), "3");
+  }
+}
+
+}  // namespace
+}  // namespace kestrune
