@@ -1,8 +1,11 @@
 #include "batch_command.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QStringDecoder>
 #include <QThread>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "answer_key.h"
@@ -10,8 +13,11 @@
 #include "batch_options.h"
 #include "batch_pages.h"
 #include "batch_plan.h"
+#include "interruption.h"
+#include "key_output.h"
+#include "output_directory.h"
 #include "progress.h"
-#include "puzzle/error.h"
+#include "taken_names.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
@@ -23,32 +29,66 @@ namespace {
 // The page font at the resolution the window uses on a standard screen.
 constexpr int kLogicalDpi = 96;
 
-void ReportError(const char* text) {
-  std::fprintf(stderr, "%s: %s\n", batch_messages::kProgramName, text);
+void Report(const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", batch_messages::kProgramName, text.c_str());
 }
 
-void MakeBatch(const BatchOptions& options) {
+// Qt would turn bytes that are not UTF-8 into U+FFFD without a word.
+void CheckArgumentsAreUtf8(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(QByteArrayView(argv[i], static_cast<qsizetype>(std::strlen(argv[i]))));
+    if (decoder.hasError()) throw UsageError(batch_messages::NotUtf8(i));
+  }
+}
+
+// Writes the key for the pages `made` saved.
+void WriteKey(const QString& path, ExistingFile existing, const BatchPlan& plan, const PagesMade& made) {
+  KeyOutput key(path, existing);
+  WriteAnswerKey(plan, made, [&key](const QByteArray& block) { key.Write(block); });
+  key.Finish();
+}
+
+// Makes the batch; returns the exit status. Throws UsageError for a name
+// already taken, and whatever fails before the first page.
+int MakeBatch(const BatchOptions& options) {
   const PageDrawing drawing(options.texts, PageFont(kLogicalDpi));
   const std::uint32_t seed = options.seed.value_or(SeedFromClock());
   const BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), drawing);
-  std::optional<AnswerKeyOutput> key;
-  if (options.keyPath) key.emplace(*options.keyPath);
-  Progress progress(plan.pages.size(), stderr);
-  MakeBatchPages(plan, drawing, options.jobs, [&progress](std::size_t done) { progress.Update(done); });
-  if (key) key->Write(AnswerKeyCsv(plan));
+  CheckNamesFree(plan, options.keyPath, options.overwrite);
+  CatchInterruptions();
+  MakeOutputDirectory(options.outDirectory);
+
+  const ExistingFile existing = options.overwrite ? ExistingFile::Replace : ExistingFile::Keep;
+  PagesMade made;
+  {
+    Progress progress(static_cast<std::size_t>(plan.count), stderr);
+    made = MakeBatchPages(
+        plan, drawing, options.jobs, existing, [&progress](std::size_t done) { progress.Update(done); },
+        [] { return InterruptingSignal() != 0; });
+  }
+  // The key is written whatever stopped the pages, for those there are.
+  std::exception_ptr keyFailure;
+  if (options.keyPath) {
+    try {
+      WriteKey(*options.keyPath, existing, plan, made);
+    } catch (...) {
+      keyFailure = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& failure : {made.failure, keyFailure}) {
+    if (failure) Report(batch_messages::Failure(failure));
+  }
+  if (made.failure || keyFailure) return kExitFailure;
+  if (const int signal = InterruptingSignal()) {
+    Report(batch_messages::Interrupted(made.SavedCount(), static_cast<std::size_t>(plan.count)));
+    return kExitSignalBase + signal;
+  }
+  return kExitSuccess;
 }
 
-}  // namespace
-
-int RunBatchCommand(const QStringList& arguments) {
-  BatchCommand command;
-  try {
-    command = ParseBatchArguments(arguments, QThread::idealThreadCount());
-  } catch (const UsageError& error) {
-    ReportError(error.what());
-    std::fprintf(stderr, "%s\n", batch_messages::kSeeHelp);
-    return kExitBadArguments;
-  }
+int Run(const QStringList& arguments) {
+  const BatchCommand command = ParseBatchArguments(arguments, QThread::idealThreadCount());
   switch (command.action) {
     case BatchAction::ShowHelp:
       std::fputs(batch_messages::Usage().c_str(), stdout);
@@ -59,13 +99,24 @@ int RunBatchCommand(const QStringList& arguments) {
     case BatchAction::Run:
       break;
   }
+  return MakeBatch(command.options);
+}
+
+}  // namespace
+
+int RunBatchCommand(int& argc, char** argv) {
   try {
-    MakeBatch(command.options);
-  } catch (const Error& error) {
-    ReportError(error.what());
+    CheckArgumentsAreUtf8(argc, argv);
+    const QGuiApplication application(argc, argv);
+    return Run(QGuiApplication::arguments());
+  } catch (const UsageError& error) {
+    Report(error.what());
+    std::fprintf(stderr, "%s\n", batch_messages::kSeeHelp);
+    return kExitBadArguments;
+  } catch (...) {
+    Report(batch_messages::Failure(std::current_exception()));
     return kExitFailure;
   }
-  return kExitSuccess;
 }
 
 }  // namespace kestrune

@@ -1,10 +1,11 @@
 #include "batch_options.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <algorithm>
 
 #include "batch_messages.h"
+#include "key_output.h"
+#include "output_directory.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
 
@@ -42,15 +43,9 @@ std::uint32_t Seed(const QString& value) {
   return seed;
 }
 
-void CheckOutputDirectory(const QString& directory) {
-  const QFileInfo info(directory.isEmpty() ? QStringLiteral(".") : directory);
-  if (!info.isDir()) throw UsageError(text::NoSuchDirectory(directory));
-  if (!info.isWritable()) throw UsageError(text::UnwritableDirectory(directory));
-}
-
 }  // namespace
 
-BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) {
+BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
   QCommandLineParser parser;
   const QCommandLineOption count("count", {}, "N");
   const QCommandLineOption size("size", {}, "S");
@@ -61,9 +56,10 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
   const QCommandLineOption seed("seed", {}, "S");
   const QCommandLineOption jobs("jobs", {}, "J");
   const QCommandLineOption key("key", {}, "FILE");
+  const QCommandLineOption overwrite("overwrite");
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
-  parser.addOptions({count, size, pair, base, odd, out, seed, jobs, key, help, version});
+  parser.addOptions({count, size, pair, base, odd, out, seed, jobs, key, overwrite, help, version});
   if (!parser.parse(arguments)) throw UsageError(parser.errorText().toStdString());
 
   BatchCommand command;
@@ -90,10 +86,13 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
     options.texts = parser.isSet(pair) ? PairNamed(parser.value(pair)) : kBuiltinPairs[0].Texts();
   }
   if (parser.isSet(seed)) options.seed = Seed(parser.value(seed));
-  options.jobs = parser.isSet(jobs) ? AtLeastOne(parser.value(jobs), text::BadJobs) : defaultJobs;
+  // More workers than cores would only take turns.
+  options.jobs = parser.isSet(jobs) ? std::min(AtLeastOne(parser.value(jobs), text::BadJobs), cores) : cores;
   if (parser.isSet(key)) options.keyPath = parser.value(key);
+  options.overwrite = parser.isSet(overwrite);
   options.outDirectory = parser.value(out);
   CheckOutputDirectory(options.outDirectory);
+  if (options.keyPath) CheckKey(*options.keyPath, options.outDirectory);
   return command;
 }
 

@@ -25,6 +25,7 @@ struct BatchOptions {
   std::optional<std::uint32_t> seed;  // none: from the clock
   int jobs = 1;
   std::optional<QString> keyPath;     // "-": standard output
+  bool overwrite = false;             // replace files under the pages' and key's names
 };
 
 enum class BatchAction { Run, ShowHelp, ShowVersion };
@@ -35,9 +36,10 @@ struct BatchCommand {
 };
 
 // Reads the command line (arguments[0] is the program) and checks everything
-// that can be checked before any work: values, combinations, and that the
-// output directory exists and is writable. `defaultJobs` is what --jobs is
-// when not given. Throws UsageError.
-BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs);
+// that can be checked before any work: values, combinations, that the output
+// directory is writable or can be made, and that the key can be written.
+// `cores` is what --jobs is when not given, and the most it can be. Throws
+// UsageError.
+BatchCommand ParseBatchArguments(const QStringList& arguments, int cores);
 
 }  // namespace kestrune

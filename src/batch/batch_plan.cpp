@@ -6,26 +6,54 @@
 
 namespace kestrune {
 
-QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index,
-                      std::int32_t count) {
-  QString single = MakeOutputPath(directory, startTime);
-  if (count == 1) return single;
-  const int digits = std::max(4, static_cast<int>(QString::number(count).size()));
-  const qsizetype extension = single.lastIndexOf(u'.');
-  return single.left(extension) + u'-' + QStringLiteral("%1").arg(index + 1, digits, 10, QChar(u'0')) +
-         single.mid(extension);
+namespace {
+
+// The counter's width: at least 4 digits, and as many as the count has.
+int CounterDigits(std::int32_t count) { return std::max(4, static_cast<int>(QString::number(count).size())); }
+
+}  // namespace
+
+BatchPage BatchPlan::Page(std::size_t index) const {
+  RandomSource random(seed);
+  random.Skip(index);
+  return {BatchPagePath(directory, startTime, static_cast<std::int32_t>(index), count), PlanOddCell(layout, random)};
 }
 
 BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,
                     const PageDrawing& drawing) {
-  BatchPlan plan{options.size, drawing.Texts(), seed, {}};
-  plan.pages.reserve(static_cast<std::size_t>(options.count));
   RandomSource random(seed);
-  for (std::int32_t index = 0; index < options.count; ++index) {
-    plan.pages.push_back({BatchPagePath(options.outDirectory, startTime, index, options.count),
-                          drawing.Plan(options.size, options.size, random)});
+  const GridLayout layout = drawing.Plan(options.size, options.size, random).layout;
+  return {options.size, drawing.Texts(), seed, options.count, options.outDirectory, startTime, layout};
+}
+
+QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index,
+                      std::int32_t count) {
+  QString single = MakeOutputPath(directory, startTime);
+  if (count == 1) return single;
+  const qsizetype extension = single.lastIndexOf(u'.');
+  return single.left(extension) + u'-' +
+         QStringLiteral("%1").arg(index + 1, CounterDigits(count), 10, QChar(u'0')) + single.mid(extension);
+}
+
+std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime,
+                                           std::int32_t count) {
+  // With an empty directory a page's path is its bare name; the counter
+  // stands where the first page's name has its "0001".
+  const QString first = BatchPagePath({}, startTime, 0, count);
+  if (count == 1) return fileName == first ? std::optional<std::int32_t>(0) : std::nullopt;
+  const int digits = CounterDigits(count);
+  const qsizetype at = first.lastIndexOf(u'.') - digits;
+  if (fileName.size() != first.size() || !fileName.startsWith(first.left(at)) ||
+      !fileName.endsWith(first.mid(at + digits))) {
+    return std::nullopt;
   }
-  return plan;
+  const QString counter = fileName.mid(at, digits);
+  if (!std::all_of(counter.begin(), counter.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+    return std::nullopt;
+  }
+  const qint64 number = counter.toLongLong();
+  if (number < 1 || number > count) return std::nullopt;
+  return static_cast<std::int32_t>(number - 1);
 }
 
 }  // namespace kestrune

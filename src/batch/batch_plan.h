@@ -2,8 +2,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <optional>
 
 #include "batch_options.h"
 #include "puzzle/page_drawing.h"
@@ -17,18 +18,24 @@ struct BatchPage {
 };
 
 // Everything about a batch that is decided before any page is drawn. All
-// pages share the texts and size, so they share the layout, and the random
-// draws can be taken here in page order, one per page: the pages come out the
-// same whichever thread makes which.
+// pages share the texts and size, so they share the layout; page n's odd cell
+// is the draw that follows n draws from RandomSource(seed), worked out when
+// the page is made. So the pages come out the same whichever thread makes
+// which, and the plan is as small for 2^31 - 1 pages as for one.
 struct BatchPlan {
   std::int32_t size = 0;
   PuzzleTexts texts;
   std::uint32_t seed = 0;
-  std::vector<BatchPage> pages;
+  std::int32_t count = 0;
+  QString directory;
+  QDateTime startTime;  // names every page
+  GridLayout layout;
+
+  // Page `index`, from 0.
+  BatchPage Page(std::size_t index) const;
 };
 
-// Plans every page with `drawing` (the texts of `options`), drawing each
-// page's odd cell from RandomSource(seed) in page order. Throws
+// Plans a batch of `options` with `drawing` (its texts). Throws
 // Error("ゼロによる除算") like the window's Generate.
 BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,
                     const PageDrawing& drawing);
@@ -38,5 +45,10 @@ BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDate
 // pages of a batch never overwrite each other.
 QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index,
                       std::int32_t count);
+
+// The page index whose file name (no directory) `fileName` is, if it is one
+// of the batch's.
+std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime,
+                                           std::int32_t count);
 
 }  // namespace kestrune

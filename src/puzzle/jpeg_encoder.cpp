@@ -103,7 +103,7 @@ std::vector<std::uint8_t> Encode(RowBands rows, int width, int height) {
   const int code = Compress(rows, width, height, &output, &outputSize);
   const std::unique_ptr<unsigned char, decltype(&std::free)> owned(output, &std::free);
   if (code == kNoMemoryForBand) throw std::bad_alloc();
-  if (code != 0) throw Error(messages::JpegError(code));
+  if (code != 0) throw JpegError(code);
   return {output, output + outputSize};
 }
 
