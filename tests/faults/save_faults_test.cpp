@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <QButtonGroup>
 #include <QProcess>
+#include <limits>
 #include <map>
 
 #include "fault_paths.h"
@@ -87,6 +89,67 @@ TEST_F(SaveFaultsTest, AnOutputNameTakenByADirectoryIsReportedAndTheDirectoryUnt
     EXPECT_EQ(ReadAll(path + "/inside"), path.toUtf8());
   }
   EXPECT_EQ(Entries(outputDir.path()).size(), taken.size()) << "a temporary file was left behind";
+}
+
+// A link planted under every name the Generate may take: the page replaces
+// the link as a name and nothing is written through it, so the file it points
+// to stays as it was and a dangling one creates nothing outside the directory.
+TEST_F(SaveFaultsTest, ALinkAtTheOutputNameIsReplacedAsANameAndItsTargetUntouched) {
+  const struct {
+    const char* what;
+    bool targetExists;
+  } cases[] = {{"a link to a file outside", true}, {"a dangling link", false}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    errors.clear();
+    QTemporaryDir outside;
+    QTemporaryDir directory;
+    const QString target = outside.filePath("precious");
+    if (row.targetExists) {
+      ASSERT_TRUE(WriteAll(target, "precious bytes"));
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QStringList linked = OutputPathsBetween(directory.path(), now, now.addSecs(30));
+    for (const QString& path : linked) ASSERT_TRUE(QFile::link(target, path));
+    form.Edit1->setText(directory.path());
+    const QStringList paths = GenerateNamingPaths(directory.path());
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+
+    int pages = 0;
+    for (const QString& path : linked) {
+      if (QFileInfo(path).isSymLink()) continue;
+      ++pages;
+      EXPECT_TRUE(paths.contains(path)) << path.toStdString();
+      EXPECT_EQ(QImage(path, "JPEG").size(), QSize(512, 512)) << path.toStdString();
+    }
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(ReadAll(target), row.targetExists ? QByteArray("precious bytes") : QByteArray());
+    EXPECT_EQ(Entries(outside.path()), row.targetExists ? QStringList{"precious"} : QStringList{});
+    EXPECT_EQ(Entries(directory.path()).size(), linked.size()) << "a temporary file was left behind";
+  }
+}
+
+// Qt refuses a raster this large outright, as the system would refuse memory
+// it does not have: the box says so, and the next Generate works.
+TEST_F(SaveFaultsTest, APageThatCannotBeAllocatedIsReportedAndTheWindowStaysUsable) {
+  TypeOutputDirectory();
+  // No size chosen keeps the size of the last Generate, here an absurd one.
+  QRadioButton* chosen = form.RadioGroup2->Items().front();
+  chosen->group()->setExclusive(false);
+  chosen->setChecked(false);
+  chosen->group()->setExclusive(true);
+  ASSERT_EQ(form.RadioGroup2->ItemIndex(), -1);
+  form.pageWidth = form.pageHeight = std::numeric_limits<std::int32_t>::max();
+  Generate();
+  EXPECT_EQ(errors, std::vector<QString>{"メモリが足りません."});
+  EXPECT_TRUE(SavedPages(outputDir.path()).isEmpty());
+
+  errors.clear();
+  form.RadioGroup2->SetItemIndex(0);
+  Generate();
+  EXPECT_TRUE(errors.empty());
+  ExpectDrawnPageKept();
+  EXPECT_EQ(SavedPages(outputDir.path()).size(), 1);
 }
 
 // The file-size limit stands in for a full disk: the page's bytes stop
