@@ -97,10 +97,8 @@ bool SafeFile::LinkNameless(const QByteArray& name) const {
 }
 
 void SafeFile::NameNamelessFile() {
-  if (existing_ == ExistingFile::Keep) {
-    if (!LinkNameless(name_)) Fail(FileStep::Create, errno);
-    return;
-  }
+  if (LinkNameless(name_)) return;
+  if (existing_ == ExistingFile::Keep || errno != EEXIST) Fail(FileStep::Create, errno);
   // A nameless file cannot be renamed over another: it gets a temporary name
   // first, for the moment between the link and the rename.
   for (;;) {

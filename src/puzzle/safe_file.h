@@ -16,11 +16,11 @@ enum class ExistingFile {
 // A file that is either written whole under its name or not at all. The bytes
 // go to a file in the same directory that has no name yet (O_TMPFILE) or,
 // where the file system cannot make one, a temporary name beside `path`; they
-// are flushed to disk, and only then does the file get its name: with Replace
-// by renaming it over whatever is there, with Keep by an atomic
-// create-if-absent (linking the nameless file; else renaming with
-// RENAME_NOREPLACE; else linking the temporary name), so that two writers can
-// never replace each other. Nothing is written through a link at `path`, and a
+// are flushed to disk, and only then does the file get its name by an atomic
+// create-if-absent (linking the nameless file; else renaming the temporary
+// name with RENAME_NOREPLACE; else linking it), so that two writers can never
+// replace each other. With Replace a name that is taken is then renamed over
+// from a temporary name. Nothing is written through a link at `path`, and a
 // file that is not committed leaves nothing behind. Every failure throws
 // FileError naming `path` with the system's errno.
 class SafeFile {
