@@ -11,7 +11,7 @@ constexpr char kHeader[] =
     "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed";
 constexpr char kLineEnd[] = "\r\n";
 // Lines are handed on in blocks of about this size.
-constexpr qsizetype kBlockBytes = 64 * 1024;
+constexpr qsizetype kBlockBytes = qsizetype{64} * 1024;
 
 QString KeyLine(const BatchPlan& plan, const BatchPage& page) {
   const GridLayout& layout = page.plan.layout;

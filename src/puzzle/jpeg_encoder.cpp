@@ -58,7 +58,7 @@ struct VectorDestination {
   std::vector<std::uint8_t>* bytes;
 };
 
-constexpr std::size_t kFirstOutputBytes = 64 * 1024;
+constexpr std::size_t kFirstOutputBytes = std::size_t{64} * 1024;
 
 // False when memory ran out: the exception must not cross libjpeg's C frames.
 bool Resize(std::vector<std::uint8_t>& bytes, std::size_t size) noexcept {

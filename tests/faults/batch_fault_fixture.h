@@ -37,6 +37,18 @@ inline Finished FinishedOf(const test::BatchRun& run) {
   return {run.finished && run.normalExit, run.exitCode, QString::fromUtf8(run.err), run.out};
 }
 
+// Waits for a started process; one that does not end in time is killed,
+// which a test reports as a hang.
+inline Finished WaitForEnd(QProcess& process, int timeoutMs) {
+  if (!process.waitForFinished(timeoutMs)) {
+    process.kill();
+    process.waitForFinished();
+    return {false, -1, "did not end in time", {}};
+  }
+  return {process.exitStatus() == QProcess::NormalExit, process.exitCode(),
+          QString::fromUtf8(process.readAllStandardError()), process.readAllStandardOutput()};
+}
+
 // What kestrune-batch says on standard error: one line, its name first.
 inline QString ErrorLine(const std::string& message) {
   return "kestrune-batch: " + QString::fromStdString(message) + "\n";

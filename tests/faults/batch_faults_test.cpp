@@ -11,6 +11,7 @@
 
 #include "batch/batch_messages.h"
 #include "batch_fault_fixture.h"
+#include "planted_links.h"
 
 namespace kestrune {
 namespace {
@@ -152,21 +153,11 @@ TEST_F(BatchFaultsTest, TakenNamesStopTheBatchUnlessOverwriteIsGiven) {
 // --overwrite the link is replaced as a name. Nothing is ever written
 // through it.
 TEST_F(BatchFaultsTest, ALinkAtAPageNameIsATakenNameAndNeverWrittenThrough) {
-  const struct {
-    const char* what;
-    bool targetExists;
-  } cases[] = {{"a link to a file outside", true}, {"a dangling link", false}};
-  for (const auto& row : cases) {
+  for (const LinkCase& row : kLinkCases) {
     SCOPED_TRACE(row.what);
-    QTemporaryDir outside;
     QTemporaryDir directory;
-    const QString target = outside.filePath("precious");
-    if (row.targetExists) {
-      ASSERT_TRUE(WriteAll(target, "precious bytes"));
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    const QStringList linked = OutputPathsBetween(directory.path(), now, now.addSecs(60));
-    for (const QString& path : linked) ASSERT_TRUE(QFile::link(target, path));
+    const PlantedLinks links(directory.path(), row.targetExists, 60);
+    ASSERT_TRUE(links.Planted());
 
     const QDateTime from = QDateTime::currentDateTime();
     const Finished refused = Run({"--out", directory.path()});
@@ -175,20 +166,14 @@ TEST_F(BatchFaultsTest, ALinkAtAPageNameIsATakenNameAndNeverWrittenThrough) {
     EXPECT_THAT(LinesNaming(OutputPathsBetween(directory.path(), from, QDateTime::currentDateTime()),
                             [](const QString& path) { return UsageErrorLines(text::NameTaken(path)); }),
                 Contains(refused.err));
+    EXPECT_TRUE(links.ReplacedByPages(512).isEmpty());
+    links.ExpectNothingWrittenThrough();
 
     const Finished replaced = Run({"--out", directory.path(), "--overwrite"});
     ASSERT_TRUE(replaced.normalExit);
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
-    int pages = 0;
-    for (const QString& path : linked) {
-      if (QFileInfo(path).isSymLink()) continue;
-      ++pages;
-      EXPECT_EQ(QImage(path, "JPEG").size(), QSize(512, 512)) << path.toStdString();
-    }
-    EXPECT_EQ(pages, 1);
-    EXPECT_EQ(ReadAll(target), row.targetExists ? QByteArray("precious bytes") : QByteArray());
-    EXPECT_EQ(Entries(outside.path()), row.targetExists ? QStringList{"precious"} : QStringList{});
-    EXPECT_EQ(Entries(directory.path()).size(), linked.size()) << "a temporary file was left behind";
+    EXPECT_EQ(links.ReplacedByPages(512).size(), 1);
+    links.ExpectNothingWrittenThrough();
   }
 }
 

@@ -59,13 +59,7 @@ class InterruptionTest : public BatchFaultsTest {
 
   Finished SignalAndWait(int signal) {
     kill(static_cast<pid_t>(process.processId()), signal);
-    if (!process.waitForFinished(kTimeoutMs)) {
-      process.kill();
-      process.waitForFinished();
-      return {false, -1, "did not end in time", {}};
-    }
-    return {process.exitStatus() == QProcess::NormalExit, process.exitCode(),
-            QString::fromUtf8(process.readAllStandardError()), process.readAllStandardOutput()};
+    return WaitForEnd(process, kTimeoutMs);
   }
 
   QProcess process;

@@ -40,13 +40,7 @@ Finished RunWrapped(QProcess& process, const QStringList& wrapper) {
   process.setArguments(wrapper.mid(1) + QStringList{"--", process.program()} + process.arguments());
   process.setProgram(wrapper.front());
   process.start();
-  if (!process.waitForFinished(kHangTimeoutMs)) {
-    process.kill();
-    process.waitForFinished();
-    return {false, -1, "did not end in time", {}};
-  }
-  return {process.exitStatus() == QProcess::NormalExit, process.exitCode(),
-          QString::fromUtf8(process.readAllStandardError()), process.readAllStandardOutput()};
+  return WaitForEnd(process, kHangTimeoutMs);
 }
 
 // A limit on a user's processes counts all of that user's threads, so the

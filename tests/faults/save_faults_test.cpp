@@ -7,6 +7,7 @@
 
 #include "fault_paths.h"
 #include "mainform1/form_fixture.h"
+#include "planted_links.h"
 #include "support/files.h"
 
 namespace kestrune {
@@ -95,37 +96,19 @@ TEST_F(SaveFaultsTest, AnOutputNameTakenByADirectoryIsReportedAndTheDirectoryUnt
 // the link as a name and nothing is written through it, so the file it points
 // to stays as it was and a dangling one creates nothing outside the directory.
 TEST_F(SaveFaultsTest, ALinkAtTheOutputNameIsReplacedAsANameAndItsTargetUntouched) {
-  const struct {
-    const char* what;
-    bool targetExists;
-  } cases[] = {{"a link to a file outside", true}, {"a dangling link", false}};
-  for (const auto& row : cases) {
+  for (const LinkCase& row : kLinkCases) {
     SCOPED_TRACE(row.what);
     errors.clear();
-    QTemporaryDir outside;
     QTemporaryDir directory;
-    const QString target = outside.filePath("precious");
-    if (row.targetExists) {
-      ASSERT_TRUE(WriteAll(target, "precious bytes"));
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    const QStringList linked = OutputPathsBetween(directory.path(), now, now.addSecs(30));
-    for (const QString& path : linked) ASSERT_TRUE(QFile::link(target, path));
+    const PlantedLinks links(directory.path(), row.targetExists, 30);
+    ASSERT_TRUE(links.Planted());
     form.Edit1->setText(directory.path());
     const QStringList paths = GenerateNamingPaths(directory.path());
     ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
-
-    int pages = 0;
-    for (const QString& path : linked) {
-      if (QFileInfo(path).isSymLink()) continue;
-      ++pages;
-      EXPECT_TRUE(paths.contains(path)) << path.toStdString();
-      EXPECT_EQ(QImage(path, "JPEG").size(), QSize(512, 512)) << path.toStdString();
-    }
-    EXPECT_EQ(pages, 1);
-    EXPECT_EQ(ReadAll(target), row.targetExists ? QByteArray("precious bytes") : QByteArray());
-    EXPECT_EQ(Entries(outside.path()), row.targetExists ? QStringList{"precious"} : QStringList{});
-    EXPECT_EQ(Entries(directory.path()).size(), linked.size()) << "a temporary file was left behind";
+    const QStringList replaced = links.ReplacedByPages(512);
+    ASSERT_EQ(replaced.size(), 1);
+    EXPECT_TRUE(paths.contains(replaced[0])) << replaced[0].toStdString();
+    links.ExpectNothingWrittenThrough();
   }
 }
 
