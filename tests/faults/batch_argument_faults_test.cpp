@@ -95,6 +95,25 @@ TEST_F(BatchFaultsTest, AKeyThatIsNotARegularFileIsWrittenIntoNeverReplaced) {
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
     EXPECT_EQ(Entries(elsewhere.path()), QStringList{"key.fifo"});
   }
+
+  // Standard output sent to a file: /dev/stdout names that file, which is
+  // written through the stream, not replaced by a new one.
+  for (const QString& page : PageFiles(out.path())) QFile::remove(out.filePath(page));
+  const QString sentTo = elsewhere.filePath("output.txt");
+  ASSERT_TRUE(WriteAll(sentTo, ""));
+  struct stat before {};
+  ASSERT_EQ(stat(QFile::encodeName(sentTo).constData(), &before), 0);
+  QProcess process;
+  program.Prepare(process, {batch + QStringList{"--key", "/dev/stdout"}, out.path()});
+  process.setStandardOutputFile(sentTo, QIODevice::Append);
+  process.start();
+  const Finished run = WaitForEnd(process, 120'000);
+  ASSERT_TRUE(run.normalExit);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  struct stat after {};
+  ASSERT_EQ(stat(QFile::encodeName(sentTo).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(CheckKeyAgainstPages(ReadAll(sentTo), out.path(), expected).size(), 3u);
 }
 
 // Bytes that are not UTF-8 would reach the page and the key as U+FFFD; they

@@ -107,8 +107,8 @@ inline std::set<QString> CheckKeyAgainstPages(const QByteArray& key, const QStri
                                               ExpectedPages& expected) {
   std::set<QString> named;
   QStringList lines = QString::fromUtf8(key).split("\r\n");
-  EXPECT_FALSE(lines.isEmpty());
-  if (lines.isEmpty()) return named;
+  EXPECT_GE(lines.size(), 2) << "no key";
+  if (lines.size() < 2) return named;
   EXPECT_EQ(lines.takeFirst(), "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed");
   EXPECT_EQ(lines.takeLast(), "");  // after the last line end
   for (const QString& line : lines) {

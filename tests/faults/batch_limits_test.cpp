@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,7 +131,10 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
     environment.insert("ASAN_OPTIONS",
                        environment.value("ASAN_OPTIONS") + ":allocator_may_return_null=1:max_allocation_size_mb=3");
     process.setProcessEnvironment(environment);
-    const Finished run = limit.isEmpty() ? RunWrapped(process, {"env"}) : RunWrapped(process, limit);
+    Finished run = limit.isEmpty() ? RunWrapped(process, {"env"}) : RunWrapped(process, limit);
+    // The sanitizer's own word on each allocation it refused.
+    run.err.remove(QRegularExpression("^==\\d+==WARNING: AddressSanitizer failed to allocate \\S+ bytes\n",
+                                      QRegularExpression::MultilineOption));
     ASSERT_TRUE(run.normalExit) << "killed: " << run.err.toStdString();
     if (run.exitCode == 127 && run.err.contains("error while loading shared libraries")) continue;  // never started
     if (run.exitCode == 0) {
