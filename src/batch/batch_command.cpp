@@ -6,7 +6,6 @@
 #include <QThread>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 #include "answer_key.h"
 #include "batch_messages.h"
@@ -37,6 +36,7 @@ void Report(const std::string& text) {
 void CheckArgumentsAreUtf8(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Decoding is what finds the bytes that are not UTF-8; the text is not needed.
     const QString decoded = decoder.decode(QByteArrayView(argv[i], static_cast<qsizetype>(std::strlen(argv[i]))));
     if (decoder.hasError()) throw UsageError(batch_messages::NotUtf8(i));
   }
