@@ -25,7 +25,12 @@ void BM_Batch1024(benchmark::State& state) {
   const PageDrawing drawing(options.texts, PageFont(96));
   const BatchPlan plan = PlanBatch(options, 1, QDateTime::currentDateTime(), drawing);
   const auto jobs = static_cast<int>(state.range(0));
-  for ([[maybe_unused]] auto _ : state) MakeBatchPages(plan, jobs, [](std::size_t) {});
+  for ([[maybe_unused]] auto _ : state) {
+    // Every round writes the same names, so each replaces the last.
+    const PagesMade made =
+        MakeBatchPages(plan, jobs, ExistingFile::Replace, [](std::size_t) {}, [] { return false; });
+    if (made.failure) std::rethrow_exception(made.failure);
+  }
   state.counters["pages/s"] =
       benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
 }

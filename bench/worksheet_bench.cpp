@@ -25,7 +25,9 @@ void BM_WorksheetPdf(benchmark::State& state) {
   const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
   const BatchPlan plan = PlanOf(static_cast<std::int32_t>(state.range(0)), drawing);
   qsizetype bytes = 0;
-  for ([[maybe_unused]] auto _ : state) bytes = MakeWorksheetPdf(plan, {}, [](std::size_t) {}).size();
+  for ([[maybe_unused]] auto _ : state) {
+    bytes = MakeWorksheetPdf(plan, {}, [](std::size_t) {}, [] { return false; }).value_or(QByteArray()).size();
+  }
   state.counters["puzzles/s"] = benchmark::Counter(kPuzzles, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["PDF bytes"] = static_cast<double>(bytes);
 }
@@ -35,7 +37,9 @@ void BM_WorksheetFloor(benchmark::State& state) {
   const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
   const BatchPlan plan = PlanOf(size, drawing);
   for ([[maybe_unused]] auto _ : state) {
-    for (const BatchPage& page : plan.pages) benchmark::DoNotOptimize(drawing.Compose(size, size, page.plan));
+    for (std::size_t index = 0; index < static_cast<std::size_t>(kPuzzles); ++index) {
+      benchmark::DoNotOptimize(drawing.Compose(size, size, plan.Page(index).plan));
+    }
   }
   state.counters["puzzles/s"] = benchmark::Counter(kPuzzles, benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -2,10 +2,6 @@
 
 #include <QFileInfo>
 #include <QStringList>
-#include <cstdio>
-
-#include "puzzle/error.h"
-#include "puzzle/messages.h"
 
 namespace kestrune {
 
@@ -14,6 +10,8 @@ namespace {
 constexpr char kHeader[] =
     "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed,differing_pixels";
 constexpr char kLineEnd[] = "\r\n";
+// Lines are handed on in blocks of about this size.
+constexpr qsizetype kBlockBytes = qsizetype{64} * 1024;
 
 QString KeyLine(const BatchPlan& plan, const BatchPage& page) {
   const GridLayout& layout = page.plan.layout;
@@ -54,26 +52,22 @@ QString CsvField(const QString& value) {
   return u'"' + quoted + u'"';
 }
 
-QByteArray AnswerKeyCsv(const BatchPlan& plan) {
-  QByteArray csv = QByteArray(kHeader) + kLineEnd;
-  for (const BatchPage& page : plan.pages) csv += KeyLine(plan, page).toUtf8() + kLineEnd;
-  return csv;
-}
-
-AnswerKeyOutput::AnswerKeyOutput(const QString& path) : path_(path) {
-  if (path == QStringLiteral("-")) return;
-  file_ = std::make_unique<SafeFile>(path);
-}
-
-void AnswerKeyOutput::Write(const QByteArray& csv) {
-  if (!file_) {
-    const auto written = std::fwrite(csv.constData(), 1, static_cast<std::size_t>(csv.size()), stdout);
-    if (written != static_cast<std::size_t>(csv.size()) || std::fflush(stdout) != 0) {
-      throw Error(messages::CannotWriteFile(path_));
+void WriteAnswerKey(const BatchPlan& plan, const PagesMade& made,
+                    const std::function<void(const QByteArray& block)>& write) {
+  QByteArray block = QByteArray(kHeader) + kLineEnd;
+  auto unsaved = made.unsaved.begin();
+  for (std::size_t index = 0; index < made.started; ++index) {
+    if (unsaved != made.unsaved.end() && *unsaved == index) {
+      ++unsaved;
+      continue;
     }
-    return;
+    block += KeyLine(plan, plan.Page(index)).toUtf8() + kLineEnd;
+    if (block.size() >= kBlockBytes) {
+      write(block);
+      block.clear();
+    }
   }
-  file_->WriteAndCommit(csv);
+  if (!block.isEmpty()) write(block);
 }
 
 }  // namespace kestrune

@@ -1,9 +1,12 @@
 #include "batch_command.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QStringDecoder>
 #include <QThread>
 #include <cstdio>
-#include <optional>
+#include <cstring>
+#include <unistd.h>
 
 #include "answer_key.h"
 #include "batch_messages.h"
@@ -11,16 +14,17 @@
 #include "batch_pages.h"
 #include "batch_plan.h"
 #include "batch_worksheets.h"
+#include "interruption.h"
+#include "output_directory.h"
+#include "output_file.h"
 #include "page_pairs.h"
 #include "pair_list.h"
 #include "progress.h"
-#include "puzzle/error.h"
-#include "puzzle/messages.h"
-#include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
 #include "puzzle/safe_file.h"
 #include "sheet_layout.h"
+#include "taken_names.h"
 
 namespace kestrune {
 
@@ -29,56 +33,103 @@ namespace {
 // The page font at the resolution the window uses on a standard screen.
 constexpr int kLogicalDpi = 96;
 
-void ReportError(const char* text) {
-  std::fprintf(stderr, "%s: %s\n", batch_messages::kProgramName, text);
+void Report(const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", batch_messages::kProgramName, text.c_str());
 }
 
-int ReportUsageError(const UsageError& error) {
-  ReportError(error.what());
-  std::fprintf(stderr, "%s\n", batch_messages::kSeeHelp);
-  return kExitBadArguments;
+// Qt would turn bytes that are not UTF-8 into U+FFFD without a word.
+void CheckArgumentsAreUtf8(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Decoding is what finds the bytes that are not UTF-8; the text is not needed.
+    const QString decoded = decoder.decode(QByteArrayView(argv[i], static_cast<qsizetype>(std::strlen(argv[i]))));
+    if (decoder.hasError()) throw UsageError(batch_messages::NotUtf8(i));
+  }
 }
 
-void MakeBatch(const BatchOptions& options) {
+bool StopRequested() { return InterruptingSignal() != 0; }
+
+// Writes the key for the pages `made` saved.
+void WriteKey(const QString& path, ExistingFile existing, const BatchPlan& plan, const PagesMade& made) {
+  OutputFile key(path, existing);
+  WriteAnswerKey(plan, made, [&key](const QByteArray& block) { key.Write(block); });
+  key.Finish();
+}
+
+// Lays out and writes the worksheets PDF of every page; false when stopped first.
+bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan, const WorksheetSettings& settings) {
+  std::optional<QByteArray> pdf;
+  {
+    const auto sheets = sheet_layout::SheetCount(plan.count, settings.answers);
+    Progress progress(static_cast<std::size_t>(sheets), stderr, "sheets");
+    pdf = MakeWorksheetPdf(
+        plan, settings, [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
+  }
+  if (!pdf) return false;
+  OutputFile file(path, existing);
+  file.Write(*pdf);
+  file.Finish();
+  return true;
+}
+
+// Makes the batch; returns the exit status. Throws UsageError for a name
+// already taken, and whatever fails before the first page.
+int MakeBatch(const BatchOptions& options) {
   const PagePairs pairs = PagePairsFor(options, PageFont(kLogicalDpi));
   const std::uint32_t seed = options.seed.value_or(SeedFromClock());
   const BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), pairs);
-  std::optional<AnswerKeyOutput> key;
-  if (options.keyPath) key.emplace(*options.keyPath);
-  std::optional<SafeFile> pdf;  // opened now, like the key, to fail before any page
-  if (options.pdfPath) pdf.emplace(*options.pdfPath);
-  if (options.writePages) {
-    Progress progress(plan.pages.size(), stderr);
-    MakeBatchPages(plan, options.jobs, [&progress](std::size_t done) { progress.Update(done); });
+  std::vector<QString> otherFiles;
+  for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
+    if (file) otherFiles.push_back(*file);
   }
-  if (pdf) {
-    const auto sheets = sheet_layout::SheetCount(static_cast<int>(plan.pages.size()), options.worksheet.answers);
-    Progress progress(static_cast<std::size_t>(sheets), stderr, "sheets");
-    pdf->WriteAndCommit(MakeWorksheetPdf(plan, options.worksheet,
-                                         [&progress](std::size_t done) { progress.Update(done); }));
+  CheckNamesFree(plan, otherFiles, options.overwrite);
+  CatchInterruptions();
+  MakeOutputDirectory(options.outDirectory);
+
+  const ExistingFile existing = options.overwrite ? ExistingFile::Replace : ExistingFile::Keep;
+  const auto count = static_cast<std::size_t>(plan.count);
+  PagesMade made;
+  if (plan.writePages) {
+    Progress progress(count, stderr);
+    made = MakeBatchPages(
+        plan, options.jobs, existing, [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
   }
-  if (key) key->Write(AnswerKeyCsv(plan));
+  // The worksheets show every page, so they are made only once all are.
+  if (options.pdfPath && !made.failure && !StopRequested()) {
+    try {
+      if (WritePdf(*options.pdfPath, existing, plan, options.worksheet) && !plan.writePages) made.started = count;
+    } catch (...) {
+      made.failure = std::current_exception();
+    }
+  }
+  // The key is written whatever stopped the pages, for those there are.
+  std::exception_ptr keyFailure;
+  if (options.keyPath) {
+    try {
+      WriteKey(*options.keyPath, existing, plan, made);
+    } catch (...) {
+      keyFailure = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& failure : {made.failure, keyFailure}) {
+    if (failure) Report(batch_messages::Failure(failure));
+  }
+  if (made.failure || keyFailure) return kExitFailure;
+  if (const int signal = InterruptingSignal()) {
+    Report(batch_messages::Interrupted(made.SavedCount(), count));
+    return kExitSignalBase + signal;
+  }
+  return kExitSuccess;
 }
 
 void ListPairs(const PairListOptions& options) {
   const QByteArray csv =
       ListClosestPairs(PageFont(kLogicalDpi), options.characters, static_cast<std::size_t>(options.top));
-  if (std::fwrite(csv.constData(), 1, static_cast<std::size_t>(csv.size()), stdout) !=
-          static_cast<std::size_t>(csv.size()) ||
-      std::fflush(stdout) != 0) {
-    throw Error(messages::CannotWriteFile(QStringLiteral("-")));
-  }
+  WriteToDescriptor(STDOUT_FILENO, csv.constData(), csv.size(), QStringLiteral("-"));
 }
 
-}  // namespace
-
-int RunBatchCommand(const QStringList& arguments) {
-  BatchCommand command;
-  try {
-    command = ParseBatchArguments(arguments, QThread::idealThreadCount());
-  } catch (const UsageError& error) {
-    return ReportUsageError(error);
-  }
+int Run(const QStringList& arguments) {
+  const BatchCommand command = ParseBatchArguments(arguments, QThread::idealThreadCount());
   switch (command.action) {
     case BatchAction::ShowHelp:
       std::fputs(batch_messages::Usage().c_str(), stdout);
@@ -86,24 +137,31 @@ int RunBatchCommand(const QStringList& arguments) {
     case BatchAction::ShowVersion:
       std::printf("%s\n", batch_messages::Version().c_str());
       return kExitSuccess;
-    case BatchAction::Run:
     case BatchAction::ListPairs:
+      ListPairs(command.pairList);
+      return kExitSuccess;
+    case BatchAction::Run:
       break;
   }
+  return MakeBatch(command.options);
+}
+
+}  // namespace
+
+int RunBatchCommand(int& argc, char** argv) {
   try {
-    if (command.action == BatchAction::ListPairs) {
-      ListPairs(command.pairList);
-    } else {
-      MakeBatch(command.options);
-    }
+    CheckArgumentsAreUtf8(argc, argv);
+    const QGuiApplication application(argc, argv);
+    return Run(QGuiApplication::arguments());
   } catch (const UsageError& error) {
-    // Arguments that could only be judged with the font: a tier without pairs.
-    return ReportUsageError(error);
-  } catch (const Error& error) {
-    ReportError(error.what());
+    // Also arguments that could only be judged with the font: a tier without pairs.
+    Report(error.what());
+    std::fprintf(stderr, "%s\n", batch_messages::kSeeHelp);
+    return kExitBadArguments;
+  } catch (...) {
+    Report(batch_messages::Failure(std::current_exception()));
     return kExitFailure;
   }
-  return kExitSuccess;
 }
 
 }  // namespace kestrune

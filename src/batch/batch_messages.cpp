@@ -1,11 +1,16 @@
 #include "batch_messages.h"
 
+#include <cstring>
+#include <limits>
+#include <new>
 #include <vector>
 
 #include "batch_options.h"
+#include "batch_runner.h"
 #include "character_sets.h"
 #include "paper.h"
 #include "puzzle/builtin_pairs.h"
+#include "puzzle/error.h"
 #include "puzzle/page_sizes.h"
 #include "sheet_texts.h"
 
@@ -15,6 +20,9 @@ namespace {
 
 // Appended in place: GCC 12 reports a false -Wrestrict on "'" + std::string in optimised builds.
 std::string Quoted(const QString& value) { return std::string(1, '\'').append(value.toStdString()).append(1, '\''); }
+
+// The system's own words for an errno value: "No space left on device".
+std::string Reason(int systemError) { return std::strerror(systemError); }
 
 // "a, b, c or d".
 std::string EnglishList(const std::vector<std::string>& items) {
@@ -57,6 +65,10 @@ std::string DifficultyList() {
   });
 }
 
+// How messages name an output file and its option.
+const char* RoleName(OutputFileRole role) { return role == OutputFileRole::Key ? "key" : "PDF"; }
+const char* RoleOption(OutputFileRole role) { return role == OutputFileRole::Key ? "--key" : "--pdf"; }
+
 // The pairs for --help, two to a line: "nu-me (ぬ/め, default), colon (:/;),".
 std::string PairHelp(const char* indent) {
   std::string help;
@@ -71,7 +83,8 @@ std::string PairHelp(const char* indent) {
 }  // namespace
 
 std::string BadCount(const QString& value) {
-  return "--count must be a whole number of at least 1, not " + Quoted(value);
+  return "--count must be a whole number from 1 to " + std::to_string(std::numeric_limits<std::int32_t>::max()) +
+         ", not " + Quoted(value);
 }
 
 std::string BadSize(const QString& value) {
@@ -90,14 +103,6 @@ std::string BadJobs(const QString& value) {
   return "--jobs must be a whole number of at least 1, not " + Quoted(value);
 }
 
-std::string NoSuchDirectory(const QString& directory) {
-  return "output directory " + Quoted(directory) + " does not exist";
-}
-
-std::string UnwritableDirectory(const QString& directory) {
-  return "output directory " + Quoted(directory) + " is not writable";
-}
-
 std::string UnexpectedArgument(const QString& argument) {
   return "unexpected argument " + Quoted(argument);
 }
@@ -108,7 +113,7 @@ std::string UnknownCharacterSet(const QString& value) {
 
 std::string CannotReadCharacters(const QString& path) { return "cannot read characters from " + Quoted(path); }
 
-std::string NotUtf8(const QString& path) { return Quoted(path) + " is not UTF-8 text"; }
+std::string FileNotUtf8(const QString& path) { return Quoted(path) + " is not UTF-8 text"; }
 
 std::string BadTop(const QString& value) {
   return "--top must be a whole number of at least 1, not " + Quoted(value);
@@ -129,6 +134,69 @@ std::string BadPaper(const QString& value) {
 
 std::string NeedsPdf(const QString& option) { return "--" + option.toStdString() + " needs --pdf"; }
 
+std::string NotUtf8(int argument) { return "argument " + std::to_string(argument) + " is not valid UTF-8"; }
+
+std::string NotADirectory(const QString& directory) {
+  return "output directory " + Quoted(directory) + " is not a directory";
+}
+
+std::string UnwritableDirectory(const QString& directory, int systemError) {
+  return "output directory " + Quoted(directory) + " is not writable: " + Reason(systemError);
+}
+
+std::string CannotCreateDirectory(const QString& directory, int systemError) {
+  return "cannot create output directory " + Quoted(directory) + ": " + Reason(systemError);
+}
+
+std::string CannotListDirectory(const QString& directory, int systemError) {
+  return "cannot list output directory " + Quoted(directory) + ": " + Reason(systemError);
+}
+
+std::string EmptyOutputName(OutputFileRole role) {
+  return std::string(RoleOption(role)) + " needs a file name ('-' for standard output)";
+}
+
+std::string UnusableOutput(OutputFileRole role, const QString& path, int systemError) {
+  return "cannot write " + std::string(RoleName(role)) + " " + Quoted(path) + ": " + Reason(systemError);
+}
+
+std::string NameTaken(const QString& path) { return Quoted(path) + " already exists; --overwrite replaces it"; }
+
+std::string CannotCreate(const QString& path, int systemError) {
+  return "cannot create " + Quoted(path) + ": " + Reason(systemError);
+}
+
+std::string CannotWrite(const QString& path, int systemError) {
+  return "cannot write " + Quoted(path) + ": " + Reason(systemError);
+}
+
+std::string CannotStartWorkers(const std::string& reason) { return "cannot start a worker thread: " + reason; }
+
+std::string Interrupted(std::size_t saved, std::size_t count) {
+  return "interrupted after " + std::to_string(saved) + " of " + std::to_string(count) + " pages";
+}
+
+std::string Failure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const FileError& error) {
+    return error.Step() == FileStep::Create ? CannotCreate(error.Path(), error.SystemError())
+                                            : CannotWrite(error.Path(), error.SystemError());
+  } catch (const OutOfMemoryError&) {
+    return kOutOfMemory;
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  } catch (const JpegError& error) {
+    return "cannot encode a page: libjpeg error #" + std::to_string(error.MessageCode());
+  } catch (const NoWorkerThread& error) {
+    return CannotStartWorkers(error.code().message());
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "unexpected failure";
+  }
+}
+
 std::string Usage() {
   return R"(Usage: kestrune-batch [options]
 Makes find-the-odd-one puzzle pages as JPEG files, the same pages as the
@@ -141,11 +209,16 @@ Kestrune window, and optionally an answer key saying where each odd cell is.
          PairHelp("                   ") + R"(
   --base TEXT      custom base text, with --odd instead of --pair
   --odd TEXT       custom odd text, with --base
-  --out DIR        directory for the pages (default: the current one)
+  --out DIR        directory for the pages, made with its parents when missing
+                   (default: the current one)
   --seed S         random seed 0..4294967295 (default: from the clock);
                    the same seed, size and pair give the same pages
-  --jobs J         pages made at once (default: the number of cores)
-  --key FILE       write the answer key as CSV to FILE ('-': standard output)
+  --jobs J         pages made at once (default, and at most: the number of
+                   cores; more would only wait for each other)
+  --key FILE       write the answer key as CSV to FILE ('-': standard output;
+                   a FIFO or a device is written into)
+  --overwrite      replace files already under the names of the pages, the key
+                   or the PDF
   --list-pairs     make no pages but print, as CSV, the pairs of characters
                    drawn most alike in the page font: base, odd, the pixels
                    they differ in (fewest first), and their code points
@@ -173,8 +246,15 @@ Kestrune window, and optionally an answer key saying where each odd cell is.
 
 One page is named kestrune<month><day><hour><minute><second>.jpg from the
 local time at the start; with several pages a counter goes before .jpg
-(kestrune0303090507-0001.jpg, ...). Progress goes to standard error when it is
-a terminal.
+(kestrune0303090507-0001.jpg, ...). Without --overwrite nothing is replaced:
+if any of those names, or the key's, is taken, nothing is made (status 2), and
+a page whose name another program takes meanwhile fails the batch (status 1).
+Ctrl-C (SIGINT) or SIGTERM stops after the pages in hand, writes the key for
+the pages made and exits with 130 or 143. Progress goes to standard error when
+it is a terminal.
+
+Exit status: 0 all pages made, 1 a page or the key could not be made, 2 bad
+arguments (nothing written), 130 and 143 stopped by SIGINT and SIGTERM.
 )";
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
+#include <exception>
 #include <string>
 
 #include "difficulty.h"
+#include "output_file.h"
 
-// The batch tool's own texts: how it reports bad arguments and its help.
-// Failures while making pages carry the core's texts (puzzle/messages.h).
+// The batch tool's own texts, English, one line each: bad arguments, failures
+// with the system's reason, and its help. The core's errors carry the
+// window's texts; Failure() says the same facts in these words.
 namespace kestrune::batch_messages {
 
 inline constexpr char kProgramName[] = "kestrune-batch";
@@ -17,24 +21,40 @@ inline constexpr char kFromWithoutPairs[] = "--from goes with --list-pairs or --
 inline constexpr char kDifficultyWithTexts[] = "--difficulty chooses the pairs: no --pair, --base or --odd";
 inline constexpr char kTopWithoutListPairs[] = "--top goes with --list-pairs";
 inline constexpr char kPdfIsTheKey[] = "--pdf and --key must name different files";
+inline constexpr char kOutOfMemory[] = "out of memory";
 
 std::string BadCount(const QString& value);      // --count below 1 or not a number
 std::string BadSize(const QString& value);       // --size other than 512, 768, 1024
 std::string UnknownPair(const QString& value);
 std::string BadSeed(const QString& value);
 std::string BadJobs(const QString& value);
-std::string NoSuchDirectory(const QString& directory);
-std::string UnwritableDirectory(const QString& directory);
 std::string UnexpectedArgument(const QString& argument);
 std::string UnknownCharacterSet(const QString& value);  // --from
 std::string CannotReadCharacters(const QString& path);  // --from @FILE
-std::string NotUtf8(const QString& path);               // --from @FILE
+std::string FileNotUtf8(const QString& path);           // --from @FILE
 std::string BadTop(const QString& value);               // --top below 1 or not a number
 std::string UnknownDifficulty(const QString& value);
 // --difficulty and --from that leave no pair.
 std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& from);
 std::string BadPaper(const QString& value);     // --paper other than a4, letter
 std::string NeedsPdf(const QString& option);    // a worksheet option without --pdf
+std::string NotUtf8(int argument);               // its place on the command line, from 1
+
+std::string NotADirectory(const QString& directory);  // --out names something else
+std::string UnwritableDirectory(const QString& directory, int systemError);
+std::string CannotCreateDirectory(const QString& directory, int systemError);
+std::string CannotListDirectory(const QString& directory, int systemError);
+std::string EmptyOutputName(OutputFileRole role);
+std::string UnusableOutput(OutputFileRole role, const QString& path, int systemError);
+std::string NameTaken(const QString& path);      // a page's, the key's or the PDF's name, without --overwrite
+
+std::string CannotCreate(const QString& path, int systemError);
+std::string CannotWrite(const QString& path, int systemError);
+std::string CannotStartWorkers(const std::string& reason);
+std::string Interrupted(std::size_t saved, std::size_t count);
+
+// What went wrong, for any exception that ended a batch.
+std::string Failure(const std::exception_ptr& failure);
 
 std::string Usage();    // --help
 std::string Version();  // --version

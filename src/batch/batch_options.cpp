@@ -8,6 +8,8 @@
 
 #include "batch_messages.h"
 #include "character_sets.h"
+#include "output_file.h"
+#include "output_directory.h"
 #include "paper.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
@@ -56,12 +58,6 @@ bool SameFile(const QString& a, const QString& b) {
   return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
-void CheckOutputDirectory(const QString& directory) {
-  const QFileInfo info(directory.isEmpty() ? QStringLiteral(".") : directory);
-  if (!info.isDir()) throw UsageError(text::NoSuchDirectory(directory));
-  if (!info.isWritable()) throw UsageError(text::UnwritableDirectory(directory));
-}
-
 // A built-in set by name, or "@FILE": the characters of a UTF-8 file.
 std::vector<char32_t> CharactersFrom(const QString& value) {
   if (!value.startsWith(u'@')) {
@@ -77,13 +73,13 @@ std::vector<char32_t> CharactersFrom(const QString& value) {
   // Stateless: a sequence cut short at the end is an error too.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString characters = utf8.decode(bytes);
-  if (utf8.hasError()) throw UsageError(text::NotUtf8(path));
+  if (utf8.hasError()) throw UsageError(text::FileNotUtf8(path));
   return CharactersOf(characters);
 }
 
 }  // namespace
 
-BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) {
+BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
   QCommandLineParser parser;
   const QCommandLineOption count("count", {}, "N");
   const QCommandLineOption size("size", {}, "S");
@@ -102,10 +98,11 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
   const QCommandLineOption title("title", {}, "TEXT");
   const QCommandLineOption noAnswers("no-answers");
   const QCommandLineOption paper("paper", {}, "P");
+  const QCommandLineOption overwrite("overwrite");
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
-  parser.addOptions({count, size, pair, base, odd, out, seed, jobs, key, listPairs, from, top, difficulty, pdf, title,
-                     noAnswers, paper, help, version});
+  parser.addOptions({count, size, pair, base, odd, out, seed, jobs, key, overwrite, listPairs, from, top, difficulty,
+                     pdf, title, noAnswers, paper, help, version});
   if (!parser.parse(arguments)) throw UsageError(parser.errorText().toStdString());
 
   BatchCommand command;
@@ -152,7 +149,8 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
     throw UsageError(text::kFromWithoutPairs);
   }
   if (parser.isSet(seed)) options.seed = Seed(parser.value(seed));
-  options.jobs = parser.isSet(jobs) ? AtLeastOne(parser.value(jobs), text::BadJobs) : defaultJobs;
+  // More workers than cores would only take turns.
+  options.jobs = parser.isSet(jobs) ? std::min(AtLeastOne(parser.value(jobs), text::BadJobs), cores) : cores;
   if (parser.isSet(key)) options.keyPath = parser.value(key);
   if (parser.isSet(pdf)) options.pdfPath = parser.value(pdf);
   for (const QCommandLineOption* pdfOnly : {&title, &noAnswers, &paper}) {
@@ -165,8 +163,11 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int defaultJobs) 
     options.worksheet.paper = parser.isSet(paper) ? PaperSize(parser.value(paper)) : LocalePaper().size;
     options.writePages = parser.isSet(out);
   }
+  options.overwrite = parser.isSet(overwrite);
   options.outDirectory = parser.value(out);
   if (options.writePages) CheckOutputDirectory(options.outDirectory);
+  if (options.keyPath) CheckOutputFile(OutputFileRole::Key, *options.keyPath, options.outDirectory);
+  if (options.pdfPath) CheckOutputFile(OutputFileRole::Pdf, *options.pdfPath, options.outDirectory);
   return command;
 }
 

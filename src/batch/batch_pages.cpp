@@ -1,20 +1,21 @@
 #include "batch_pages.h"
 
-#include "batch_runner.h"
 #include "puzzle/save_jpeg.h"
 
 namespace kestrune {
 
-void MakeBatchPages(const BatchPlan& plan, int jobs, const std::function<void(std::size_t done)>& pageDone) {
+PagesMade MakeBatchPages(const BatchPlan& plan, int jobs, ExistingFile existing,
+                         const std::function<void(std::size_t done)>& pageDone,
+                         const std::function<bool()>& stopRequested) {
   const PageWork work{
       [&](std::size_t index) {
-        const BatchPage& page = plan.pages[index];
+        const BatchPage page = plan.Page(index);
         return plan.pairs.Drawing(page.pair).Compose(plan.size, plan.size, page.plan);
       },
       plan.pairs.DrawOnAnyThread(),
-      [&](std::size_t index, const QImage& page) { SaveJpeg(page, plan.pages[index].path); },
+      [&](std::size_t index, const QImage& page) { SaveJpeg(page, plan.Page(index).path, existing); },
   };
-  RunPages(plan.pages.size(), jobs, work, pageDone);
+  return RunPages(static_cast<std::size_t>(plan.count), jobs, work, pageDone, stopRequested);
 }
 
 }  // namespace kestrune

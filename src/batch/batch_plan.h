@@ -2,8 +2,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <optional>
 
 #include "batch_options.h"
 #include "page_pairs.h"
@@ -17,20 +18,27 @@ struct BatchPage {
   std::size_t pair = 0;  // which of the batch's pairs it shows
 };
 
-// Everything about a batch that is decided before any page is drawn. The
-// random draws are taken here in page order, each page's pair's (with a
-// difficulty) and then its odd cell's: the pages come out the same whichever
-// thread makes which.
+// Everything about a batch that is decided before any page is drawn. Page n
+// is worked out when it is made, from the draws that follow n pages' draws
+// from RandomSource(seed): with a difficulty first its pair's, then its odd
+// cell's. So the pages come out the same whichever thread makes which, and
+// the plan is as small for 2^31 - 1 pages as for one.
 struct BatchPlan {
   std::int32_t size = 0;
   std::uint32_t seed = 0;
-  std::vector<BatchPage> pages;
-  PagePairs pairs;  // the texts pages show, drawn ready
+  std::int32_t count = 0;
+  QString directory;
+  QDateTime startTime;     // names every page
+  bool writePages = true;  // false: the pages have no path (a PDF alone)
+  PagePairs pairs;         // the texts pages show, drawn ready
+
+  // Page `index`, from 0.
+  BatchPage Page(std::size_t index) const;
 };
 
-// Plans every page from RandomSource(seed) in page order: its pair from
-// `pairs` (PagePairs::Draw), then its odd cell. Throws Error("ゼロによる除算")
-// like the window's Generate.
+// Plans a batch of `options` whose pages show `pairs` (PagePairs::Draw picks
+// a page's). Throws Error("ゼロによる除算") like the window's Generate, for
+// any pair, before any page.
 BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,
                     const PagePairs& pairs);
 
@@ -39,5 +47,10 @@ BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDate
 // pages of a batch never overwrite each other.
 QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index,
                       std::int32_t count);
+
+// The page index whose file name (no directory) `fileName` is, if it is one
+// of the batch's.
+std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime,
+                                           std::int32_t count);
 
 }  // namespace kestrune

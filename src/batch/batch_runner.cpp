@@ -1,19 +1,21 @@
 #include "batch_runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <exception>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace kestrune {
 
 namespace {
+
+// How often the calling thread looks at the stop request while it waits: a
+// signal handler may set it but cannot wake anybody.
+constexpr auto kStopPollInterval = std::chrono::milliseconds(50);
 
 struct DrawnPage {
   std::size_t index;
@@ -22,14 +24,15 @@ struct DrawnPage {
 
 class Pipeline {
  public:
-  Pipeline(std::size_t count, std::size_t workers, const PageWork& work)
-      : count_(count), queueLimit_(workers), work_(work) {}
+  Pipeline(std::size_t count, std::size_t workers, const PageWork& work, const std::function<bool()>& stopRequested)
+      : count_(count), queueLimit_(workers), work_(work), stopRequested_(stopRequested) {}
 
-  // A worker's loop: take a page, make or save it, until none is left or a
-  // page has failed.
+  // A worker's loop: take a page, make or save it, until none is left or the
+  // work has stopped.
   void Work() {
     while (std::optional<DrawnPage> next = Next()) {
-      if (!Attempt([&] { work_.save(next->index, next->page); })) break;
+      const std::size_t index = next->index;
+      if (!Attempt(index, [&] { work_.save(index, next->page); })) break;
       next.reset();  // the raster goes before the count says the page is done
       const std::lock_guard lock(mutex_);
       ++done_;
@@ -38,17 +41,21 @@ class Pipeline {
   }
 
   // The calling thread's loop: draw pages when drawing must stay here, report
-  // progress, and return once every page is done or a failure has stopped the
-  // work.
+  // progress, and return once every page is done or the work has stopped.
   void Drive(const std::function<void(std::size_t)>& pageDone) {
     std::size_t reported = 0;
     std::unique_lock lock(mutex_);
     while (done_ < count_ && !failure_) {
+      if (stopRequested_()) {
+        stopped_ = true;
+        changed_.notify_all();
+        break;
+      }
       if (!work_.drawOnAnyThread && drawn_ < count_ && ready_.size() < queueLimit_) {
         const std::size_t index = drawn_++;
         lock.unlock();
         QImage page;
-        const bool drawn = Attempt([&] { page = work_.draw(index); });
+        const bool drawn = Attempt(index, [&] { page = work_.draw(index); });
         lock.lock();
         if (drawn) ready_.push_back({index, std::move(page)});
         changed_.notify_all();
@@ -57,36 +64,45 @@ class Pipeline {
       if (reported != done_) {
         reported = done_;
         lock.unlock();
-        Attempt([&] { pageDone(reported); });
+        Attempt(std::nullopt, [&] { pageDone(reported); });
         lock.lock();
         continue;
       }
-      changed_.wait(lock);
+      changed_.wait_for(lock, kStopPollInterval);
     }
     const std::size_t done = done_;
-    const bool failed = static_cast<bool>(failure_);
+    const bool finished = done == count_;
     lock.unlock();
-    if (!failed && reported != done) Attempt([&] { pageDone(done); });
+    if (finished && reported != done) Attempt(std::nullopt, [&] { pageDone(done); });
   }
 
-  void RethrowFailure() const {
-    if (failure_) std::rethrow_exception(failure_);
+  // Once every thread has stopped.
+  PagesMade Result() {
+    PagesMade made{work_.drawOnAnyThread ? taken_ : drawn_, std::move(unsaved_), failure_};
+    for (const DrawnPage& left : ready_) made.unsaved.push_back(left.index);
+    std::sort(made.unsaved.begin(), made.unsaved.end());
+    return made;
   }
 
  private:
   // The next page to save: drawn here when any thread may draw, else taken
-  // from the pages the calling thread has drawn.
+  // from the pages the calling thread has drawn, which are saved even after a
+  // stop request.
   std::optional<DrawnPage> Next() {
     std::unique_lock lock(mutex_);
     if (work_.drawOnAnyThread) {
-      if (failure_ || taken_ == count_) return std::nullopt;
+      if (failure_ || stopped_ || taken_ == count_) return std::nullopt;
+      if (stopRequested_()) {
+        stopped_ = true;
+        return std::nullopt;
+      }
       const std::size_t index = taken_++;
       lock.unlock();
       QImage page;
-      if (!Attempt([&] { page = work_.draw(index); })) return std::nullopt;
+      if (!Attempt(index, [&] { page = work_.draw(index); })) return std::nullopt;
       return DrawnPage{index, std::move(page)};
     }
-    changed_.wait(lock, [this] { return failure_ || !ready_.empty() || taken_ == count_; });
+    changed_.wait(lock, [this] { return failure_ || stopped_ || !ready_.empty() || taken_ == count_; });
     if (failure_ || ready_.empty()) return std::nullopt;
     DrawnPage next = std::move(ready_.front());
     ready_.pop_front();
@@ -95,16 +111,17 @@ class Pipeline {
     return next;
   }
 
-  // Runs `step`; on an exception keeps the first one and wakes everybody up
-  // to stop.
+  // Runs `step` for page `index` (none: not a page's step); on an exception
+  // keeps the first one, marks the page unsaved and wakes everybody up to stop.
   template <typename Step>
-  bool Attempt(Step&& step) {
+  bool Attempt(std::optional<std::size_t> index, Step&& step) {
     try {
       step();
       return true;
     } catch (...) {
       const std::lock_guard lock(mutex_);
       if (!failure_) failure_ = std::current_exception();
+      if (index) unsaved_.push_back(*index);
       changed_.notify_all();
       return false;
     }
@@ -113,6 +130,7 @@ class Pipeline {
   const std::size_t count_;
   const std::size_t queueLimit_;
   const PageWork& work_;
+  const std::function<bool()>& stopRequested_;
 
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -120,30 +138,33 @@ class Pipeline {
   std::size_t drawn_ = 0;        // pages drawn by the calling thread
   std::size_t taken_ = 0;        // pages taken by workers
   std::size_t done_ = 0;         // pages saved
+  bool stopped_ = false;         // a stop was requested: no new pages
+  std::vector<std::size_t> unsaved_;
   std::exception_ptr failure_;
 };
 
 }  // namespace
 
-void RunPages(std::size_t count, int jobs, const PageWork& work,
-              const std::function<void(std::size_t done)>& pageDone) {
-  if (count == 0) return;
+PagesMade RunPages(std::size_t count, int jobs, const PageWork& work,
+                   const std::function<void(std::size_t done)>& pageDone,
+                   const std::function<bool()>& stopRequested) {
+  if (count == 0) return {};
   const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), 1, count);
-  Pipeline pipeline(count, workers, work);
+  Pipeline pipeline(count, workers, work, stopRequested);
   std::vector<std::thread> threads;
   threads.reserve(workers);
   for (std::size_t i = 0; i < workers; ++i) {
     try {
       threads.emplace_back([&pipeline] { pipeline.Work(); });
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
       // Out of threads (a process limit, say): go on with those there are.
-      if (threads.empty()) throw;
+      if (threads.empty()) return {0, {}, std::make_exception_ptr(NoWorkerThread(error.code()))};
       break;
     }
   }
   pipeline.Drive(pageDone);
   for (std::thread& thread : threads) thread.join();
-  pipeline.RethrowFailure();
+  return pipeline.Result();
 }
 
 }  // namespace kestrune

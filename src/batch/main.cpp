@@ -1,4 +1,5 @@
-#include <QGuiApplication>
+#include <QByteArray>
+#include <QtGlobal>
 
 #include "batch_command.h"
 #include "puzzle/page_memory.h"
@@ -7,8 +8,7 @@
 int main(int argc, char** argv) {
   // Headless: fonts need an application object, not a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  const QGuiApplication application(argc, argv);
   kestrune::IgnoreFileSizeSignal();
   kestrune::KeepFreedPageMemory();
-  return kestrune::RunBatchCommand(QGuiApplication::arguments());
+  return kestrune::RunBatchCommand(argc, argv);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <stdexcept>
+
+#include "messages.h"
 
 namespace kestrune {
 
@@ -9,6 +12,48 @@ namespace kestrune {
 class Error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The step of saving a file that the system refused.
+enum class FileStep {
+  Create,  // the file, or its name, could not be made
+  Write,   // its bytes could not all be written
+};
+
+// A file the system would not let the program save. The window shows what();
+// the batch tool reports the same facts in its own words with the reason.
+class FileError : public Error {
+ public:
+  FileError(FileStep step, const QString& path, int systemError)
+      : Error(step == FileStep::Create ? messages::CannotCreateFile(path) : messages::CannotWriteFile(path)),
+        step_(step),
+        path_(path),
+        systemError_(systemError) {}
+
+  FileStep Step() const { return step_; }
+  const QString& Path() const { return path_; }
+  int SystemError() const { return systemError_; }  // the errno value
+
+ private:
+  FileStep step_;
+  QString path_;
+  int systemError_;
+};
+
+// Memory for a page, or for encoding it, could not be had.
+class OutOfMemoryError : public Error {
+ public:
+  OutOfMemoryError() : Error(messages::kOutOfMemory) {}
+};
+
+// libjpeg gave up on a page.
+class JpegError : public Error {
+ public:
+  explicit JpegError(int messageCode) : Error(messages::JpegError(messageCode)), messageCode_(messageCode) {}
+  int MessageCode() const { return messageCode_; }
+
+ private:
+  int messageCode_;
 };
 
 }  // namespace kestrune

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <new>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "error.h"
-#include "messages.h"
 #include "page_raster.h"
 
 namespace kestrune {
@@ -52,6 +50,52 @@ struct RowBands {
   void* context;
 };
 
+// libjpeg's output goes into a vector that grows as it fills. (jpeg_mem_dest
+// will not do: after an error its caller's pointer may be a buffer it has
+// already freed, and freeing that crashed a batch that ran out of memory.)
+struct VectorDestination {
+  jpeg_destination_mgr base;
+  std::vector<std::uint8_t>* bytes;
+};
+
+constexpr std::size_t kFirstOutputBytes = std::size_t{64} * 1024;
+
+// False when memory ran out: the exception must not cross libjpeg's C frames.
+bool Resize(std::vector<std::uint8_t>& bytes, std::size_t size) noexcept {
+  try {
+    bytes.resize(size);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// Gives libjpeg the part of the vector from `used` on, or fails as libjpeg
+// does when it has no memory. Nothing with a destructor lives in this frame.
+void OfferOutput(j_compress_ptr info, std::size_t used, std::size_t size) {
+  auto& destination = *reinterpret_cast<VectorDestination*>(info->dest);
+  if (!Resize(*destination.bytes, size)) {
+    info->err->msg_code = JERR_OUT_OF_MEMORY;
+    info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+  }
+  destination.base.next_output_byte = destination.bytes->data() + used;
+  destination.base.free_in_buffer = size - used;
+}
+
+void StartOutput(j_compress_ptr info) { OfferOutput(info, 0, kFirstOutputBytes); }
+
+// Called when the whole vector is full: twice the room.
+boolean GrowOutput(j_compress_ptr info) {
+  const std::size_t used = reinterpret_cast<VectorDestination*>(info->dest)->bytes->size();
+  OfferOutput(info, used, 2 * used);
+  return TRUE;
+}
+
+void FinishOutput(j_compress_ptr info) {
+  auto& destination = *reinterpret_cast<VectorDestination*>(info->dest);
+  destination.bytes->resize(destination.bytes->size() - destination.base.free_in_buffer);
+}
+
 // One band is the height of a colour-subsampled block row.
 constexpr int kBandRows = 16;
 // Compress's own code for a band that could not be made.
@@ -59,10 +103,10 @@ constexpr int kNoMemoryForBand = -1;
 
 // Only plain C data lives in this frame, so the longjmp skips no destructor.
 // Returns 0 on success, else libjpeg's message code.
-int Compress(RowBands rows, int width, int height, unsigned char** output,
-             unsigned long* outputSize) {
+int Compress(RowBands rows, int width, int height, std::vector<std::uint8_t>* output) {
   jpeg_compress_struct info;
   ErrorManager errors;
+  VectorDestination destination{{nullptr, 0, StartOutput, GrowOutput, FinishOutput}, output};
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = ExitOnError;
   errors.base.emit_message = DiscardMessage;
@@ -73,7 +117,7 @@ int Compress(RowBands rows, int width, int height, unsigned char** output,
     return code == 0 ? kNoMemoryForBand : code;
   }
   jpeg_create_compress(&info);
-  jpeg_mem_dest(&info, output, outputSize);
+  info.dest = &destination.base;
   ApplyPageSettings(info, width, height);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
@@ -98,13 +142,11 @@ int Compress(RowBands rows, int width, int height, unsigned char** output,
 }
 
 std::vector<std::uint8_t> Encode(RowBands rows, int width, int height) {
-  unsigned char* output = nullptr;
-  unsigned long outputSize = 0;
-  const int code = Compress(rows, width, height, &output, &outputSize);
-  const std::unique_ptr<unsigned char, decltype(&std::free)> owned(output, &std::free);
-  if (code == kNoMemoryForBand) throw std::bad_alloc();
-  if (code != 0) throw Error(messages::JpegError(code));
-  return {output, output + outputSize};
+  std::vector<std::uint8_t> output;
+  const int code = Compress(rows, width, height, &output);
+  if (code == kNoMemoryForBand || code == JERR_OUT_OF_MEMORY) throw std::bad_alloc();
+  if (code != 0) throw JpegError(code);
+  return output;
 }
 
 struct PackedRows {

@@ -1,14 +1,13 @@
 #include "page_raster.h"
 
 #include "error.h"
-#include "messages.h"
 
 namespace kestrune {
 
 QImage AllocatePageRaster(int width, int height) {
   if (width <= 0 || height <= 0) return {};
   QImage raster(width, height, kPageFormat);
-  if (raster.isNull()) throw Error(messages::kOutOfMemory);
+  if (raster.isNull()) throw OutOfMemoryError();
   return raster;
 }
 

@@ -11,7 +11,7 @@ inline constexpr QRgb kWhite = 0xffffffff;
 inline constexpr QRgb kBlack = 0xff000000;
 
 // A raster of the page format with undefined contents, or a null one for a
-// size without pixels. Throws Error(messages::kOutOfMemory) when it cannot be
+// size without pixels. Throws OutOfMemoryError ("メモリが足りません") when it cannot be
 // had: memory ran out, or Qt refuses the size as too large. Every raster a
 // page is made of comes from here, so no caller writes into a null image.
 QImage AllocatePageRaster(int width, int height);

@@ -2,10 +2,13 @@
 
 namespace kestrune {
 
+PuzzlePlan PlanOddCell(const GridLayout& layout, RandomSource& random) {
+  return {layout, random.Draw(static_cast<std::uint32_t>(layout.CellCount()))};
+}
+
 PuzzlePlan PlanPuzzle(TextSize base, TextSize odd, std::int32_t pageWidth,
                       std::int32_t pageHeight, RandomSource& random) {
-  const GridLayout layout = ComputeGridLayout(base, odd, pageWidth, pageHeight);
-  return {layout, random.Draw(static_cast<std::uint32_t>(layout.CellCount()))};
+  return PlanOddCell(ComputeGridLayout(base, odd, pageWidth, pageHeight), random);
 }
 
 }  // namespace kestrune

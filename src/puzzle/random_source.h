@@ -13,14 +13,19 @@ class RandomSource {
 
   // Advances the state, then maps it onto [0, n); always 0 for n == 0.
   std::uint32_t Draw(std::uint32_t n) {
-    state_ = state_ * kMultiplier + 1u;
+    state_ = state_ * kMultiplier + kIncrement;
     return static_cast<std::uint32_t>((std::uint64_t{state_} * n) >> 32);
   }
 
   std::uint32_t State() const { return state_; }
 
+  // Moves on as `draws` draws would, in O(log draws) steps, so that page n of
+  // a batch is planned without drawing for the pages before it.
+  void Skip(std::uint64_t draws);
+
  private:
   static constexpr std::uint32_t kMultiplier = 134775813u;  // 0x08088405
+  static constexpr std::uint32_t kIncrement = 1u;
   std::uint32_t state_;
 };
 

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
+#include <algorithm>
 
-#include "puzzle/error.h"
-#include "puzzle/messages.h"
+#include "key_fixture.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
@@ -51,10 +49,10 @@ int DrawnDifference(const PuzzleTexts& texts, int width = 2 * test::kDrawnOrigin
 
 TEST(AnswerKey, HeaderThenOneLinePerPage) {
   const BatchPlan plan = PlanOf({",", "\""}, 2);
-  const GridLayout& layout = plan.pages[0].plan.layout;
+  const GridLayout& layout = plan.Page(0).plan.layout;
   QStringList expected{
       "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed,differing_pixels"};
-  for (const BatchPage& page : plan.pages) {
+  for (const BatchPage& page : AllPages(plan)) {
     const auto index = static_cast<std::int32_t>(page.plan.oddIndex);
     const CellOrigin origin = layout.Origin(index / layout.columnCount, index % layout.columnCount);
     expected << QStringLiteral("%1,512,\",\",\"\"\"\",%2,%3,%4,%5,%6,%7,%8,5,%9")
@@ -68,13 +66,38 @@ TEST(AnswerKey, HeaderThenOneLinePerPage) {
                     .arg(origin.y)
                     .arg(DrawnDifference({",", "\""}));
   }
-  EXPECT_EQ(QString::fromUtf8(AnswerKeyCsv(plan)), expected.join("\r\n") + "\r\n");
+  EXPECT_EQ(QString::fromUtf8(WholeKey(plan)), expected.join("\r\n") + "\r\n");
+}
+
+// Only pages that were saved are in the key, in page order, however long it is.
+TEST(AnswerKey, OnlyTheSavedPagesAreListed) {
+  const BatchPlan plan = PlanOf({"ぬ", "め"}, 20000);
+  const struct {
+    const char* what;
+    PagesMade made;
+  } cases[] = {
+      {"none started", {0, {}, {}}},
+      {"all saved", {20000, {}, {}}},
+      {"stopped part-way, some in hand lost", {12000, {3, 11998, 11999}, {}}},
+      {"the first page lost", {5, {0}, {}}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    const QStringList lines = QString::fromUtf8(KeyOf(plan, row.made)).split("\r\n");
+    ASSERT_EQ(static_cast<std::size_t>(lines.size()), row.made.SavedCount() + 2);  // header, pages, the empty rest
+    EXPECT_TRUE(lines.back().isEmpty());
+    std::size_t line = 1;
+    for (std::size_t index = 0; index < row.made.started; ++index) {
+      if (std::find(row.made.unsaved.begin(), row.made.unsaved.end(), index) != row.made.unsaved.end()) continue;
+      ASSERT_EQ(lines[static_cast<qsizetype>(line++)].section(u',', 0, 0), QFileInfo(plan.Page(index).path).fileName());
+    }
+  }
 }
 
 TEST(AnswerKey, APageWithoutCellsNamesNoOddCell) {
   const PuzzleTexts texts{QString(100, u'W'), "x"};
   const BatchPlan plan = PlanOf(texts, 1);
-  EXPECT_EQ(QString::fromUtf8(AnswerKeyCsv(plan)).split("\r\n").at(1),
+  EXPECT_EQ(QString::fromUtf8(WholeKey(plan)).split("\r\n").at(1),
             "kestrune0303090507.jpg,512," + QString(100, u'W') + ",x,0,21,0,,,,,5," +
                 QString::number(DrawnDifference(texts, 1000)));
 }
@@ -84,26 +107,7 @@ TEST(AnswerKey, DifferingPixelsAreLeftEmptyForTextsInShadesOfGrey) {
   options.texts = {"ぬ", "め"};
   const BatchPlan plan = PlanBatch(options, 5, QDateTime(QDate(2026, 3, 3), QTime(9, 5, 7)),
                                    PageDrawing(options.texts, SmoothPageFont()));
-  EXPECT_TRUE(QString::fromUtf8(AnswerKeyCsv(plan)).split("\r\n").at(1).endsWith(",5,"));
-}
-
-TEST(AnswerKey, FileIsWrittenWholeOrReportedBeforeAnyPage) {
-  QTemporaryDir directory;
-  const QString path = directory.filePath("key.csv");
-  AnswerKeyOutput key(path);
-  EXPECT_FALSE(QFile::exists(path));  // nothing under the name until it is whole
-  key.Write("file\r\n");
-  QFile written(path);
-  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-  EXPECT_EQ(written.readAll(), "file\r\n");
-
-  const QString missing = directory.filePath("no/such/key.csv");
-  try {
-    AnswerKeyOutput refused(missing);
-    ADD_FAILURE() << "no error";
-  } catch (const Error& error) {
-    EXPECT_EQ(error.what(), messages::CannotCreateFile(missing));
-  }
+  EXPECT_TRUE(QString::fromUtf8(WholeKey(plan)).split("\r\n").at(1).endsWith(",5,"));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "batch/batch_messages.h"
 #include "batch/character_sets.h"
@@ -55,9 +57,13 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--seed", "-1"}, text::BadSeed("-1")},
       {{"--seed", "4294967296"}, text::BadSeed("4294967296")},
       {{"--jobs", "0"}, text::BadJobs("0")},
-      {{"--out", "/no/such/directory"}, text::NoSuchDirectory("/no/such/directory")},
-      {{"--out", "/proc/1"}, text::UnwritableDirectory("/proc/1")},
-      {{"--out", "/etc/hostname"}, text::NoSuchDirectory("/etc/hostname")},
+      {{"--out", "/etc/hostname/pages"}, text::CannotCreateDirectory("/etc/hostname/pages", ENOTDIR)},
+      {{"--out", "/proc/1"}, text::UnwritableDirectory("/proc/1", EPERM)},
+      {{"--out", "/proc/1/pages"}, text::CannotCreateDirectory("/proc/1/pages", EPERM)},
+      {{"--out", "/etc/hostname"}, text::NotADirectory("/etc/hostname")},
+      {{"--out", QString(300, u'd')}, text::CannotCreateDirectory(QString(300, u'd'), ENAMETOOLONG)},
+      {{"--key", ""}, text::EmptyOutputName(OutputFileRole::Key)},
+      {{"--key", "/no/such/key.csv"}, text::UnusableOutput(OutputFileRole::Key, "/no/such/key.csv", ENOENT)},
       {{"--colour", "red"}, "Unknown option 'colour'."},
       {{"--count"}, "Missing value after '--count'."},
       {{"pages"}, text::UnexpectedArgument("pages")},
@@ -68,7 +74,7 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--paper", "a4"}, text::NeedsPdf("paper")},
       {{"--pdf", "out.pdf", "--key", "out.pdf"}, text::kPdfIsTheKey},
       {{"--pdf", "./out.pdf", "--key", "out.pdf"}, text::kPdfIsTheKey},
-      {{"--pdf", "w.pdf", "--out", "/no/such/directory"}, text::NoSuchDirectory("/no/such/directory")},
+      {{"--pdf", "w.pdf", "--out", "/etc/hostname/pages"}, text::CannotCreateDirectory("/etc/hostname/pages", ENOTDIR)},
   });
 }
 
@@ -84,6 +90,28 @@ TEST(BatchOptions, DefaultsAreOneNuMePageOf512HereOnEveryCore) {
   EXPECT_FALSE(options.keyPath);
   EXPECT_FALSE(options.pdfPath);
   EXPECT_TRUE(options.writePages);
+  EXPECT_FALSE(options.overwrite);
+}
+
+// More jobs than cores would only take turns.
+TEST(BatchOptions, JobsAreAtMostTheCores) {
+  const struct {
+    const char* jobs;
+    int expected;
+  } cases[] = {{"1", 1}, {"5", 5}, {"6", 6}, {"7", 6}, {"300", 6}, {"2147483647", 6}};
+  for (const auto& row : cases) EXPECT_EQ(Parse({"--jobs", row.jobs}).options.jobs, row.expected) << row.jobs;
+}
+
+// A missing output directory is accepted, and a key inside it, but only
+// made when the batch runs, after every check.
+TEST(BatchOptions, AMissingOutputDirectoryIsAcceptedNotMade) {
+  QTemporaryDir directory;
+  const QString out = directory.filePath("psp/pages");
+  const BatchOptions options = Parse({"--out", out, "--key", out + "/key.csv", "--overwrite"}).options;
+  EXPECT_EQ(options.outDirectory, out);
+  EXPECT_EQ(options.keyPath, out + "/key.csv");
+  EXPECT_TRUE(options.overwrite);
+  EXPECT_FALSE(QFileInfo::exists(directory.filePath("psp")));
 }
 
 TEST(BatchOptions, PairsByName) {
@@ -188,8 +216,8 @@ TEST(BatchOptions, BadListPairsArgumentsAreRefusedWithTheirMessage) {
       {{"--list-pairs", "--from", ""}, text::UnknownCharacterSet("")},
       {{"--list-pairs", "--from", "@" + missing}, text::CannotReadCharacters(missing)},
       {{"--list-pairs", "--from", "@" + directory.path()}, text::CannotReadCharacters(directory.path())},
-      {{"--list-pairs", "--from", "@" + latin1}, text::NotUtf8(latin1)},
-      {{"--list-pairs", "--from", "@" + cutShort}, text::NotUtf8(cutShort)},
+      {{"--list-pairs", "--from", "@" + latin1}, text::FileNotUtf8(latin1)},
+      {{"--list-pairs", "--from", "@" + cutShort}, text::FileNotUtf8(cutShort)},
       {{"--list-pairs", "--top", "0"}, text::BadTop("0")},
       {{"--list-pairs", "--top", "ten"}, text::BadTop("ten")},
       {{"--from", "kanji"}, text::kFromWithoutPairs},

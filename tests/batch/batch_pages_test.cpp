@@ -6,9 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <set>
 
-#include "batch/answer_key.h"
+#include "key_fixture.h"
 #include "puzzle/page_fixture.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/error.h"
@@ -50,12 +51,12 @@ TEST(BatchPages, TheKeyNamesTheOneCellThatDiffersOnEachPage) {
   for (const BuiltinPair& pair : kBuiltinPairs) {
     const PageDrawing drawing(pair.Texts(), PageFont(96));
     const BatchPlan plan = PlanOf(directory.path(), 3, seed++, drawing);
-    const QByteArray key = AnswerKeyCsv(plan);
-    for (std::size_t index = 0; index < plan.pages.size(); ++index) {
+    const QByteArray key = WholeKey(plan);
+    for (std::size_t index = 0; index < static_cast<std::size_t>(plan.count); ++index) {
       const QStringList fields = KeyFields(key, index);
       ASSERT_EQ(fields.size(), 13);
-      const GridLayout& drawn = plan.pages[index].plan.layout;
-      EXPECT_EQ(fields[0], QFileInfo(plan.pages[index].path).fileName());
+      const GridLayout& drawn = plan.Page(index).plan.layout;
+      EXPECT_EQ(fields[0], QFileInfo(plan.Page(index).path).fileName());
       EXPECT_EQ(fields.mid(1, 5), (QStringList{"512", pair.baseText, pair.oddText,
                                                QString::number(drawn.columnCount),
                                                QString::number(drawn.rowCount)}));
@@ -67,7 +68,7 @@ TEST(BatchPages, TheKeyNamesTheOneCellThatDiffersOnEachPage) {
 
       // The raster the page is encoded from, not the plan: the cells that
       // differ from the first plain cell are exactly the one the key names.
-      const QImage page = drawing.Compose(plan.size, plan.size, plan.pages[index].plan);
+      const QImage page = drawing.Compose(plan.size, plan.size, plan.Page(index).plan);
       const bool firstIsOdd = oddRow == 0 && oddColumn == 0;
       const QImage plain = Cell(page, drawn, 0, firstIsOdd ? 1 : 0);
       std::vector<std::pair<int, int>> differing;
@@ -100,12 +101,16 @@ TEST(BatchPages, EveryFileIsItsPageWhereverItIsDrawn) {
     ASSERT_EQ(drawing.DrawsOnAnyThread(), row.onAnyThread);
     const BatchPlan plan = PlanOf(directory.path(), 6, 2024, drawing);
     std::vector<std::size_t> progress;
-    MakeBatchPages(plan, 3, [&progress](std::size_t done) { progress.push_back(done); });
+    const PagesMade made = MakeBatchPages(
+        plan, 3, ExistingFile::Keep, [&progress](std::size_t done) { progress.push_back(done); },
+        [] { return false; });
+    EXPECT_FALSE(made.failure);
+    EXPECT_EQ(made.SavedCount(), 6u);
     ASSERT_EQ(Entries(directory.path()).size(), 6);
     for (std::size_t index = 0; index < 6; ++index) {
       const std::vector<std::uint8_t> expected =
-          EncodeJpeg(drawing.Compose(plan.size, plan.size, plan.pages[index].plan));
-      EXPECT_EQ(ReadAll(plan.pages[index].path),
+          EncodeJpeg(drawing.Compose(plan.size, plan.size, plan.Page(index).plan));
+      EXPECT_EQ(ReadAll(plan.Page(index).path),
                 QByteArray(reinterpret_cast<const char*>(expected.data()), static_cast<qsizetype>(expected.size())))
           << index;
     }
@@ -122,9 +127,10 @@ TEST(BatchPages, EachPageOfATierShowsItsOwnPair) {
   options.count = 8;
   options.outDirectory = directory.path();
   const BatchPlan plan = PlanBatch(options, 5, Start(), PagePairs(tier, PageFont(96)));
-  MakeBatchPages(plan, 3, [](std::size_t) {});
+  const PagesMade made = MakeBatchPages(plan, 3, ExistingFile::Keep, [](std::size_t) {}, [] { return false; });
+  ASSERT_FALSE(made.failure);
   std::set<std::size_t> shown;
-  for (const BatchPage& page : plan.pages) {
+  for (const BatchPage& page : AllPages(plan)) {
     const std::vector<std::uint8_t> expected =
         EncodeJpeg(plan.pairs.Drawing(page.pair).Compose(plan.size, plan.size, page.plan));
     EXPECT_EQ(ReadAll(page.path),
@@ -136,21 +142,52 @@ TEST(BatchPages, EachPageOfATierShowsItsOwnPair) {
 }
 
 TEST(BatchPages, APageThatCannotBeSavedStopsTheBatchWithItsMessage) {
-  QTemporaryDir directory;
-  const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
-  const BatchPlan plan = PlanOf(directory.path(), 5, 1, drawing);
-  // A directory where the second page should go: it cannot take the file's name.
-  ASSERT_TRUE(QDir().mkdir(plan.pages[1].path));
-  try {
-    MakeBatchPages(plan, 1, [](std::size_t) {});
-    FAIL() << "no error";
-  } catch (const Error& error) {
-    EXPECT_EQ(error.what(), messages::CannotCreateFile(plan.pages[1].path));
+  // A directory where the second page should go: nothing can take its name.
+  const struct {
+    ExistingFile existing;
+    int systemError;
+  } cases[] = {{ExistingFile::Keep, EEXIST}, {ExistingFile::Replace, EISDIR}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.systemError);
+    QTemporaryDir directory;
+    const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
+    const BatchPlan plan = PlanOf(directory.path(), 5, 1, drawing);
+    ASSERT_TRUE(QDir().mkdir(plan.Page(1).path));
+    const PagesMade made = MakeBatchPages(plan, 1, row.existing, [](std::size_t) {}, [] { return false; });
+    try {
+      ASSERT_TRUE(made.failure);
+      std::rethrow_exception(made.failure);
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.what(), messages::CannotCreateFile(plan.Page(1).path));
+      EXPECT_EQ(error.Step(), FileStep::Create);
+      EXPECT_EQ(error.Path(), plan.Page(1).path);
+      EXPECT_EQ(error.SystemError(), row.systemError);
+    }
+    EXPECT_EQ(made.started, 2u);
+    EXPECT_EQ(made.unsaved, std::vector<std::size_t>{1});
+    // Whole pages only, and none after the failure.
+    EXPECT_EQ(Entries(directory.path()),
+              (QStringList{"kestrune0303090507-0001.jpg", "kestrune0303090507-0002.jpg"}));
+    EXPECT_FALSE(QImage(plan.Page(0).path, "JPEG").isNull());
+    EXPECT_TRUE(QDir(plan.Page(1).path).isEmpty());
   }
-  // Whole pages only, and none after the failure.
-  EXPECT_EQ(Entries(directory.path()),
-            (QStringList{"kestrune0303090507-0001.jpg", "kestrune0303090507-0002.jpg"}));
-  EXPECT_FALSE(QImage(plan.pages[0].path, "JPEG").isNull());
+}
+
+// A name another program takes while the batch runs: kept, the batch fails
+// there; replaced, with --overwrite.
+TEST(BatchPages, AFileUnderAPagesNameIsKeptOrReplacedAsAsked) {
+  for (const ExistingFile existing : {ExistingFile::Keep, ExistingFile::Replace}) {
+    QTemporaryDir directory;
+    const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
+    const BatchPlan plan = PlanOf(directory.path(), 3, 1, drawing);
+    ASSERT_TRUE(test::WriteAll(plan.Page(2).path, "another program's"));
+    const PagesMade made = MakeBatchPages(plan, 1, existing, [](std::size_t) {}, [] { return false; });
+    const bool kept = existing == ExistingFile::Keep;
+    EXPECT_EQ(static_cast<bool>(made.failure), kept);
+    EXPECT_EQ(made.SavedCount(), kept ? 2u : 3u);
+    EXPECT_EQ(ReadAll(plan.Page(2).path) == "another program's", kept);
+    EXPECT_EQ(Entries(directory.path()).size(), 3);
+  }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <vector>
 
+#include "key_fixture.h"
 #include "puzzle/output_path.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
@@ -47,24 +50,64 @@ TEST(BatchPlan, SeveralPagesGetDistinctCountedNames) {
 
   const BatchPlan plan = PlanOf(300, 1);
   std::set<QString> paths;
-  for (const BatchPage& page : plan.pages) paths.insert(page.path);
-  EXPECT_EQ(paths.size(), plan.pages.size());
+  for (std::size_t index = 0; index < 300; ++index) paths.insert(plan.Page(index).path);
+  EXPECT_EQ(paths.size(), 300u);
+}
+
+// The names a directory holds are told apart from the batch's own by the
+// inverse of the naming rule.
+TEST(BatchPlan, AFileNameIsKnownAsThePageOfThatName) {
+  const struct {
+    const char* name;
+    std::int32_t count;
+    std::optional<std::int32_t> index;
+  } cases[] = {
+      {"kestrune0303090507.jpg", 1, 0},
+      {"kestrune0303090507-0001.jpg", 1, std::nullopt},
+      {"kestrune0303090508.jpg", 1, std::nullopt},
+      {"kestrune0303090507-0001.jpg", 2, 0},
+      {"kestrune0303090507-0002.jpg", 2, 1},
+      {"kestrune0303090507-0003.jpg", 2, std::nullopt},
+      {"kestrune0303090507-0000.jpg", 2, std::nullopt},
+      {"kestrune0303090507.jpg", 2, std::nullopt},
+      {"kestrune0303090507-001.jpg", 2, std::nullopt},
+      {"kestrune0303090507-00001.jpg", 2, std::nullopt},
+      {"kestrune0303090507-+001.jpg", 2, std::nullopt},
+      {"kestrune0303090507-0001.jpg.Ab3xYz", 2, std::nullopt},
+      {"kestrune0303090507-0001.png", 2, std::nullopt},
+      {"kestrune0303090507-10000.jpg", 10000, 9999},
+      {"kestrune0303090507-0001.jpg", 10000, std::nullopt},
+      {"kestrune0303090507-2147483647.jpg", 2147483647, 2147483646},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(BatchPageIndex(row.name, Start(), row.count), row.index) << row.name << " of " << row.count;
+  }
+  for (const std::int32_t count : {1, 2, 9999, 10000, 2147483647}) {
+    for (const std::int32_t index : {0, count / 2, count - 1}) {
+      const QString path = BatchPagePath("out", Start(), index, count);
+      EXPECT_EQ(BatchPageIndex(path.mid(4), Start(), count), index) << path.toStdString();
+    }
+  }
 }
 
 TEST(BatchPlan, PagesTakeOneDrawEachInPageOrder) {
   const std::uint32_t seed = 4000000000u;
-  const BatchPlan plan = PlanOf(5, seed);
-  ASSERT_EQ(plan.pages.size(), 5u);
-  const auto cells = static_cast<std::uint32_t>(plan.pages[0].plan.layout.CellCount());
+  const BatchPlan plan = PlanOf(500, seed);
+  const auto cells = static_cast<std::uint32_t>(plan.Page(0).plan.layout.CellCount());
   ASSERT_GT(cells, 0u);
 
   RandomSource first(seed);
-  EXPECT_EQ(plan.pages[0].plan.oddIndex, first.Draw(cells));
+  EXPECT_EQ(plan.Page(0).plan.oddIndex, first.Draw(cells));
 
+  // Each page is worked out on its own, in any order, and still gets the
+  // draw that follows those of the pages before it.
   RandomSource sequence(seed);
-  for (const BatchPage& page : plan.pages) {
-    EXPECT_EQ(page.plan.oddIndex, sequence.Draw(cells));
-    EXPECT_EQ(page.plan.layout, plan.pages[0].plan.layout);
+  std::vector<std::uint32_t> drawn(500);
+  for (std::uint32_t& odd : drawn) odd = sequence.Draw(cells);
+  for (std::size_t index = 500; index-- > 0;) {
+    const BatchPage page = plan.Page(index);
+    EXPECT_EQ(page.plan.oddIndex, drawn[index]) << index;
+    EXPECT_EQ(page.plan.layout, plan.Page(0).plan.layout);
   }
   EXPECT_EQ(plan.seed, seed);
 }
@@ -72,19 +115,28 @@ TEST(BatchPlan, PagesTakeOneDrawEachInPageOrder) {
 TEST(BatchPlan, PagesThatAreNotWrittenHaveNoPathButTheSameCells) {
   const BatchPlan written = PlanOf(4, 21);
   const BatchPlan unwritten = PlanOf(4, 21, {"ぬ", "め"}, 512, false);
-  ASSERT_EQ(unwritten.pages.size(), written.pages.size());
-  for (std::size_t i = 0; i < written.pages.size(); ++i) {
-    EXPECT_FALSE(written.pages[i].path.isEmpty());
-    EXPECT_TRUE(unwritten.pages[i].path.isEmpty());
-    EXPECT_EQ(unwritten.pages[i].plan.oddIndex, written.pages[i].plan.oddIndex);
-    EXPECT_EQ(unwritten.pages[i].plan.layout, written.pages[i].plan.layout);
+  ASSERT_EQ(unwritten.count, written.count);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(written.count); ++i) {
+    EXPECT_FALSE(written.Page(i).path.isEmpty());
+    EXPECT_TRUE(unwritten.Page(i).path.isEmpty());
+    EXPECT_EQ(unwritten.Page(i).plan.oddIndex, written.Page(i).plan.oddIndex);
+    EXPECT_EQ(unwritten.Page(i).plan.layout, written.Page(i).plan.layout);
   }
+}
+
+TEST(BatchPlan, TheLargestCountIsPlannedAtOnce) {
+  const BatchPlan plan = PlanOf(2147483647, 77);
+  const BatchPage last = plan.Page(2147483646);
+  EXPECT_EQ(last.path, "out/kestrune0303090507-2147483647.jpg");
+  RandomSource random(77);
+  random.Skip(2147483646);
+  EXPECT_EQ(last.plan.oddIndex, random.Draw(static_cast<std::uint32_t>(last.plan.layout.CellCount())));
 }
 
 TEST(BatchPlan, AGridWithoutCellsStillPlansEveryPage) {
   const BatchPlan plan = PlanOf(2, 9, {QString(100, u'W'), "x"});
-  ASSERT_EQ(plan.pages.size(), 2u);
-  for (const BatchPage& page : plan.pages) {
+  ASSERT_EQ(plan.count, 2);
+  for (const BatchPage& page : {plan.Page(0), plan.Page(1)}) {
     EXPECT_EQ(page.plan.layout.CellCount(), 0);
     EXPECT_EQ(page.plan.oddIndex, 0u);
   }
@@ -98,10 +150,10 @@ TEST(BatchPlan, WithATierEachPageDrawsItsPairAndThenItsOddCell) {
   options.count = 40;
   const std::uint32_t seed = 2718281828u;
   const BatchPlan plan = PlanBatch(options, seed, Start(), pairs);
-  ASSERT_EQ(plan.pages.size(), 40u);
+  ASSERT_EQ(plan.count, 40);
   RandomSource random(seed);
   std::set<std::size_t> shown;
-  for (const BatchPage& page : plan.pages) {
+  for (const BatchPage& page : AllPages(plan)) {
     EXPECT_EQ(page.pair, random.Draw(3));
     const PuzzlePlan expected = pairs.Drawing(page.pair).Plan(512, 512, random);
     EXPECT_EQ(page.plan.layout, expected.layout);
@@ -111,9 +163,9 @@ TEST(BatchPlan, WithATierEachPageDrawsItsPairAndThenItsOddCell) {
   // Page i's draws start 2i draws after the seed.
   RandomSource jumped(seed);
   for (int draw = 0; draw < 2 * 7; ++draw) jumped.Draw(1);
-  EXPECT_EQ(plan.pages[7].pair, jumped.Draw(3));
-  EXPECT_EQ(plan.pages[7].plan.oddIndex,
-            jumped.Draw(static_cast<std::uint32_t>(plan.pages[7].plan.layout.CellCount())));
+  const BatchPage seventh = plan.Page(7);
+  EXPECT_EQ(seventh.pair, jumped.Draw(3));
+  EXPECT_EQ(seventh.plan.oddIndex, jumped.Draw(static_cast<std::uint32_t>(seventh.plan.layout.CellCount())));
   EXPECT_EQ(shown.size(), 3u);
   // Half-width I/1 lays out narrower cells than the kana and kanji.
   EXPECT_NE(pairs.Drawing(1).Plan(512, 512, random).layout, pairs.Drawing(0).Plan(512, 512, random).layout);

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -64,9 +65,47 @@ TEST_F(BatchProgramTest, BadArgumentsWriteNothingAndExitWithTwo) {
 
 TEST_F(BatchProgramTest, AKeyThatCannotBeWrittenStopsTheBatchBeforeAnyPage) {
   const BatchRun run = Run({"--count", "3", "--key", "no/such/key.csv"});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "kestrune-batch: ファイル no/such/key.csv を作成できません\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + batch_messages::UnusableOutput(OutputFileRole::Key, "no/such/key.csv", ENOENT) + "\n" +
+                                       batch_messages::kSeeHelp + "\n");
   EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());
+}
+
+// --out names a directory that need not exist yet: it is made with its
+// parents, and a key inside it is fine; but only once every argument has
+// passed, so a bad one leaves nothing behind.
+TEST_F(BatchProgramTest, AMissingOutputDirectoryIsMadeWithItsParentsOnceEveryArgumentIsGood) {
+  namespace text = batch_messages;
+  ASSERT_TRUE(test::WriteAll(workingDirectory.filePath("plain-file"), "x"));
+  const struct {
+    const char* what;
+    QStringList arguments;
+    int exitCode;
+    std::string message;  // empty: made
+  } cases[] = {
+      {"made, the key inside", {"--out", "psp/pages", "--key", "psp/pages/key.csv"}, 0, ""},
+      {"made, the key in a parent it makes", {"--out", "psp/pages", "--key", "psp/key.csv"}, 0, ""},
+      {"a regular file", {"--out", "plain-file"}, 2, text::NotADirectory("plain-file")},
+      {"under a regular file", {"--out", "plain-file/pages"}, 2, text::CannotCreateDirectory("plain-file/pages", ENOTDIR)},
+      {"refused by the system", {"--out", "/proc/1/pages"}, 2, text::CannotCreateDirectory("/proc/1/pages", EPERM)},
+      {"a bad argument after it", {"--out", "psp/pages", "--size", "640"}, 2, text::BadSize("640")},
+      {"a key beside it in no directory", {"--out", "psp/pages", "--key", "other/key.csv"}, 2,
+       text::UnusableOutput(OutputFileRole::Key, "other/key.csv", ENOENT)},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    QDir(workingDirectory.filePath("psp")).removeRecursively();
+    const BatchRun run = Run(row.arguments);
+    EXPECT_EQ(run.exitCode, row.exitCode);
+    if (row.message.empty()) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(Written(workingDirectory.filePath("psp/pages")).filter(".jpg").size(), 1);
+      EXPECT_TRUE(QFileInfo::exists(workingDirectory.filePath(row.arguments[3])));
+    } else {
+      EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + text::kSeeHelp + "\n");
+      EXPECT_EQ(Written(workingDirectory.path()), QStringList{"plain-file"});
+    }
+  }
 }
 
 TEST_F(BatchProgramTest, SameSeedGivesTheSameBytesWhateverTheJobs) {
@@ -130,12 +169,14 @@ TEST_F(BatchProgramTest, ProgressShowsOnATerminal) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.arguments.join(' ').toStdString());
+    // A directory each: runs in the same second would share page names.
+    const QTemporaryDir directory;
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(terminal, 0);
     ASSERT_EQ(grantpt(terminal), 0);
     ASSERT_EQ(unlockpt(terminal), 0);
     QProcess process;
-    program.Prepare(process, {row.arguments, workingDirectory.path()});
+    program.Prepare(process, {row.arguments, directory.path()});
     process.setStandardErrorFile(QString::fromLocal8Bit(ptsname(terminal)));
     process.start();
     ASSERT_TRUE(process.waitForFinished(120000));
@@ -255,7 +296,7 @@ TEST_F(BatchProgramTest, ListPairsReportsAnOutputThatCannotBeWritten) {
   process.start();
   ASSERT_TRUE(process.waitForFinished(120000));
   EXPECT_EQ(process.exitCode(), 1);
-  EXPECT_EQ(process.readAllStandardError(), "kestrune-batch: ファイル - に書き込めません\n");
+  EXPECT_EQ(process.readAllStandardError().toStdString(), "kestrune-batch: " + batch_messages::CannotWrite("-", ENOSPC) + "\n");
 }
 
 }  // namespace

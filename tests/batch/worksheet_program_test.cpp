@@ -6,11 +6,14 @@
 #include <QPageSize>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <optional>
 
+#include "batch/batch_messages.h"
 #include "batch/batch_plan.h"
 #include "batch/sheet_layout.h"
+#include "key_fixture.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "support/batch_process.h"
@@ -40,7 +43,7 @@ Drawn DrawBatch(std::int32_t count, std::int32_t size, PuzzleTexts texts, std::u
   options.writePages = false;
   const PageDrawing drawing(options.texts, PageFont(96));
   Drawn drawn{PlanBatch(options, seed, QDateTime::currentDateTime(), drawing), {}};
-  for (const BatchPage& page : drawn.plan.pages) drawn.pages.push_back(drawing.Compose(size, size, page.plan));
+  for (const BatchPage& page : AllPages(drawn.plan)) drawn.pages.push_back(drawing.Compose(size, size, page.plan));
   return drawn;
 }
 
@@ -212,7 +215,7 @@ TEST_F(WorksheetProgramTest, OnTheAnswerSheetsTheRedCircleLiesOnTheKeysCell) {
                          (circle.Centre().y() - drawnInk.top) / scale + ink.top);
 
     const QStringList& line = key[static_cast<std::size_t>(i)];
-    const GridLayout& grid = drawn.plan.pages[static_cast<std::size_t>(i)].plan.layout;
+    const GridLayout& grid = drawn.plan.Page(static_cast<std::size_t>(i)).plan.layout;
     const QRectF cell(line[9].toInt(), line[10].toInt(), grid.cellWidth, grid.rowHeight);
     EXPECT_TRUE(cell.contains(centre)) << "circle at " << centre.x() << "," << centre.y() << ", key's cell at "
                                        << cell.x() << "," << cell.y();
@@ -241,17 +244,20 @@ TEST_F(WorksheetProgramTest, ThePaperIsTheLocalesUnlessChosen) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    const BatchRun run = Run(QStringList{"--pdf", "sheets.pdf"} + row.arguments, row.environment);
+    const BatchRun run = Run(QStringList{"--pdf", "sheets.pdf", "--overwrite"} + row.arguments, row.environment);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(test::PdfInfoField(work.filePath("sheets.pdf"), "Page size"), row.size);
   }
 }
 
+// Checked with the other arguments, like the key.
 TEST_F(WorksheetProgramTest, APdfThatCannotBeCreatedStopsTheBatchBeforeAnyPage) {
   ASSERT_TRUE(QDir().mkpath(work.filePath("pages")));
   const BatchRun run = Run({"--pdf", "no/such/sheets.pdf", "--out", "pages", "--count", "3", "--key", "key.csv"});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "kestrune-batch: ファイル no/such/sheets.pdf を作成できません\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err.toStdString(),
+            "kestrune-batch: " + batch_messages::UnusableOutput(OutputFileRole::Pdf, "no/such/sheets.pdf", ENOENT) +
+                "\n" + batch_messages::kSeeHelp + "\n");
   EXPECT_EQ(test::Entries(work.path()), QStringList{"pages"});
   EXPECT_TRUE(test::Entries(work.filePath("pages")).isEmpty());
 }

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <QButtonGroup>
 #include <QProcess>
+#include <limits>
 #include <map>
 
 #include "fault_paths.h"
 #include "mainform1/form_fixture.h"
+#include "planted_links.h"
 #include "support/files.h"
 
 namespace kestrune {
@@ -87,6 +90,49 @@ TEST_F(SaveFaultsTest, AnOutputNameTakenByADirectoryIsReportedAndTheDirectoryUnt
     EXPECT_EQ(ReadAll(path + "/inside"), path.toUtf8());
   }
   EXPECT_EQ(Entries(outputDir.path()).size(), taken.size()) << "a temporary file was left behind";
+}
+
+// A link planted under every name the Generate may take: the page replaces
+// the link as a name and nothing is written through it, so the file it points
+// to stays as it was and a dangling one creates nothing outside the directory.
+TEST_F(SaveFaultsTest, ALinkAtTheOutputNameIsReplacedAsANameAndItsTargetUntouched) {
+  for (const LinkCase& row : kLinkCases) {
+    SCOPED_TRACE(row.what);
+    errors.clear();
+    QTemporaryDir directory;
+    const PlantedLinks links(directory.path(), row.targetExists, 30);
+    ASSERT_TRUE(links.Planted());
+    form.Edit1->setText(directory.path());
+    const QStringList paths = GenerateNamingPaths(directory.path());
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    const QStringList replaced = links.ReplacedByPages(512);
+    ASSERT_EQ(replaced.size(), 1);
+    EXPECT_TRUE(paths.contains(replaced[0])) << replaced[0].toStdString();
+    links.ExpectNothingWrittenThrough();
+  }
+}
+
+// Qt refuses a raster this large outright, as the system would refuse memory
+// it does not have: the box says so, and the next Generate works.
+TEST_F(SaveFaultsTest, APageThatCannotBeAllocatedIsReportedAndTheWindowStaysUsable) {
+  TypeOutputDirectory();
+  // No size chosen keeps the size of the last Generate, here an absurd one.
+  QRadioButton* chosen = form.RadioGroup2->Items().front();
+  chosen->group()->setExclusive(false);
+  chosen->setChecked(false);
+  chosen->group()->setExclusive(true);
+  ASSERT_EQ(form.RadioGroup2->ItemIndex(), -1);
+  form.pageWidth = form.pageHeight = std::numeric_limits<std::int32_t>::max();
+  Generate();
+  EXPECT_EQ(errors, std::vector<QString>{"メモリが足りません."});
+  EXPECT_TRUE(SavedPages(outputDir.path()).isEmpty());
+
+  errors.clear();
+  form.RadioGroup2->SetItemIndex(0);
+  Generate();
+  EXPECT_TRUE(errors.empty());
+  ExpectDrawnPageKept();
+  EXPECT_EQ(SavedPages(outputDir.path()).size(), 1);
 }
 
 // The file-size limit stands in for a full disk: the page's bytes stop

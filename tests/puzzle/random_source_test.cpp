@@ -38,6 +38,44 @@ TEST(RandomSource, KnownSequencesFromFixedSeeds) {
   }
 }
 
+// Skipping is the shortcut for drawing: the same state as that many draws.
+TEST(RandomSource, SkippingDrawsLeavesTheStateThoseDrawsWould) {
+  for (const std::uint32_t seed : {0u, 12345u, 0xFFFFFFFFu}) {
+    RandomSource drawing(seed);
+    for (std::uint64_t draws = 0; draws <= 1000; ++draws) {
+      RandomSource skipping(seed);
+      skipping.Skip(draws);
+      ASSERT_EQ(skipping.State(), drawing.State()) << seed << " after " << draws;
+      drawing.Draw(7);
+    }
+  }
+  const struct {
+    const char* name;
+    std::uint64_t first;
+    std::uint64_t second;
+  } splits[] = {
+      {"2^31 - 2 in two parts", 1234567, 2147483646 - 1234567},
+      {"across 2^32", 0xFFFFFFF0u, 0x20},
+      {"both large", 3000000000u, 3000000000u},
+  };
+  for (const auto& split : splits) {
+    RandomSource inParts(99);
+    inParts.Skip(split.first);
+    inParts.Skip(split.second);
+    RandomSource atOnce(99);
+    atOnce.Skip(split.first + split.second);
+    EXPECT_EQ(inParts.State(), atOnce.State()) << split.name;
+  }
+  // Multiplier 1 mod 4 and an odd increment: every state comes back after
+  // exactly 2^32 draws, and not after half of them.
+  RandomSource full(2024);
+  full.Skip(std::uint64_t{1} << 32);
+  EXPECT_EQ(full.State(), 2024u);
+  RandomSource half(2024);
+  half.Skip(std::uint64_t{1} << 31);
+  EXPECT_NE(half.State(), 2024u);
+}
+
 TEST(RandomSource, SeedIsMillisecondsSinceUtcMidnight) {
   using namespace std::chrono;
   const sys_days day = year{2026} / December / 23;

@@ -1,0 +1,110 @@
+#include "output_directory.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "batch_messages.h"
+#include "batch_options.h"
+
+namespace kestrune {
+
+namespace {
+
+namespace text = batch_messages;
+
+QByteArray Encoded(const QString& path) { return QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path); }
+
+bool Exists(const QString& path) {
+  struct stat status {};
+  return stat(Encoded(path).constData(), &status) == 0;
+}
+
+// `path` and its parents that do not exist, outermost first; empty when it exists.
+QStringList MissingDirectories(const QString& path) {
+  QStringList missing;
+  for (QString at = path.isEmpty() ? QStringLiteral(".") : path; !Exists(at); at = DirectoryOf(at)) {
+    missing.prepend(at);
+    if (DirectoryOf(at) == at) break;
+  }
+  return missing;
+}
+
+// The directory the missing ones would be made in.
+QString NearestExisting(const QString& path) {
+  const QStringList missing = MissingDirectories(path);
+  return missing.isEmpty() ? path : DirectoryOf(missing.front());
+}
+
+// Why the missing directories of `path` cannot be made, 0 when they can.
+int CreationProblem(const QString& path) {
+  const QString base = NearestExisting(path);
+  struct stat status {};
+  if (stat(Encoded(base).constData(), &status) != 0) return errno;
+  if (!S_ISDIR(status.st_mode)) return ENOTDIR;
+  if (access(Encoded(base).constData(), W_OK | X_OK) != 0) return errno;
+  for (const QString& directory : MissingDirectories(path)) {
+    if (QFile::encodeName(QFileInfo(directory).fileName()).size() > LongestFileName(base)) return ENAMETOOLONG;
+  }
+  return 0;
+}
+
+QString Absolute(const QString& path) { return QDir::cleanPath(QDir::current().absoluteFilePath(path)); }
+
+}  // namespace
+
+void CheckOutputDirectory(const QString& directory) {
+  const QByteArray path = Encoded(directory);
+  struct stat status {};
+  if (stat(path.constData(), &status) == 0) {
+    if (!S_ISDIR(status.st_mode)) throw UsageError(text::NotADirectory(directory));
+    if (access(path.constData(), W_OK | X_OK) != 0) throw UsageError(text::UnwritableDirectory(directory, errno));
+    return;
+  }
+  if (const int problem = CreationProblem(directory)) {
+    throw UsageError(text::CannotCreateDirectory(directory, problem));
+  }
+}
+
+void MakeOutputDirectory(const QString& directory) {
+  QStringList made;
+  for (const QString& missing : MissingDirectories(directory)) {
+    if (mkdir(Encoded(missing).constData(), 0777) == 0) {
+      made.prepend(missing);
+      continue;
+    }
+    const int refusal = errno;
+    if (refusal == EEXIST && QFileInfo(missing).isDir()) continue;  // made by somebody else meanwhile
+    for (const QString& ours : made) rmdir(Encoded(ours).constData());
+    throw UsageError(text::CannotCreateDirectory(directory, refusal));
+  }
+}
+
+bool MadeWithOutputDirectory(const QString& directory, const QString& outDirectory) {
+  const QStringList missing = MissingDirectories(outDirectory);
+  return std::any_of(missing.begin(), missing.end(),
+                     [&](const QString& made) { return Absolute(made) == Absolute(directory); });
+}
+
+QString DirectoryOf(const QString& path) {
+  QString trimmed = path;
+  while (trimmed.size() > 1 && trimmed.endsWith(u'/')) trimmed.chop(1);
+  const qsizetype slash = trimmed.lastIndexOf(u'/');
+  if (slash < 0) return QStringLiteral(".");
+  QString directory = trimmed.left(slash);
+  while (directory.size() > 1 && directory.endsWith(u'/')) directory.chop(1);
+  return directory.isEmpty() ? QStringLiteral("/") : directory;
+}
+
+long LongestFileName(const QString& path) {
+  const long longest = pathconf(Encoded(NearestExisting(path)).constData(), _PC_NAME_MAX);
+  return longest > 0 ? longest : LONG_MAX;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,64 @@
+#include "taken_names.h"
+
+#include <QFile>
+#include <cerrno>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+
+#include "batch_messages.h"
+#include "batch_options.h"
+#include "output_file.h"
+
+namespace kestrune {
+
+namespace {
+
+namespace text = batch_messages;
+
+bool IsTaken(const QString& path, struct stat& status) {
+  return lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// The first page whose name is taken, of all or only of those taken by a directory.
+std::optional<std::int32_t> FirstTakenPage(const BatchPlan& plan, bool onlyDirectories) {
+  const QString directory = plan.directory.isEmpty() ? QStringLiteral(".") : plan.directory;
+  const std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(QFile::encodeName(directory).constData()), closedir);
+  if (!entries) {
+    if (errno == ENOENT) return std::nullopt;  // made later, empty then
+    throw UsageError(text::CannotListDirectory(plan.directory, errno));
+  }
+  std::optional<std::int32_t> first;
+  while (const dirent* entry = readdir(entries.get())) {
+    const std::optional<std::int32_t> index =
+        BatchPageIndex(QFile::decodeName(entry->d_name), plan.startTime, plan.count);
+    if (!index || (first && *first <= *index)) continue;
+    struct stat status {};
+    if (onlyDirectories && !(IsTaken(plan.Page(static_cast<std::size_t>(*index)).path, status) &&
+                             S_ISDIR(status.st_mode))) {
+      continue;
+    }
+    first = index;
+  }
+  return first;
+}
+
+}  // namespace
+
+void CheckNamesFree(const BatchPlan& plan, const std::vector<QString>& otherFiles, bool overwrite) {
+  if (const std::optional<std::int32_t> first = plan.writePages ? FirstTakenPage(plan, overwrite) : std::nullopt) {
+    const QString path = plan.Page(static_cast<std::size_t>(*first)).path;
+    struct stat status {};
+    if (IsTaken(path, status) && S_ISDIR(status.st_mode)) throw UsageError(text::CannotCreate(path, EISDIR));
+    throw UsageError(text::NameTaken(path));
+  }
+  if (overwrite) return;
+  for (const QString& path : otherFiles) {
+    struct stat status {};
+    if (OutputDestinationOf(path).target == OutputTarget::File && IsTaken(path, status)) {
+      throw UsageError(text::NameTaken(path));
+    }
+  }
+}
+
+}  // namespace kestrune

@@ -1,0 +1,165 @@
+// kestrune-batch stopped from outside: SIGINT and SIGTERM let it finish the
+// pages in hand and write the key; SIGKILL leaves no stray file. And a count
+// of 2^31 - 1 starts at once without growing.
+#include <gmock/gmock.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "batch/batch_messages.h"
+#include "batch_fault_fixture.h"
+
+namespace kestrune {
+namespace {
+
+namespace text = batch_messages;
+
+using test::Entries;
+using test::ReadAll;
+using test::WriteAll;
+
+constexpr int kTimeoutMs = 120'000;
+
+// Resident memory of a process, in KiB; -1 when it cannot be read.
+long ResidentKiB(qint64 pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+class InterruptionTest : public BatchFaultsTest {
+ protected:
+  // Starts a batch and waits for the first page.
+  void Start(const QStringList& arguments) {
+    program.Prepare(process, {arguments, out.path()});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+  }
+
+  // Waits until the directory holds `pages` pages more than `before`; false
+  // when the batch ended first or the time ran out.
+  bool WaitForPages(qsizetype pages, qsizetype before = 0) {
+    QElapsedTimer waited;
+    waited.start();
+    while (PageFiles(out.path()).size() < before + pages) {
+      if (process.state() != QProcess::Running || waited.elapsed() > kTimeoutMs) return false;
+      QThread::msleep(10);
+    }
+    return true;
+  }
+
+  Finished SignalAndWait(int signal) {
+    kill(static_cast<pid_t>(process.processId()), signal);
+    return WaitForEnd(process, kTimeoutMs);
+  }
+
+  QProcess process;
+};
+
+TEST_F(InterruptionTest, SigintAndSigtermFinishThePagesInHandAndWriteTheKey) {
+  const struct {
+    const char* what;
+    int signal;
+    bool overwrite;  // older files under every name, replaced as the batch goes
+    QStringList arguments;
+  } cases[] = {
+      {"SIGINT", SIGINT, false, {"--count", "100000", "--jobs", "2"}},
+      {"SIGTERM", SIGTERM, false, {"--count", "100000", "--jobs", "2"}},
+      {"SIGINT with --overwrite", SIGINT, true, {"--count", "400", "--size", "1024", "--jobs", "1", "--overwrite"}},
+  };
+  ExpectedPages expected;
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    for (const QString& entry : Entries(out.path())) QFile::remove(out.filePath(entry));
+    std::map<QString, QByteArray> older;
+    if (row.overwrite) {
+      const QDateTime now = QDateTime::currentDateTime();
+      for (std::int32_t index = 0; index < 400; ++index) {
+        for (const QString& path : BatchPathsBetween(out.path(), now, now.addSecs(5), index, 400)) {
+          older[path] = "older " + path.toUtf8();
+          ASSERT_TRUE(WriteAll(path, older[path]));
+        }
+      }
+    }
+    const QString key = out.filePath("key.csv");
+    Start(row.arguments + QStringList{"--out", out.path(), "--seed", "5", "--key", key});
+    const auto newPages = [&] {
+      qsizetype count = 0;
+      for (const QString& page : PageFiles(out.path())) {
+        const auto old = older.find(out.filePath(page));
+        count += old == older.end() || ReadAll(old->first) != old->second;
+      }
+      return count;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (newPages() < 3 && process.state() == QProcess::Running && waited.elapsed() < kTimeoutMs) QThread::msleep(10);
+    const Finished run = SignalAndWait(row.signal);
+    ASSERT_TRUE(run.normalExit) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 128 + row.signal);
+
+    const std::set<QString> listed = CheckKeyAgainstPages(ReadAll(key), out.path(), expected);
+    const QString total = row.overwrite ? "400" : "100000";
+    EXPECT_EQ(run.err, ErrorLine(text::Interrupted(listed.size(), total.toULongLong())));
+    EXPECT_GE(listed.size(), 3u);
+    EXPECT_LT(listed.size(), row.overwrite ? 400u : 100000u);
+    // Pages not listed are the older files, untouched; nothing else is there.
+    for (const QString& page : PageFiles(out.path())) {
+      if (listed.contains(page)) continue;
+      const auto old = older.find(out.filePath(page));
+      ASSERT_NE(old, older.end()) << "a page not in the key: " << page.toStdString();
+      EXPECT_EQ(ReadAll(old->first), old->second) << page.toStdString();
+    }
+    EXPECT_EQ(Entries(out.path()).size(), PageFiles(out.path()).size() + 1) << "a temporary file was left behind";
+  }
+}
+
+// Without --overwrite a page has no name until it is whole, so even a kill
+// that cannot be caught leaves only whole pages.
+TEST_F(InterruptionTest, SigkillLeavesOnlyWholePages) {
+  ExpectedPages expected;
+  Start({"--count", "100000", "--jobs", "2", "--out", out.path(), "--seed", "9"});
+  ASSERT_TRUE(WaitForPages(5));
+  const Finished run = SignalAndWait(SIGKILL);
+  EXPECT_FALSE(run.normalExit);
+  const QStringList pages = PageFiles(out.path());
+  EXPECT_EQ(Entries(out.path()), pages) << "a temporary file was left behind";
+  for (const QString& page : pages) {
+    EXPECT_TRUE(ReadAll(out.filePath(page)) == expected.Page({"ぬ", "め"}, 512, 9, PageIndexOf(page)))
+        << page.toStdString();
+  }
+}
+
+// The largest count is planned without holding anything per page: it starts
+// at once, and making pages does not grow it. A leak check, not a
+// measurement: a 1024 × 1024 page kept per page would grow it by 4 MiB a page;
+// the allowance covers allocator and sanitizer caches.
+TEST_F(InterruptionTest, TheLargestCountStartsAtOnceAndStaysFlat) {
+  constexpr long kAllowedGrowthKiB = 512 * 1024;
+  Start({"--count", "2147483647", "--size", "1024", "--jobs", "2", "--out", out.path()});
+  ASSERT_TRUE(WaitForPages(20)) << process.readAllStandardError().toStdString();
+  const long early = ResidentKiB(process.processId());
+  const qsizetype earlyPages = PageFiles(out.path()).size();
+  ASSERT_TRUE(WaitForPages(300, earlyPages));
+  const long late = ResidentKiB(process.processId());
+  std::cout << "resident memory after " << earlyPages << " pages: " << early << " KiB, after "
+            << PageFiles(out.path()).size() << ": " << late << " KiB\n";
+  const Finished run = SignalAndWait(SIGINT);
+  ASSERT_TRUE(run.normalExit) << run.err.toStdString();
+  EXPECT_EQ(run.exitCode, 130);
+  EXPECT_EQ(run.err, ErrorLine(text::Interrupted(static_cast<std::size_t>(PageFiles(out.path()).size()), 2147483647)));
+  ASSERT_GT(early, 0);
+  EXPECT_LT(late - early, kAllowedGrowthKiB);
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -1,0 +1,159 @@
+// kestrune-batch under limits the system may impose: few threads, little
+// memory. It goes on with what it gets or ends with a message; it never
+// hangs and never dies of a signal.
+#include <gmock/gmock.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "batch/batch_messages.h"
+#include "batch_fault_fixture.h"
+
+namespace kestrune {
+namespace {
+
+namespace text = batch_messages;
+
+using test::Entries;
+
+constexpr int kHangTimeoutMs = 60'000;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Starts `process` as prepared, under `wrapper` (a command and its
+// arguments, the program and its own arguments following), and waits;
+// killed when it does not end in time.
+Finished RunWrapped(QProcess& process, const QStringList& wrapper) {
+  process.setArguments(wrapper.mid(1) + QStringList{"--", process.program()} + process.arguments());
+  process.setProgram(wrapper.front());
+  process.start();
+  return WaitForEnd(process, kHangTimeoutMs);
+}
+
+// A limit on a user's processes counts all of that user's threads, so the
+// runs go as a user of their own that nothing else runs as, from a copy of
+// the program where that user can reach it.
+class ThreadLimitTest : public BatchFaultsTest {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run as a user of its own";
+    ASSERT_TRUE(QFile::copy(test::BatchProgram::Path(), programCopy()));
+    ASSERT_TRUE(QFile::setPermissions(programCopy(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                         QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    ASSERT_EQ(chmod(QFile::encodeName(copyDirectory.path()).constData(), 0755), 0);
+    for (const QTemporaryDir* owned : {&home, &runtime, &out}) {
+      ASSERT_EQ(chown(QFile::encodeName(owned->path()).constData(), user, user), 0);
+    }
+  }
+
+  QString programCopy() const { return copyDirectory.filePath("kestrune-batch"); }
+
+  Finished RunWithThreads(int threads, const QStringList& arguments) {
+    QProcess process;
+    program.Prepare(process, {arguments});
+    QProcessEnvironment environment = process.processEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    // The leak check at exit needs a thread of its own.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    process.setProcessEnvironment(environment);
+    process.setProgram(programCopy());
+    const QString id = QString::number(user);
+    return RunWrapped(process, {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "prlimit",
+                                "--nproc=" + QString::number(threads)});
+  }
+
+  const uid_t user = static_cast<uid_t>(200000 + getpid() % 100000);
+  QTemporaryDir copyDirectory;
+  QTemporaryDir home;
+  QTemporaryDir runtime;
+};
+
+TEST_F(ThreadLimitTest, TheBatchGoesOnWithTheWorkersItGetsOrEndsWithAMessage) {
+  const struct {
+    const char* what;
+    int threads;  // the main thread included
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {"no worker can start", 1, 1, text::CannotStartWorkers("Resource temporarily unavailable")},
+      {"one worker of several", 2, 0, ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    for (const QString& page : PageFiles(out.path())) QFile::remove(out.filePath(page));
+    const Finished run = RunWithThreads(row.threads, {"--count", "12", "--jobs", "8", "--out", out.path()});
+    ASSERT_TRUE(run.normalExit) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, row.exitCode);
+    EXPECT_EQ(run.err, row.message.empty() ? QString() : ErrorLine(row.message));
+    EXPECT_EQ(PageFiles(out.path()).size(), row.exitCode == 0 ? 12 : 0);
+  }
+}
+
+// The address space of a process limited from generous to too small for a
+// page: every run ends by itself, with all its pages or with the message,
+// and whatever pages it leaves are whole. The sanitizer's shadow memory
+// cannot live under such a limit; there the sanitizer's own allocation
+// limit refuses every page raster instead.
+TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
+  ExpectedPages expected;
+  const QStringList arguments{"--count", "8", "--size", "1024", "--jobs", "4", "--seed", "3", "--out", out.path(), "--key",
+                              out.filePath("key.csv")};
+  std::vector<QStringList> limits;
+  if (kAddressSanitizer) {
+    limits.push_back({});
+  } else {
+    for (int mebibytes = 120; mebibytes <= 400; mebibytes += 20) {
+      limits.push_back({"prlimit", "--as=" + QString::number(mebibytes * 1024 * 1024)});
+    }
+  }
+  int outOfMemory = 0;
+  for (const QStringList& limit : limits) {
+    SCOPED_TRACE(limit.join(' ').toStdString());
+    for (const QString& entry : Entries(out.path())) QFile::remove(out.filePath(entry));
+    QProcess process;
+    program.Prepare(process, {arguments});
+    QProcessEnvironment environment = process.processEnvironment();
+    environment.insert("ASAN_OPTIONS",
+                       environment.value("ASAN_OPTIONS") + ":allocator_may_return_null=1:max_allocation_size_mb=3");
+    process.setProcessEnvironment(environment);
+    Finished run = limit.isEmpty() ? RunWrapped(process, {"env"}) : RunWrapped(process, limit);
+    // The sanitizer's own word on each allocation it refused.
+    run.err.remove(QRegularExpression("^==\\d+==WARNING: AddressSanitizer failed to allocate \\S+ bytes\n",
+                                      QRegularExpression::MultilineOption));
+    ASSERT_TRUE(run.normalExit) << "killed: " << run.err.toStdString();
+    if (run.exitCode == 127 && run.err.contains("error while loading shared libraries")) continue;  // never started
+    if (run.exitCode == 0) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(PageFiles(out.path()).size(), 8);
+    } else {
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_THAT(run.err, testing::AnyOf(ErrorLine(text::kOutOfMemory),
+                                          ErrorLine(text::CannotStartWorkers("Resource temporarily unavailable"))));
+      outOfMemory += run.err == ErrorLine(text::kOutOfMemory);
+    }
+    // The key lists exactly the pages left, each whole and the page of its seed.
+    const std::set<QString> listed = CheckKeyAgainstPages(test::ReadAll(out.filePath("key.csv")), out.path(), expected);
+    const QStringList left = PageFiles(out.path());
+    EXPECT_EQ(listed, std::set<QString>(left.begin(), left.end()));
+    EXPECT_EQ(Entries(out.path()).size(), left.size() + 1) << "a temporary file was left behind";
+  }
+  EXPECT_GT(outOfMemory, 0) << "no limit was tight enough to run out of memory";
+}
+
+}  // namespace
+}  // namespace kestrune
