@@ -68,8 +68,10 @@ TEST_F(WindowTest, IsAFixedDialogWithOnlyACloseButtonAtItsStoredPlace) {
   EXPECT_EQ(form.pos(), QPoint(192, 114));
 
   const Qt::WindowFlags flags = form.windowFlags();
-  EXPECT_EQ(form.windowType(), Qt::Dialog);
+  // The program's main window, framed as a dialog by the hints below.
+  EXPECT_EQ(form.windowType(), Qt::Window);
   EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
