@@ -108,7 +108,11 @@ LiveWindow::LiveWindow(const QString& prefix, const LiveLaunch& launch) {
                                                          .environment = environment,
                                                          .workingDirectory = workingDirectory_,
                                                          .logFile = root.filePath("kestrune.log")});
-  window_ = x_->WaitForWindow(QString::fromLatin1(kWindowCaption));
+  try {
+    window_ = x_->WaitForWindow(QString::fromLatin1(kWindowCaption));
+  } catch (const HarnessError& error) {
+    throw HarnessError(error.what() + ("\n" + Logs()).toStdString());
+  }
 }
 
 int LiveWindow::MeasuredTextHeight() const {

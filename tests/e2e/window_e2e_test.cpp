@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QThread>
 
 #include "live_window.h"
 
@@ -13,6 +15,9 @@ namespace {
 constexpr QSize kKana{16, 16};
 constexpr QSize kOneHalfWidth{8, 16};
 constexpr QSize kTwoHalfWidth{16, 16};
+
+constexpr int kDirectoryTimeoutMs = 5'000;
+constexpr int kPollIntervalMs = 50;
 
 class WindowTest : public LiveWindowTest {
  protected:
@@ -73,13 +78,17 @@ TEST_P(WindowTest, DirectoryChooserMakesATypedNewDirectoryThatGenerateWritesInto
   Click(spot::kFolderButton);
   // A new window may show before it has the keyboard: wait for it to get
   // it (from the manager), or give it, before typing into it.
-  FocusOn(X().WaitForWindow(QStringLiteral("^ディレクトリの選択$")));
+  const QString chooser = X().WaitForWindow(QStringLiteral("^ディレクトリの選択$"));
+  FocusOn(chooser);
   // The name field has the focus and all its text selected: typing replaces it.
   X().Type(made);
   X().Keys({"Return"});
   FocusOn(X().WaitForWindow(QStringLiteral("^確認$")));
   X().Keys({"alt+y"});
-  X().WaitUntilGone(QStringLiteral("^ディレクトリの選択$"));
+  X().WaitUntilClosed(chooser);
+  // The directory is made once the chooser has closed.
+  const QDeadlineTimer deadline(kDirectoryTimeoutMs);
+  while (!QFileInfo(made).isDir() && !deadline.hasExpired()) QThread::msleep(kPollIntervalMs);
   EXPECT_TRUE(QFileInfo(made).isDir());
 
   Click(spot::kGenerateButton);

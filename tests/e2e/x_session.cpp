@@ -19,6 +19,8 @@ namespace {
 constexpr int kToolTimeoutMs = 10'000;
 constexpr int kWindowTimeoutMs = 15'000;
 constexpr int kPollIntervalMs = 50;
+constexpr int kProbeTimeoutMs = 2'000;
+constexpr char kProbeTitle[] = "kestrune harness probe";
 
 QString Quoted(const QString& program, const QStringList& arguments) {
   return (QStringList{program} + arguments).join(u' ');
@@ -72,7 +74,7 @@ void OwnedProcess::Stop() {
 
 QStringList MissingXTools(const ScreenSetup& setup) {
   QStringList tools = {"Xvfb", "xdotool", "xprop", "xwininfo", "xwd", "convert"};
-  if (setup.manager != WindowManager::None) tools << ManagerProgram(setup.manager);
+  if (setup.manager != WindowManager::None) tools << ManagerProgram(setup.manager) << QStringLiteral("xmessage");
   QStringList missing;
   for (const QString& tool : tools) {
     if (QStandardPaths::findExecutable(tool).isEmpty()) missing << tool;
@@ -111,15 +113,27 @@ void XSession::StartManager(const QString& logFile, const QString& home) {
   environment.insert(QStringLiteral("HOME"), home);
   manager_ = std::make_unique<OwnedProcess>(ProcessLaunch{
       .program = ManagerProgram(setup_.manager), .environment = environment, .logFile = logFile});
-  // A manager announces itself on the root window once it manages the screen.
+  // A manager announces itself on the root window early in its start, and may
+  // still lose a window mapped before its start is over. It is ready once a
+  // probe window of its own shows up, framed; a lost probe is tried again.
   const QDeadlineTimer deadline(kWindowTimeoutMs);
-  while (Property(QStringLiteral("root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")).isEmpty()) {
-    if (deadline.hasExpired() || !manager_->IsRunning()) {
-      throw HarnessError(ManagerProgram(setup_.manager).toStdString() + " did not come up; its log is " +
-                         logFile.toStdString());
+  while (!deadline.hasExpired() && manager_->IsRunning()) {
+    if (Property(QStringLiteral("root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")).isEmpty()) {
+      QThread::msleep(kPollIntervalMs);
+      continue;
     }
-    QThread::msleep(kPollIntervalMs);
+    const OwnedProcess probe(ProcessLaunch{.program = QStringLiteral("xmessage"),
+                                           .arguments = {"-title", kProbeTitle, "probe"},
+                                           .environment = ClientEnvironment(),
+                                           .logFile = logFile});
+    const QDeadlineTimer probeDeadline(kProbeTimeoutMs);
+    while (!probeDeadline.hasExpired()) {
+      if (FindWindow(QStringLiteral("^%1$").arg(kProbeTitle))) return;
+      QThread::msleep(kPollIntervalMs);
+    }
   }
+  throw HarnessError(ManagerProgram(setup_.manager).toStdString() + " did not come up; its log is " +
+                     logFile.toStdString());
 }
 
 QProcessEnvironment XSession::ClientEnvironment() const {
@@ -166,10 +180,18 @@ QString XSession::WaitForWindow(const QString& captionPattern) const {
   throw HarnessError(("no window named " + captionPattern + " appeared").toStdString());
 }
 
-void XSession::WaitUntilGone(const QString& captionPattern) const {
+void XSession::WaitUntilClosed(const QString& window) const {
+  // Asked of the one window, not by a search: a search walks every window
+  // and can miss one while another goes.
   const QDeadlineTimer deadline(kWindowTimeoutMs);
-  while (FindWindow(captionPattern)) {
-    if (deadline.hasExpired()) throw HarnessError(("the window " + captionPattern + " stayed open").toStdString());
+  while (true) {
+    QProcess info;
+    info.setProcessEnvironment(ClientEnvironment());
+    info.start(QStringLiteral("xwininfo"), {"-id", window});
+    info.waitForFinished(kToolTimeoutMs);
+    const bool exists = info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
+    if (!exists || !QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("IsViewable"))) return;
+    if (deadline.hasExpired()) throw HarnessError(("the window " + window + " stayed open").toStdString());
     QThread::msleep(kPollIntervalMs);
   }
 }

@@ -92,7 +92,8 @@ class XSession {
   // The visible top-level window whose caption matches the regular expression.
   std::optional<QString> FindWindow(const QString& captionPattern) const;
   QString WaitForWindow(const QString& captionPattern) const;
-  void WaitUntilGone(const QString& captionPattern) const;
+  // Waits until the window is no longer shown; throws when it stays.
+  void WaitUntilClosed(const QString& window) const;
 
   WindowFacts Facts(const QString& window) const;
   // A property of a window as xprop shows its values: atom names, numbers
