@@ -181,8 +181,7 @@ QString XSession::WaitForWindow(const QString& captionPattern) const {
 }
 
 void XSession::WaitUntilClosed(const QString& window) const {
-  // Asked of the one window, not by a search: a search walks every window
-  // and can miss one while another goes.
+  // Asked of the one window by its id, not by a search for its caption.
   const QDeadlineTimer deadline(kWindowTimeoutMs);
   while (true) {
     QProcess info;
