@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Re-makes docs/kestrune.png: builds and installs Kestrune into a temporary
-# prefix, then the end-to-end harness starts it on a private Xvfb, presses
-# "Generate" at the default size and takes the window's picture.
+# prefix, then the end-to-end harness starts it on a private Xvfb under the
+# jwm window manager, presses "Generate" at the default size and takes the
+# picture of the window with its frame.
 # Usage: scripts/screenshot.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

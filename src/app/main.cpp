@@ -22,7 +22,7 @@ void ReportFatalToStderr(QtMsgType type, const QMessageLogContext&, const QStrin
 int main(int argc, char** argv) {
   kestrune::IgnoreFileSizeSignal();
   qInstallMessageHandler(ReportFatalToStderr);
-  kestrune::TApplication application(argc, argv);
+  kestrune::TApplication application(argc > 0 ? argv[0] : nullptr);
   qInstallMessageHandler(nullptr);
   try {
     kestrune::TForm1 form1;

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <new>
+
+#include "puzzle/messages.h"
 
 namespace kestrune {
 
@@ -31,6 +34,9 @@ void ShowErrorBox(const QString& message) {
 void ShowErrorBox(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    // Its what() is a type name; the user gets the platform's plain words.
+    ShowErrorBox(QString::fromUtf8(messages::kOutOfMemory));
   } catch (const std::exception& caught) {
     ShowErrorBox(QString::fromUtf8(caught.what()));
   } catch (...) {

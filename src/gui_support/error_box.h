@@ -13,7 +13,8 @@ QString ErrorBoxText(const QString& message);
 // Shows the error box: modal, stop icon, one OK button, the application's title.
 void ShowErrorBox(const QString& message);
 
-// Shows the error box for a caught exception (an empty text for one without a message).
+// Shows the error box for a caught exception: its message, the out-of-memory
+// text for a failed allocation, an empty text for one without a message.
 void ShowErrorBox(const std::exception_ptr& error);
 
 // Where the box's title and text go; replaced by tests to read them without a

@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <algorithm>
 #include <limits>
 
 #include "image_view.h"
 #include "picture_button.h"
+#include "radio_button.h"
 #include "radio_group.h"
 #include "scroll_box.h"
 
@@ -44,7 +44,7 @@ QWidget* CreateControl(const ControlLayout& control, QWidget* parent) {
       return group;
     }
     case ControlKind::RadioButton: {
-      auto* button = new QRadioButton(control.caption, parent);
+      auto* button = new RadioButton(control.caption, parent);
       RadioButtonsOf(parent)->addButton(button);
       button->setChecked(options.checked);
       return button;

@@ -1,5 +1,7 @@
 #include "radio_group.h"
 
+#include "radio_button.h"
+
 namespace kestrune {
 
 namespace {
@@ -12,7 +14,7 @@ inline constexpr int kItemsIndent = 5;
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent), itemGroup_(new QButtonGroup(this)) {
   for (const QString& text : items) {
-    items_.push_back(new QRadioButton(text, this));
+    items_.push_back(new RadioButton(text, this));
     itemGroup_->addButton(items_.back(), static_cast<int>(items_.size()) - 1);
   }
 }

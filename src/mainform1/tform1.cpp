@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,13 +23,16 @@
 #include "radio_group.h"
 #include "scroll_box.h"
 #include "window_font.h"
+#include "x11_frame.h"
 
 namespace kestrune {
 
 namespace {
 
-// A fixed-size dialog frame whose caption bar holds only the close button.
-constexpr Qt::WindowFlags kFormWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+// The program's main window, so a normal top-level one (a dialog would be
+// transient for the application and left out of task bars), in a fixed-size
+// dialog frame whose caption bar holds only the close button.
+constexpr Qt::WindowFlags kFormWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 }  // namespace
@@ -89,6 +93,12 @@ void TForm1::ApplyWindowProperties(const QFont& windowFont, int measuredTextHeig
 template <typename Control>
 Control* TForm1::Find(const char* name) const {
   return findChild<Control*>(QString::fromUtf8(name));
+}
+
+bool TForm1::event(QEvent* event) {
+  // Each native window Qt makes for the form gets the frame hints before it is shown.
+  if (event->type() == QEvent::WinIdChange && internalWinId()) RequestFixedDialogFrame(*this);
+  return QWidget::event(event);
 }
 
 bool TForm1::focusNextPrevChild(bool next) {

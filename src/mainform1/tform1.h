@@ -74,6 +74,7 @@ class TForm1 : public QWidget {
   void RadioButton1Clicked();
 
  protected:
+  bool event(QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
  private:

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -31,6 +32,19 @@ constexpr int kPageTimeoutMs = 15'000;
 constexpr int kPollIntervalMs = 50;
 constexpr int kBaselineFrame = 0xC0;
 constexpr char kErrorBoxCaption[] = "^kestrune$";
+
+// Where the page shows in the preview: inside ScrollBox1 (at 8,192, 417 × 161),
+// past its sunken border of two pixels, which does not scale, and clear of
+// its scroll bars, whatever the style draws them as.
+constexpr QPoint kPreviewBox{8, 192};
+constexpr QSize kPreviewBoxSize{417, 161};
+constexpr int kPreviewBorder = 2;
+constexpr int kScrollBarRoom = 24;
+constexpr int kRepaintTimeoutMs = 5'000;
+// The page file went through JPEG; its ringing stays on the right side of a
+// mid-grey threshold but for a stray pixel here and there. A preview scaled or
+// shifted by a pixel differs in thousands.
+constexpr int kStrayPixels = 16;
 
 QStringList PagesIn(const QString& directory) {
   static const QRegularExpression pageName(QStringLiteral(R"(^kestrune\d{10}\.jpg$)"));
@@ -70,7 +84,7 @@ void ExpectPuzzlePage(const QString& path, const ExpectedPage& expected) {
 
 }  // namespace
 
-LiveWindow::LiveWindow(const QString& prefix) {
+LiveWindow::LiveWindow(const QString& prefix, const LiveLaunch& launch) {
   const QString program = prefix + QStringLiteral("/bin/kestrune");
   if (!QFileInfo(program).isExecutable()) throw HarnessError(program.toStdString() + " is not installed");
   if (!root_.isValid()) throw HarnessError("no temporary directory");
@@ -80,7 +94,7 @@ LiveWindow::LiveWindow(const QString& prefix) {
   QFile::setPermissions(root.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   workingDirectory_ = root.filePath("work");
 
-  x_ = std::make_unique<XSession>(root.filePath("xvfb.log"));
+  x_ = std::make_unique<XSession>(root.filePath("x.log"), launch.screen, root.filePath("home"));
   QProcessEnvironment environment = x_->ClientEnvironment();
   environment.insert(QStringLiteral("HOME"), root.filePath("home"));
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath("runtime"));
@@ -88,35 +102,53 @@ LiveWindow::LiveWindow(const QString& prefix) {
   for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
     environment.remove(QString::fromLatin1(variable));
   }
+  environment.insert(launch.extraEnvironment);
   kestrune_ = std::make_unique<OwnedProcess>(ProcessLaunch{.program = program,
+                                                         .arguments = launch.arguments,
                                                          .environment = environment,
                                                          .workingDirectory = workingDirectory_,
                                                          .logFile = root.filePath("kestrune.log")});
-  window_ = x_->WaitForWindow(QString::fromLatin1(kWindowCaption));
+  try {
+    window_ = x_->WaitForWindow(QString::fromLatin1(kWindowCaption));
+  } catch (const HarnessError& error) {
+    throw HarnessError(error.what() + ("\n" + Logs()).toStdString());
+  }
 }
 
-int LiveWindow::MeasuredTextHeight() {
+int LiveWindow::MeasuredTextHeight() const {
   // The window takes the Japanese system's font where it is installed, else
-  // IPA P Gothic, 12 pixels high at 96 dpi, and measures the height of its text.
-  static const int height = [] {
-    const QString systemFont = QString::fromUtf8("ＭＳ Ｐゴシック");
-    QFont font(QFontDatabase::families().contains(systemFont) ? systemFont : QStringLiteral("IPAPGothic"));
-    font.setPixelSize(kDesignTextHeight);
-    return QFontMetrics(font).height();
-  }();
-  return height;
+  // IPA P Gothic, 12 pixels high at 96 dpi and 12 × dpi / 96 elsewhere, and
+  // measures the height of its text.
+  const QString systemFont = QString::fromUtf8("ＭＳ Ｐゴシック");
+  QFont font(QFontDatabase::families().contains(systemFont) ? systemFont : QStringLiteral("IPAPGothic"));
+  font.setPixelSize(static_cast<int>(std::lround(kDesignTextHeight * x_->Setup().dpi / 96.0)));
+  return QFontMetrics(font).height();
 }
 
-QPoint LiveWindow::Scaled(QPoint designPoint) {
+QPoint LiveWindow::Scaled(QPoint designPoint) const {
   const QSize scaled = Scaled(QSize(designPoint.x(), designPoint.y()));
   return {scaled.width(), scaled.height()};
 }
 
-QSize LiveWindow::Scaled(QSize designSize) {
-  const auto scale = [](int value) {
-    return static_cast<int>(std::lround(static_cast<double>(value) * MeasuredTextHeight() / kDesignTextHeight));
+QSize LiveWindow::Scaled(QSize designSize) const {
+  const int measured = MeasuredTextHeight();
+  const auto scale = [&](int value) {
+    return static_cast<int>(std::lround(static_cast<double>(value) * measured / kDesignTextHeight));
   };
   return {scale(designSize.width()), scale(designSize.height())};
+}
+
+int LiveWindow::PageFontScale() const {
+  // Unifont's strokes smear between whole multiples of its size.
+  return std::max(1, static_cast<int>(std::lround(x_->Setup().dpi / 96.0)));
+}
+
+void LiveWindow::FocusOn(const QString& window) const {
+  if (x_->IsManaged()) {
+    x_->WaitForFocus(window);
+  } else {
+    x_->Focus(window);
+  }
 }
 
 void LiveWindow::TypeInto(QPoint fieldPoint, const QString& text) const {
@@ -127,15 +159,24 @@ void LiveWindow::TypeInto(QPoint fieldPoint, const QString& text) const {
 }
 
 void LiveWindow::SavePicture(const QString& pngPath) const {
-  const QString dump = QDir(root_.path()).filePath(QStringLiteral("window.xwd"));
-  x_->Run(QStringLiteral("xwd"), {"-silent", "-id", window_, "-out", dump});
-  x_->Run(QStringLiteral("convert"), {"xwd:" + dump, "-strip", "-define", "png:exclude-chunks=date,time", pngPath});
+  const WindowFacts facts = x_->Facts(window_);
+  x_->SavePicture(QRect(facts.position, facts.size).marginsAdded(facts.frame), pngPath);
+}
+
+QImage LiveWindow::ClientPicture() const {
+  const WindowFacts facts = x_->Facts(window_);
+  const QString png = QDir(root_.path()).filePath(QStringLiteral("client.png"));
+  x_->SavePicture(QRect(facts.position, facts.size), png);
+  QImage picture(png);
+  if (picture.isNull()) throw HarnessError("no picture of the window in " + png.toStdString());
+  return picture;
 }
 
 QString LiveWindow::Logs() const {
   const QDir root(root_.path());
   return "--- kestrune's output:\n" + QString::fromUtf8(test::ReadAll(root.filePath("kestrune.log"))) +
-         "--- Xvfb's output:\n" + QString::fromUtf8(test::ReadAll(root.filePath("xvfb.log")));
+         "--- the X server's and the window manager's output:\n" +
+         QString::fromUtf8(test::ReadAll(root.filePath("x.log")));
 }
 
 QString WaitForNewPage(const QString& directory, const QStringList& seen) {
@@ -152,25 +193,34 @@ QString WaitForNewPage(const QString& directory, const QStringList& seen) {
   return fresh.front();
 }
 
-void LiveWindowTest::SetUp() {
-  if (!XToolsInstalled()) {
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+
+const Screen kScreens[5] = {
+    {"Bare96", {WindowManager::None, 96}},      {"Jwm96", {WindowManager::Jwm, 96}},
+    {"Openbox96", {WindowManager::Openbox, 96}}, {"Jwm120", {WindowManager::Jwm, 120}},
+    {"Jwm192", {WindowManager::Jwm, 192}},
+};
+
+void LiveWindowFixture::Start(const LiveLaunch& launch) {
+  if (const QStringList missing = MissingXTools(launch.screen); !missing.isEmpty()) {
+    const std::string names = missing.join(", ").toStdString();
     if (qEnvironmentVariable("CI") == u"true") {
-      FAIL() << "Xvfb or xdotool is missing; scripts/setup.sh installs them";
+      FAIL() << names << " missing; scripts/setup.sh installs them";
     }
-    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool): "
-                    "the end-to-end test of the real window is skipped";
+    GTEST_SKIP() << names << " not installed (see scripts/packages.txt): "
+                 << "the end-to-end test of the real window is skipped";
   }
-  live_.emplace(StagePrefix());
+  live_.emplace(StagePrefix(), launch);
 }
 
-void LiveWindowTest::TearDown() {
+void LiveWindowFixture::TearDown() {
   if (!live_) return;
   EXPECT_TRUE(live_->IsRunning()) << "kestrune ended during the test";
   if (HasFailure()) std::cerr << live_->Logs().toStdString();
   live_.reset();
 }
 
-void LiveWindowTest::ExpectNewPage(const QString& directory, const ExpectedPage& expected) {
+void LiveWindowFixture::ExpectNewPage(const QString& directory, const ExpectedPage& expected, QString* path) {
   QStringList& seen = pagesSeen_[directory];
   QString name;
   try {
@@ -180,6 +230,7 @@ void LiveWindowTest::ExpectNewPage(const QString& directory, const ExpectedPage&
     FAIL() << error.what() << (errorShown ? "; an error box is open" : "");
   }
   seen << name;
+  if (path) *path = QDir(directory).filePath(name);
   ExpectNamedFromTheClock(name);
   ExpectPuzzlePage(QDir(directory).filePath(name), expected);
   EXPECT_FALSE(X().FindWindow(QString::fromLatin1(kErrorBoxCaption))) << "an error box is open";
@@ -187,9 +238,31 @@ void LiveWindowTest::ExpectNewPage(const QString& directory, const ExpectedPage&
   QThread::msleep(static_cast<unsigned long>(toNextSecond));
 }
 
-void LiveWindowTest::ExpectOnlyPagesSeen(const QString& directory) const {
+void LiveWindowFixture::ExpectOnlyPagesSeen(const QString& directory) const {
   EXPECT_THAT(test::Entries(directory), testing::UnorderedElementsAreArray(pagesSeen_.value(directory)))
       << directory.toStdString();
+}
+
+void LiveWindowFixture::ExpectPreviewShowsPage(const QString& pagePath) const {
+  const QImage page(pagePath);
+  ASSERT_FALSE(page.isNull()) << pagePath.toStdString();
+  const QPoint origin = Scaled(kPreviewBox) + QPoint(kPreviewBorder, kPreviewBorder);
+  const QSize shown =
+      Scaled(kPreviewBoxSize) - QSize(2 * kPreviewBorder + kScrollBarRoom, 2 * kPreviewBorder + kScrollBarRoom);
+  const QRect corner = QRect(QPoint(0, 0), shown).intersected(page.rect());
+  const QImage expected = page.copy(corner);
+  ASSERT_GT(BlackPixels(expected), 0);
+
+  // The preview repaints once the page is saved.
+  QImage preview;
+  const QDeadlineTimer deadline(kRepaintTimeoutMs);
+  do {
+    QThread::msleep(kPollIntervalMs);
+    preview = live_->ClientPicture().copy(QRect(origin, corner.size()));
+  } while (DifferingPixels(preview, expected) > kStrayPixels && !deadline.hasExpired());
+  EXPECT_LE(DifferingPixels(preview, expected), kStrayPixels)
+      << "the preview at " << origin.x() << "," << origin.y() << " does not show the page's " << corner.width()
+      << " × " << corner.height() << " corner pixel for pixel";
 }
 
 }  // namespace kestrune::e2e

@@ -116,4 +116,21 @@ GridReading ReadGrid(const QImage& page, QSize textSize) {
   return reading;
 }
 
+int BlackPixels(const QImage& picture) {
+  int count = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) count += IsBlack(picture.pixel(x, y)) ? 1 : 0;
+  }
+  return count;
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return std::max(a.width() * a.height(), b.width() * b.height());
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) count += IsBlack(a.pixel(x, y)) != IsBlack(b.pixel(x, y)) ? 1 : 0;
+  }
+  return count;
+}
+
 }  // namespace kestrune::e2e

@@ -31,4 +31,10 @@ struct GridReading {
 // height + half of it tall, starting 4 pixels from the top-left corner.
 GridReading ReadGrid(const QImage& page, QSize textSize);
 
+// Pixels darker than mid-grey.
+int BlackPixels(const QImage& picture);
+// Pixels on which two pictures of one size differ once both are thresholded
+// to black and white; every pixel when their sizes differ.
+int DifferingPixels(const QImage& a, const QImage& b);
+
 }  // namespace kestrune::e2e

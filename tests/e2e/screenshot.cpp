@@ -1,6 +1,6 @@
 // Makes the README's picture of the window: the kestrune installed under
-// PREFIX on a private X server, "Generate" pressed at the default size, and
-// the window's picture written as PNG.
+// PREFIX on a private X server with a window manager, "Generate" pressed at
+// the default size, and the window's picture, frame and all, written as PNG.
 // Usage: e2e_screenshot PREFIX OUTPUT.png
 #include <QGuiApplication>
 #include <QThread>
@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const kestrune::e2e::LiveWindow window(arguments[1]);
+    const kestrune::e2e::LiveWindow window(arguments[1], {.screen = {kestrune::e2e::WindowManager::Jwm, 96}});
+    window.FocusWindow();
     window.Click(kestrune::e2e::spot::kGenerateButton);
     kestrune::e2e::WaitForNewPage(window.WorkingDirectory(), {});
     QThread::msleep(500);  // the preview repaints after the save

@@ -3,6 +3,9 @@
 #include <ostream>
 
 #include <QCoreApplication>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "gui_support/error_box.h"
@@ -62,11 +65,30 @@ TEST_F(ErrorReportTest, AnEscapingErrorIsShownOnceWithTheApplicationTitle) {
   EXPECT_EQ(shown[0].text, QString::fromUtf8("ファイル /nowhere/kestrune0303090507.jpg を作成できません."));
 }
 
-TEST_F(ErrorReportTest, AnErrorWithoutAMessageShowsAnEmptyText) {
-  RunReportingErrors([] { throw 42; });
+// What the box shows for each kind of failure: never a C++ type name.
+struct ThrownCase {
+  const char* name;
+  std::function<void()> fail;
+  const char* shown;
+};
+
+void PrintTo(const ThrownCase& row, std::ostream* out) { *out << row.name; }
+
+class ThrownErrorTest : public ErrorReportTest, public testing::WithParamInterface<ThrownCase> {};
+
+TEST_P(ThrownErrorTest, ShowsAPlainText) {
+  RunReportingErrors(GetParam().fail);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, QString());
+  EXPECT_EQ(shown[0].text, QString::fromUtf8(GetParam().shown));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ThrownErrorTest,
+    testing::Values(ThrownCase{"no message", [] { throw 42; }, ""},
+                    ThrownCase{"out of memory", [] { throw std::bad_alloc(); }, "メモリが足りません."},
+                    ThrownCase{"array too long", [] { throw std::bad_array_new_length(); }, "メモリが足りません."},
+                    ThrownCase{"JPEG library", [] { throw Error("JPEG エラー #56"); }, "JPEG エラー #56."},
+                    ThrownCase{"standard error", [] { throw std::runtime_error("I/O エラー"); }, "I/O エラー."}));
 
 TEST_F(ErrorReportTest, AHandlerThatSucceedsShowsNothing) {
   bool ran = false;

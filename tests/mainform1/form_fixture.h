@@ -46,11 +46,9 @@ class FormTest : public testing::Test {
 
   void TypeOutputDirectory() { form.Edit1->setText(outputDir.path()); }
 
-  // A click on a radio button's indicator: a narrow caption leaves the middle
-  // of the button outside what it answers to.
-  static void Click(QWidget* radioButton) {
-    QTest::mouseClick(radioButton, Qt::LeftButton, Qt::NoModifier, QPoint(6, radioButton->height() / 2));
-  }
+  // A click in the middle of a radio button's box, which takes it whatever
+  // its caption covers.
+  static void Click(QWidget* radioButton) { QTest::mouseClick(radioButton, Qt::LeftButton); }
 
   void Generate() { QTest::mouseClick(form.Button1, Qt::LeftButton); }
 

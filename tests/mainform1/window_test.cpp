@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "form_fixture.h"
 #include "mainform1/picture_button.h"
@@ -48,6 +50,13 @@ class WindowTest : public FormTest {
     const int top = Scale(control.top);
     return {left, top, Scale(control.left + control.width) - left, Scale(control.top + control.height) - top};
   }
+  // Where the control lies: a text field is as tall as its font makes it, the
+  // 12-pixel text's frame around the measured text.
+  QRect Box(const Placed& control) const {
+    QRect box = Scaled(control);
+    if (qobject_cast<QLineEdit*>(form.findChild<QWidget*>(control.name))) box.setHeight(20 - 12 + Measured());
+    return box;
+  }
 };
 
 TEST_F(WindowTest, IsAFixedDialogWithOnlyACloseButtonAtItsStoredPlace) {
@@ -59,8 +68,10 @@ TEST_F(WindowTest, IsAFixedDialogWithOnlyACloseButtonAtItsStoredPlace) {
   EXPECT_EQ(form.pos(), QPoint(192, 114));
 
   const Qt::WindowFlags flags = form.windowFlags();
-  EXPECT_EQ(form.windowType(), Qt::Dialog);
+  // The program's main window, framed as a dialog by the hints below.
+  EXPECT_EQ(form.windowType(), Qt::Window);
   EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -84,12 +95,8 @@ TEST_F(WindowTest, EveryControlSitsAtItsScaledPlaceWithItsCaption) {
     auto* control = form.findChild<QWidget*>(placed.name);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->parentWidget(), &form);
-    const QRect expected = Scaled(placed);
-    if (qobject_cast<QLineEdit*>(control)) {
-      // A text field is as tall as its font makes it: the 12-pixel text's frame
-      // around the measured text.
-      EXPECT_EQ(control->geometry(), QRect(expected.topLeft(), QSize(expected.width(), 20 - 12 + Measured())));
-    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+    const QRect expected = Box(placed);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
       // A label is never narrower than its text.
       EXPECT_EQ(control->pos(), expected.topLeft());
       EXPECT_EQ(control->height(), expected.height());
@@ -109,6 +116,101 @@ TEST_F(WindowTest, EveryControlSitsAtItsScaledPlaceWithItsCaption) {
       EXPECT_EQ(label->text(), caption);
     } else {
       ADD_FAILURE() << "a caption for a control without one";
+    }
+  }
+}
+
+// How a control shows that a press of the mouse reached it.
+enum class Takes { Check, Press, Focus };
+
+struct MouseCase {
+  const char* name;
+  Takes takes;
+};
+
+constexpr MouseCase kMouseControls[] = {
+    {"SpeedButton1", Takes::Press}, {"Edit1", Takes::Focus},        {"RadioButton1", Takes::Check},
+    {"RadioButton2", Takes::Check}, {"RadioButton3", Takes::Check}, {"Button1", Takes::Press},
+    {"RadioButton4", Takes::Check}, {"Edit2", Takes::Focus},        {"Edit3", Takes::Focus},
+    {"RadioButton5", Takes::Check},
+};
+
+// The corners of a box and a point in the right half of its middle, where a
+// short caption leaves nothing drawn.
+std::vector<QPoint> PointsOf(const QRect& box) {
+  return {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight(),
+          {box.left() + box.width() * 7 / 8, box.center().y()}};
+}
+
+class MouseBoxTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    ShowActive();
+    TypeOutputDirectory();
+  }
+
+  // A point of a control's box that a control made after it covers belongs
+  // to that later control.
+  bool CoveredByALaterControl(const char* name, QPoint point) const {
+    bool later = false;
+    for (const Placed& placed : kPlacedControls) {
+      if (later && Box(placed).contains(point)) return true;
+      later = later || std::strcmp(placed.name, name) == 0;
+    }
+    return false;
+  }
+
+  // Presses the mouse at a point of the window, where a user would: through
+  // the window, which hands the press to the control on top there. Says
+  // whether `control` took it.
+  bool TakesPressAt(QWidget* control, Takes takes, QPoint point) {
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    switch (takes) {
+      case Takes::Check: {
+        // Another button of the same set is checked first.
+        const auto siblings = control->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+        siblings.at(siblings.front() == control ? 1 : 0)->setChecked(true);
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+        return button->isChecked();
+      }
+      case Takes::Press: {
+        QTest::mousePress(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+        const bool down = button->isDown();
+        // Let go away from the button, so that the press is not a click.
+        QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        return down;
+      }
+      case Takes::Focus:
+        (control == form.Edit1 ? form.Edit2 : form.Edit1)->setFocus();
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+        return control->hasFocus();
+    }
+    return false;
+  }
+};
+
+TEST_F(MouseBoxTest, EveryControlTakesTheMouseAllOverItsLayoutBox) {
+  for (const MouseCase& mouseCase : kMouseControls) {
+    const Placed& placed = *std::find_if(std::begin(kPlacedControls), std::end(kPlacedControls),
+                                         [&](const Placed& row) { return std::strcmp(row.name, mouseCase.name) == 0; });
+    QWidget* control = Control(mouseCase.name);
+    int pointsTried = 0;
+    for (const QPoint point : PointsOf(Box(placed))) {
+      if (CoveredByALaterControl(placed.name, point)) continue;
+      ++pointsTried;
+      EXPECT_TRUE(TakesPressAt(control, mouseCase.takes, point)) << mouseCase.name << " at " << point.x() << ","
+                                                                 << point.y();
+    }
+    EXPECT_GE(pointsTried, 3) << mouseCase.name;
+  }
+}
+
+TEST_F(MouseBoxTest, EverySizeItemTakesTheMouseAcrossItsWholeRow) {
+  for (QRadioButton* item : form.RadioGroup2->Items()) {
+    for (const QPoint point : PointsOf(QRect(item->mapTo(&form, QPoint(0, 0)), item->size()))) {
+      EXPECT_TRUE(TakesPressAt(item, Takes::Check, point)) << item->text().toStdString() << " at " << point.x()
+                                                           << "," << point.y();
     }
   }
 }
