@@ -8,6 +8,7 @@
 #include "batch/batch_plan.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
+#include "page_counters.h"
 #include "shm_directory.h"
 
 namespace kestrune {
@@ -28,6 +29,7 @@ void BM_Batch1024(benchmark::State& state) {
   for ([[maybe_unused]] auto _ : state) MakeBatchPages(plan, drawing, jobs, [](std::size_t) {});
   state.counters["pages/s"] =
       benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
+  SetPageCounters(state, options.size, kPages, jobs);
 }
 
 BENCHMARK(BM_Batch1024)

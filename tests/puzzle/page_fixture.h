@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 
+#include "puzzle/jpeg_encoder.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/puzzle_plan.h"
@@ -35,5 +37,13 @@ inline QImage DrawnTestPage(int size, std::uint32_t seed = 42) {
   RandomSource random(seed);
   return drawing.Compose(size, size, drawing.Plan(size, size, random));
 }
+
+// The page's file bytes as the program writes them.
+inline QByteArray EncodedJpeg(const PageSource& page) {
+  JpegBuffer buffer;
+  EncodeJpeg(page, buffer);
+  return {reinterpret_cast<const char*>(buffer.Data()), static_cast<qsizetype>(buffer.Size())};
+}
+inline QByteArray EncodedJpeg(const QImage& page) { return EncodedJpeg(RasterPage(page)); }
 
 }  // namespace kestrune

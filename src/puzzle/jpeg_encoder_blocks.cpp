@@ -1,0 +1,185 @@
+#include "jpeg_encoder_blocks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "jpeg_encoder_session.h"
+
+namespace kestrune::jpeg {
+
+namespace {
+
+constexpr int kSide = PageBlocks::kBlockSide;
+// A square's coefficient blocks: four of luma (2 × 2), then Cb and Cr.
+constexpr int kLumaBlocks = 4;
+constexpr int kBlocksOfASquare = kLumaBlocks + 2;
+constexpr std::size_t kCoefficientsOfASquare = static_cast<std::size_t>(kBlocksOfASquare) * DCTSIZE2;
+constexpr int kComponents = 3;
+// A picture of squares one below the other may be this many tall.
+constexpr std::size_t kMostSquaresInAPicture = JPEG_MAX_DIMENSION / kSide;
+
+JBLOCKROW BlocksAt(JCOEF* coefficients) { return reinterpret_cast<JBLOCKROW>(coefficients); }
+
+// Luma is sampled 2 × 2 per square, the two chroma components once.
+int SamplingOf(int component) { return component == 0 ? 2 : 1; }
+
+// A decompression object reading from memory, destroyed however its use ends.
+class Decompressor {
+ public:
+  Decompressor() { info_.err = &errors_.base; }
+  ~Decompressor() { jpeg_destroy_decompress(&info_); }
+  Decompressor(const Decompressor&) = delete;
+  Decompressor& operator=(const Decompressor&) = delete;
+
+  ErrorManager& Errors() { return errors_; }
+  jpeg_decompress_struct& Info() { return info_; }
+
+ private:
+  ErrorManager errors_;
+  jpeg_decompress_struct info_{};
+};
+
+// Copies the coefficients of squares [0, count) of the picture in `encoded`
+// to `to`, square after square.
+void ReadSquares(const JpegBuffer& encoded, std::size_t count, JCOEF* to) {
+  Decompressor decompressor;
+  auto steps = [&] {
+    jpeg_decompress_struct& info = decompressor.Info();
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, encoded.Data(), encoded.Size());
+    jpeg_read_header(&info, TRUE);
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&info);
+    const auto common = reinterpret_cast<j_common_ptr>(&info);
+    for (std::size_t square = 0; square < count; ++square) {
+      JCOEF* out = to + square * kCoefficientsOfASquare;
+      for (int component = 0; component < kComponents; ++component) {
+        const int sampling = SamplingOf(component);
+        const JBLOCKARRAY rows = (*info.mem->access_virt_barray)(
+            common, arrays[component], static_cast<JDIMENSION>(square) * static_cast<JDIMENSION>(sampling),
+            static_cast<JDIMENSION>(sampling), FALSE);
+        for (int row = 0; row < sampling; ++row) {
+          std::memcpy(out, rows[row], sizeof(JBLOCK) * static_cast<std::size_t>(sampling));
+          out += static_cast<std::ptrdiff_t>(sampling) * DCTSIZE2;
+        }
+      }
+    }
+    jpeg_finish_decompress(&info);
+  };
+  Guarded(decompressor.Errors(), steps);
+}
+
+// The coefficients of every distinct square, kCoefficientsOfASquare each:
+// libjpeg encodes the squares as pictures one square wide and reads them back.
+std::vector<JCOEF> SquareCoefficients(const PageBlocks& blocks, JpegBuffer& scratch) {
+  std::vector<JCOEF> coefficients(blocks.Count() * kCoefficientsOfASquare);
+  for (std::size_t first = 0; first < blocks.Count(); first += kMostSquaresInAPicture) {
+    const std::size_t count = std::min(kMostSquaresInAPicture, blocks.Count() - first);
+    const QRgb* pixels = blocks.pixels.data() + first * PageBlocks::kBlockPixels;
+    Compressor compressor(scratch);
+    EncodeLines(compressor, kSide, static_cast<int>(count) * kSide, Input::kPagePixels,
+                [pixels](int firstLine, int lines, JSAMPROW* rows) {
+                  for (int line = 0; line < lines; ++line) {
+                    // libjpeg's row type is non-const although it only reads the rows.
+                    rows[line] = reinterpret_cast<JSAMPROW>(
+                        const_cast<QRgb*>(pixels + static_cast<std::size_t>(firstLine + line) * kSide));
+                  }
+                });
+    ReadSquares(scratch, count, coefficients.data() + first * kCoefficientsOfASquare);
+  }
+  return coefficients;
+}
+
+// Hands libjpeg the page's coefficients a block row at a time as it asks for
+// them, laid out from the distinct squares', instead of whole-page arrays:
+// libjpeg reads coefficient arrays only through its memory manager's
+// access_virt_barray, and this object's one is replaced by Access.
+class PageCoefficients {
+ public:
+  PageCoefficients(const PageBlocks& blocks, const std::vector<JCOEF>& squares)
+      : blocks_(blocks), squares_(squares) {
+    for (int component = 0; component < kComponents; ++component) {
+      Component& rows = components_[static_cast<std::size_t>(component)];
+      rows.index = component;
+      rows.sampling = SamplingOf(component);
+      rows.widthInBlocks = static_cast<std::size_t>(blocks.columns) * static_cast<std::size_t>(rows.sampling);
+      rows.storage.resize(rows.widthInBlocks * static_cast<std::size_t>(rows.sampling) * DCTSIZE2);
+    }
+  }
+
+  // What jpeg_write_coefficients takes for the page: a handle per component
+  // that only Access understands.
+  std::array<jvirt_barray_ptr, kComponents> Handles() {
+    std::array<jvirt_barray_ptr, kComponents> handles{};
+    for (std::size_t component = 0; component < handles.size(); ++component) {
+      handles[component] = reinterpret_cast<jvirt_barray_ptr>(&components_[component]);
+    }
+    return handles;
+  }
+
+  // Stands in for the memory manager's access_virt_barray; `info`'s
+  // client_data is the PageCoefficients.
+  static JBLOCKARRAY Access(j_common_ptr info, jvirt_barray_ptr handle, JDIMENSION firstRow,
+                            JDIMENSION rowCount, boolean) {
+    auto& page = *static_cast<PageCoefficients*>(info->client_data);
+    return page.Rows(*reinterpret_cast<Component*>(handle), static_cast<int>(firstRow),
+                     static_cast<int>(rowCount));
+  }
+
+ private:
+  struct Component {
+    int index = 0;
+    int sampling = 1;  // blocks per square across and down
+    std::size_t widthInBlocks = 0;
+    std::vector<JCOEF> storage;  // `sampling` block rows
+    std::array<JBLOCKROW, 2> rows{};
+  };
+
+  // Block rows [firstRow, firstRow + rowCount) of one component; libjpeg asks
+  // for one square row's worth at a time.
+  JBLOCKARRAY Rows(Component& component, int firstRow, int rowCount) {
+    const int sampling = component.sampling;
+    for (int row = 0; row < rowCount && row < sampling; ++row) {
+      const int blockRow = firstRow + row;
+      const std::uint32_t* ids =
+          blocks_.ids.data() + static_cast<std::size_t>(blockRow / sampling) * static_cast<std::size_t>(blocks_.columns);
+      const int within = component.index == 0 ? (blockRow % sampling) * sampling : kLumaBlocks + component.index - 1;
+      JCOEF* out = component.storage.data() + static_cast<std::size_t>(row) * component.widthInBlocks * DCTSIZE2;
+      component.rows[static_cast<std::size_t>(row)] = BlocksAt(out);
+      for (int column = 0; column < blocks_.columns; ++column) {
+        const JCOEF* square = squares_.data() + ids[column] * kCoefficientsOfASquare +
+                              static_cast<std::size_t>(within) * DCTSIZE2;
+        const std::size_t length = sizeof(JBLOCK) * static_cast<std::size_t>(sampling);
+        std::memcpy(out, square, length);
+        out += static_cast<std::ptrdiff_t>(sampling) * DCTSIZE2;
+      }
+    }
+    return component.rows.data();
+  }
+
+  const PageBlocks& blocks_;
+  const std::vector<JCOEF>& squares_;
+  std::array<Component, kComponents> components_;
+};
+
+}  // namespace
+
+void EncodeFromBlocks(const PageBlocks& blocks, JpegBuffer& out) {
+  // The squares' picture goes through `out` before the page does.
+  const std::vector<JCOEF> squares = SquareCoefficients(blocks, out);
+  PageCoefficients page(blocks, squares);
+  std::array<jvirt_barray_ptr, kComponents> handles = page.Handles();
+  Compressor compressor(out);
+  auto steps = [&] {
+    compressor.Create(blocks.columns * kSide, blocks.rows * kSide, Input::kPagePixels);
+    jpeg_compress_struct& info = compressor.Info();
+    info.client_data = &page;
+    info.mem->access_virt_barray = PageCoefficients::Access;
+    jpeg_write_coefficients(&info, handles.data());
+    jpeg_finish_compress(&info);
+  };
+  Guarded(compressor.Errors(), steps);
+}
+
+}  // namespace kestrune::jpeg
