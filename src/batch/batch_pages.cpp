@@ -8,9 +8,13 @@ namespace kestrune {
 void MakeBatchPages(const BatchPlan& plan, const PageDrawing& drawing, int jobs,
                     const std::function<void(std::size_t done)>& pageDone) {
   const PageWork work{
-      [&](std::size_t index) { return drawing.Compose(plan.size, plan.size, plan.pages[index].plan); },
+      [&](std::size_t index) { return drawing.Source(plan.size, plan.size, plan.pages[index].plan); },
       drawing.DrawsOnAnyThread(),
-      [&](std::size_t index, const QImage& page) { SaveJpeg(page, plan.pages[index].path); },
+      [&](std::size_t index, const PageSource& page) {
+        // Each worker's own, reused page after page.
+        thread_local JpegBuffer buffer;
+        SaveJpeg(page, plan.pages[index].path, buffer);
+      },
   };
   RunPages(plan.pages.size(), jobs, work, pageDone);
 }

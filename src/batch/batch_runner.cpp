@@ -17,7 +17,7 @@ namespace {
 
 struct DrawnPage {
   std::size_t index;
-  QImage page;
+  std::unique_ptr<PageSource> page;
 };
 
 class Pipeline {
@@ -29,8 +29,8 @@ class Pipeline {
   // page has failed.
   void Work() {
     while (std::optional<DrawnPage> next = Next()) {
-      if (!Attempt([&] { work_.save(next->index, next->page); })) break;
-      next.reset();  // the raster goes before the count says the page is done
+      if (!Attempt([&] { work_.save(next->index, *next->page); })) break;
+      next.reset();  // the page goes before the count says it is done
       const std::lock_guard lock(mutex_);
       ++done_;
       changed_.notify_all();
@@ -47,7 +47,7 @@ class Pipeline {
       if (!work_.drawOnAnyThread && drawn_ < count_ && ready_.size() < queueLimit_) {
         const std::size_t index = drawn_++;
         lock.unlock();
-        QImage page;
+        std::unique_ptr<PageSource> page;
         const bool drawn = Attempt([&] { page = work_.draw(index); });
         lock.lock();
         if (drawn) ready_.push_back({index, std::move(page)});
@@ -82,7 +82,7 @@ class Pipeline {
       if (failure_ || taken_ == count_) return std::nullopt;
       const std::size_t index = taken_++;
       lock.unlock();
-      QImage page;
+      std::unique_ptr<PageSource> page;
       if (!Attempt([&] { page = work_.draw(index); })) return std::nullopt;
       return DrawnPage{index, std::move(page)};
     }

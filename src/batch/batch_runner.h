@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QImage>
 #include <cstddef>
 #include <functional>
+#include <memory>
+
+#include "puzzle/page_source.h"
 
 namespace kestrune {
 
 // The two halves of making one page: `draw` makes page `index`, `save` writes it.
 struct PageWork {
-  std::function<QImage(std::size_t index)> draw;
+  std::function<std::unique_ptr<PageSource>(std::size_t index)> draw;
   bool drawOnAnyThread = true;  // false: draw only on the calling thread
-  std::function<void(std::size_t index, const QImage& page)> save;
+  std::function<void(std::size_t index, const PageSource& page)> save;
 };
 
 // Makes pages 0 .. count-1 on `jobs` worker threads. With drawOnAnyThread a

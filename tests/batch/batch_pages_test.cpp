@@ -11,7 +11,6 @@
 #include "puzzle/page_fixture.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/error.h"
-#include "puzzle/jpeg_encoder.h"
 #include "puzzle/messages.h"
 #include "puzzle/page_font.h"
 #include "support/files.h"
@@ -98,10 +97,8 @@ TEST(BatchPages, EveryFileIsItsPageWhereverItIsDrawn) {
     MakeBatchPages(plan, drawing, 3, [&progress](std::size_t done) { progress.push_back(done); });
     ASSERT_EQ(Entries(directory.path()).size(), 6);
     for (std::size_t index = 0; index < 6; ++index) {
-      const std::vector<std::uint8_t> expected =
-          EncodeJpeg(drawing.Compose(plan.size, plan.size, plan.pages[index].plan));
       EXPECT_EQ(ReadAll(plan.pages[index].path),
-                QByteArray(reinterpret_cast<const char*>(expected.data()), static_cast<qsizetype>(expected.size())))
+                EncodedJpeg(drawing.Compose(plan.size, plan.size, plan.pages[index].plan)))
           << index;
     }
     ASSERT_FALSE(progress.empty());
