@@ -13,25 +13,29 @@ namespace {
 constexpr int kSide = PageBlocks::kBlockSide;
 using Band = std::array<const QRgb*, kSide>;  // the lines of one row of squares
 
-// Spreads the square's pixels over 64 bits; four independent lanes keep the
-// multiplier busy. Equal hashes are compared pixel by pixel, so this only has
-// to tell squares apart well, not perfectly.
-std::uint64_t HashSquare(const Band& lines, int x) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-  std::array<std::uint64_t, 4> lanes{1, 2, 3, 4};
-  for (const QRgb* line : lines) {
-    const QRgb* pixels = line + x;
-    for (int i = 0; i < kSide; i += 2 * static_cast<int>(lanes.size())) {
-      for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
-        std::uint64_t pair = 0;
-        std::memcpy(&pair, pixels + i + 2 * lane, sizeof pair);
-        lanes[lane] = (lanes[lane] ^ pair) * kMultiplier;
-        lanes[lane] ^= lanes[lane] >> 32;
-      }
+// Two running sums over a square's pixels, two at a time (the second weighs
+// each pair by its place), mixed at the end: plain additions where
+// multiplying every word took a fifth of a page's time. Equal hashes are
+// compared pixel by pixel, so this only has to tell squares apart well, not
+// perfectly.
+struct SquareHash {
+  std::uint64_t sum = 0;
+  std::uint64_t weighted = 0;
+
+  void Add(const QRgb* pixels) {
+    for (int i = 0; i < kSide; i += 2) {
+      std::uint64_t pair = 0;
+      std::memcpy(&pair, pixels + i, sizeof pair);
+      sum += pair;
+      weighted += sum;
     }
   }
-  return ((lanes[0] * 3 + lanes[1]) * 3 + lanes[2]) * 3 + lanes[3];
-}
+  std::uint64_t Value() const {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    const std::uint64_t mixed = (sum ^ (weighted >> 29) ^ (weighted << 35)) * kMultiplier;
+    return mixed ^ (mixed >> 32);
+  }
+};
 
 bool SameSquare(const QRgb* square, const Band& lines, int x) {
   for (int y = 0; y < kSide; ++y) {
@@ -76,16 +80,21 @@ class BlockFinder {
         return true;
       }
     }
+    // The squares' hashes line by line, so the page is read in order.
+    hashes_.assign(static_cast<std::size_t>(blocks_.columns), SquareHash{});
+    for (const QRgb* line : lines) {
+      for (std::size_t column = 0; column < hashes_.size(); ++column) hashes_[column].Add(line + column * kSide);
+    }
     for (int column = 0; column < blocks_.columns; ++column) {
-      const std::optional<std::uint32_t> id = IdOf(lines, column * kSide);
+      const std::optional<std::uint32_t> id =
+          IdOf(lines, column * kSide, hashes_[static_cast<std::size_t>(column)].Value());
       if (!id) return false;
       ids[column] = *id;
     }
     return true;
   }
 
-  std::optional<std::uint32_t> IdOf(const Band& lines, int x) {
-    const std::uint64_t hash = HashSquare(lines, x);
+  std::optional<std::uint32_t> IdOf(const Band& lines, int x, std::uint64_t hash) {
     const auto [first, last] = idsByHash_.equal_range(hash);
     for (auto it = first; it != last; ++it) {
       if (SameSquare(Square(it->second), lines, x)) return it->second;
@@ -108,6 +117,7 @@ class BlockFinder {
   const std::size_t mostDistinct_;
   std::vector<QRgb> scratch_;  // kSide lines the page may build its lines in
   PageBlocks blocks_;
+  std::vector<SquareHash> hashes_;  // of the row of squares at hand
   std::map<Band, int> rowsByLines_;
   std::unordered_multimap<std::uint64_t, std::uint32_t> idsByHash_;
 };
