@@ -1,6 +1,8 @@
 #include "floor_ratios.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 namespace kestrune {
 
@@ -26,8 +28,7 @@ void FloorRatios::ReportRuns(const std::vector<Run>& runs) {
     const std::string name = run.run_name.str();
     Measured& entry = measured_[name];
     if (entry.median && !median) continue;  // repetitions: the median speaks for them
-    if (entry.family.empty()) order_.push_back(name);
-    entry = {run.run_name.function_name,
+    entry = {run.family_index, run.per_family_instance_index, name, run.run_name.function_name,
              run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) / pages, size,
              Counter(run, "jobs"), median};
   }
@@ -43,11 +44,15 @@ void FloorRatios::Finalize() {
   std::FILE* out = stdout;
   std::fprintf(out, "\nPer page, against the floor of this run (%s: bare libjpeg encode of a ready RGB buffer):\n",
                kFloorFamily);
-  for (const std::string& name : order_) {
-    const Measured& entry = measured_.at(name);
+  std::vector<Measured> inOrder;
+  for (const auto& [name, entry] : measured_) inOrder.push_back(entry);
+  std::sort(inOrder.begin(), inOrder.end(), [](const Measured& a, const Measured& b) {
+    return std::tie(a.familyIndex, a.instanceIndex) < std::tie(b.familyIndex, b.instanceIndex);
+  });
+  for (const Measured& entry : inOrder) {
     const auto floor = floors.find(entry.size);
     if (floor == floors.end()) continue;
-    std::fprintf(out, "  %-40s %8.3f ms  %6.3f x floor", name.c_str(), entry.secondsPerPage * 1e3,
+    std::fprintf(out, "  %-50s %8.3f ms  %6.3f x floor", entry.name.c_str(), entry.secondsPerPage * 1e3,
                  entry.secondsPerPage / floor->second);
     const auto single = oneJob.find(entry.family);
     if (entry.jobs > 1 && single != oneJob.end()) {

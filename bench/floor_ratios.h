@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,13 +21,15 @@ class FloorRatios : public benchmark::ConsoleReporter {
 
  private:
   struct Measured {
+    std::int64_t familyIndex = 0;  // the order benchmarks were registered in
+    std::int64_t instanceIndex = 0;
+    std::string name;
     std::string family;
     double secondsPerPage = 0;
     int size = 0;
     int jobs = 0;
     bool median = false;
   };
-  std::vector<std::string> order_;
   std::map<std::string, Measured> measured_;
 };
 
