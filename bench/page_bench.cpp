@@ -46,33 +46,36 @@ void BM_EncodeFloor(benchmark::State& state) {
 // The page's raster handed to libjpeg line by line.
 void BM_EncodeDirect(benchmark::State& state) {
   const RasterPage page(DrawnPage(SizeOf(state)).page);
-  JpegBuffer out;
+  JpegEncoder encoder;
   for ([[maybe_unused]] auto _ : state) {
-    EncodeJpeg(page, out, 0);
-    benchmark::DoNotOptimize(out.Data());
+    encoder.Encode(page, 0);
+    benchmark::DoNotOptimize(encoder.Data());
   }
   SetPageCounters(state, SizeOf(state), 1);
 }
 
-// The window's encode: the raster's distinct blocks, then the coefficients.
+// A raster through the block cache: its distinct blocks, then the
+// coefficients, with an encoder that has met the blocks before (the window's
+// Generate, which has a new encoder each time, is BM_Generate).
 void BM_EncodeBlockCache(benchmark::State& state) {
   const RasterPage page(DrawnPage(SizeOf(state)).page);
-  JpegBuffer out;
+  JpegEncoder encoder;
   for ([[maybe_unused]] auto _ : state) {
-    EncodeJpeg(page, out);
-    benchmark::DoNotOptimize(out.Data());
+    encoder.Encode(page);
+    benchmark::DoNotOptimize(encoder.Data());
   }
   SetPageCounters(state, SizeOf(state), 1);
 }
 
-// The batch's page without the file: row strips made and encoded.
+// The batch's page without the file: row strips made and encoded by a
+// worker's encoder.
 void BM_StripsAndEncode(benchmark::State& state) {
   const DrawnPage drawn(SizeOf(state));
-  JpegBuffer out;
+  JpegEncoder encoder;
   for ([[maybe_unused]] auto _ : state) {
     const std::unique_ptr<PageSource> page = drawn.drawing.Source(SizeOf(state), SizeOf(state), drawn.plan);
-    EncodeJpeg(*page, out);
-    benchmark::DoNotOptimize(out.Data());
+    encoder.Encode(*page);
+    benchmark::DoNotOptimize(encoder.Data());
   }
   SetPageCounters(state, SizeOf(state), 1);
 }

@@ -11,9 +11,9 @@ void MakeBatchPages(const BatchPlan& plan, const PageDrawing& drawing, int jobs,
       [&](std::size_t index) { return drawing.Source(plan.size, plan.size, plan.pages[index].plan); },
       drawing.DrawsOnAnyThread(),
       [&](std::size_t index, const PageSource& page) {
-        // Each worker's own, reused page after page.
-        thread_local JpegBuffer buffer;
-        SaveJpeg(page, plan.pages[index].path, buffer);
+        // Each worker's own, kept page after page.
+        thread_local JpegEncoder encoder;
+        SaveJpeg(page, plan.pages[index].path, encoder);
       },
   };
   RunPages(plan.pages.size(), jobs, work, pageDone);

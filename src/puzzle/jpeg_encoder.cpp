@@ -40,23 +40,31 @@ bool CutsIntoBlocks(const PageSource& page) {
 
 }  // namespace
 
-JpegEncoding EncodeJpeg(const PageSource& page, JpegBuffer& out, std::size_t mostBlocks) {
+JpegEncoder::JpegEncoder() = default;
+JpegEncoder::~JpegEncoder() = default;
+
+JpegEncoding JpegEncoder::Encode(const PageSource& page, std::size_t mostBlocks) {
   try {
     const std::optional<PageBlocks> blocks =
         CutsIntoBlocks(page) ? FindPageBlocks(page, mostBlocks) : std::nullopt;
     if (blocks) {
-      jpeg::EncodeFromBlocks(*blocks, out);
+      if (!memo_) memo_ = std::make_unique<jpeg::SquareMemo>();
+      jpeg::EncodeFromBlocks(*blocks, *memo_, out_);
       return JpegEncoding::kBlockCache;
     }
-    EncodeDirect(page, out);
+    EncodeDirect(page, out_);
     return JpegEncoding::kDirect;
   } catch (const std::bad_alloc&) {
+    out_.SetSize(0);
     throw Error(messages::kOutOfMemory);
+  } catch (...) {
+    out_.SetSize(0);
+    throw;
   }
 }
 
-JpegEncoding EncodeJpeg(const PageSource& page, JpegBuffer& out) {
-  return EncodeJpeg(page, out, BlockCacheLimit(page.Width(), page.Height()));
+JpegEncoding JpegEncoder::Encode(const PageSource& page) {
+  return Encode(page, BlockCacheLimit(page.Width(), page.Height()));
 }
 
 std::size_t BlockCacheLimit(int width, int height) {

@@ -1,21 +1,17 @@
 #include "jpeg_encoder_blocks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <cstring>
 #include <vector>
 
-#include "jpeg_encoder_session.h"
 
 namespace kestrune::jpeg {
 
 namespace {
 
 constexpr int kSide = PageBlocks::kBlockSide;
-// A square's coefficient blocks: four of luma (2 × 2), then Cb and Cr.
-constexpr int kLumaBlocks = 4;
-constexpr int kBlocksOfASquare = kLumaBlocks + 2;
-constexpr std::size_t kCoefficientsOfASquare = static_cast<std::size_t>(kBlocksOfASquare) * DCTSIZE2;
 constexpr int kComponents = 3;
 // A picture of squares one below the other may be this many tall.
 constexpr std::size_t kMostSquaresInAPicture = JPEG_MAX_DIMENSION / kSide;
@@ -70,23 +66,55 @@ void ReadSquares(const JpegBuffer& encoded, std::size_t count, JCOEF* to) {
   Guarded(decompressor.Errors(), steps);
 }
 
-// The coefficients of every distinct square, kCoefficientsOfASquare each:
-// libjpeg encodes the squares as pictures one square wide and reads them back.
-std::vector<JCOEF> SquareCoefficients(const PageBlocks& blocks, JpegBuffer& scratch) {
-  std::vector<JCOEF> coefficients(blocks.Count() * kCoefficientsOfASquare);
-  for (std::size_t first = 0; first < blocks.Count(); first += kMostSquaresInAPicture) {
-    const std::size_t count = std::min(kMostSquaresInAPicture, blocks.Count() - first);
-    const QRgb* pixels = blocks.pixels.data() + first * PageBlocks::kBlockPixels;
+// Encodes `count` squares, one below the other from `pixels`, and copies
+// their coefficients to `to`, square after square; `scratch` takes the
+// pictures on the way.
+void EncodeSquares(const QRgb* pixels, std::size_t count, JCOEF* to, JpegBuffer& scratch) {
+  for (std::size_t first = 0; first < count; first += kMostSquaresInAPicture) {
+    const std::size_t squares = std::min(kMostSquaresInAPicture, count - first);
+    const QRgb* picture = pixels + first * PageBlocks::kBlockPixels;
     Compressor compressor(scratch);
-    EncodeLines(compressor, kSide, static_cast<int>(count) * kSide, Input::kPagePixels,
-                [pixels](int firstLine, int lines, JSAMPROW* rows) {
+    EncodeLines(compressor, kSide, static_cast<int>(squares) * kSide, Input::kPagePixels,
+                [picture](int firstLine, int lines, JSAMPROW* rows) {
                   for (int line = 0; line < lines; ++line) {
                     // libjpeg's row type is non-const although it only reads the rows.
                     rows[line] = reinterpret_cast<JSAMPROW>(
-                        const_cast<QRgb*>(pixels + static_cast<std::size_t>(firstLine + line) * kSide));
+                        const_cast<QRgb*>(picture + static_cast<std::size_t>(firstLine + line) * kSide));
                   }
                 });
-    ReadSquares(scratch, count, coefficients.data() + first * kCoefficientsOfASquare);
+    ReadSquares(scratch, squares, to + first * kCoefficientsOfASquare);
+  }
+}
+
+const QRgb* PixelsOf(const PageBlocks& blocks, std::size_t square) {
+  return blocks.pixels.data() + square * PageBlocks::kBlockPixels;
+}
+
+// The coefficients of every distinct square, kCoefficientsOfASquare each:
+// remembered ones from `memo`, the others encoded and remembered.
+std::vector<JCOEF> SquareCoefficients(const PageBlocks& blocks, SquareMemo& memo, JpegBuffer& scratch) {
+  std::vector<JCOEF> coefficients(blocks.Count() * kCoefficientsOfASquare);
+  std::vector<std::size_t> unknown;
+  for (std::size_t square = 0; square < blocks.Count(); ++square) {
+    const JCOEF* known = memo.Find(blocks.hashes[square], PixelsOf(blocks, square));
+    if (known == nullptr) {
+      unknown.push_back(square);
+    } else {
+      std::copy_n(known, kCoefficientsOfASquare, coefficients.data() + square * kCoefficientsOfASquare);
+    }
+  }
+  if (unknown.empty()) return coefficients;
+  std::vector<QRgb> pixels;
+  pixels.reserve(unknown.size() * PageBlocks::kBlockPixels);
+  for (const std::size_t square : unknown) {
+    pixels.insert(pixels.end(), PixelsOf(blocks, square), PixelsOf(blocks, square) + PageBlocks::kBlockPixels);
+  }
+  std::vector<JCOEF> fresh(unknown.size() * kCoefficientsOfASquare);
+  EncodeSquares(pixels.data(), unknown.size(), fresh.data(), scratch);
+  for (std::size_t i = 0; i < unknown.size(); ++i) {
+    const JCOEF* found = fresh.data() + i * kCoefficientsOfASquare;
+    std::copy_n(found, kCoefficientsOfASquare, coefficients.data() + unknown[i] * kCoefficientsOfASquare);
+    memo.Remember(blocks.hashes[unknown[i]], PixelsOf(blocks, unknown[i]), found);
   }
   return coefficients;
 }
@@ -165,9 +193,39 @@ class PageCoefficients {
 
 }  // namespace
 
-void EncodeFromBlocks(const PageBlocks& blocks, JpegBuffer& out) {
-  // The squares' picture goes through `out` before the page does.
-  const std::vector<JCOEF> squares = SquareCoefficients(blocks, out);
+const JCOEF* SquareMemo::Find(std::uint64_t hash, const QRgb* pixels) const {
+  const auto [first, last] = byHash_.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    const std::size_t square = it->second;
+    if (std::equal(pixels, pixels + PageBlocks::kBlockPixels, pixels_.data() + square * PageBlocks::kBlockPixels)) {
+      return coefficients_.data() + square * kCoefficientsOfASquare;
+    }
+  }
+  return nullptr;
+}
+
+void SquareMemo::Remember(std::uint64_t hash, const QRgb* pixels, const JCOEF* coefficients) {
+  if (byHash_.size() == kMostSquares) {
+    pixels_.clear();
+    coefficients_.clear();
+    byHash_.clear();
+  }
+  const auto square = static_cast<std::uint32_t>(byHash_.size());
+  try {
+    pixels_.insert(pixels_.end(), pixels, pixels + PageBlocks::kBlockPixels);
+    coefficients_.insert(coefficients_.end(), coefficients, coefficients + kCoefficientsOfASquare);
+    byHash_.emplace(hash, square);
+  } catch (...) {
+    // A square half remembered would pair pixels with another's coefficients.
+    pixels_.resize(square * PageBlocks::kBlockPixels);
+    coefficients_.resize(square * kCoefficientsOfASquare);
+    throw;
+  }
+}
+
+void EncodeFromBlocks(const PageBlocks& blocks, SquareMemo& memo, JpegBuffer& out) {
+  // New squares' pictures go through `out` before the page does.
+  const std::vector<JCOEF> squares = SquareCoefficients(blocks, memo, out);
   PageCoefficients page(blocks, squares);
   std::array<jvirt_barray_ptr, kComponents> handles = page.Handles();
   Compressor compressor(out);

@@ -102,6 +102,7 @@ class BlockFinder {
     if (blocks_.Count() == mostDistinct_) return std::nullopt;
     const auto id = static_cast<std::uint32_t>(blocks_.Count());
     for (const QRgb* line : lines) blocks_.pixels.insert(blocks_.pixels.end(), line + x, line + x + kSide);
+    blocks_.hashes.push_back(hash);
     idsByHash_.emplace(hash, id);
     return id;
   }

@@ -24,6 +24,8 @@ struct PageBlocks {
   // The distinct squares in order of their numbers, each kBlockSide lines of
   // kBlockSide pixels: a picture kBlockSide wide with one square below the other.
   std::vector<QRgb> pixels;
+  // A hash of each distinct square's pixels; equal squares have equal ones.
+  std::vector<std::uint64_t> hashes;
 
   std::size_t Count() const { return pixels.size() / kBlockPixels; }
 };

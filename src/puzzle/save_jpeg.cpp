@@ -2,22 +2,21 @@
 
 #include <csignal>
 
-#include "jpeg_encoder.h"
 #include "safe_file.h"
 
 namespace kestrune {
 
 void SaveJpeg(const QImage& page, const QString& path) {
-  JpegBuffer buffer;
-  SaveJpeg(RasterPage(page), path, buffer);
+  JpegEncoder encoder;
+  SaveJpeg(RasterPage(page), path, encoder);
 }
 
-void SaveJpeg(const PageSource& page, const QString& path, JpegBuffer& buffer) {
+void SaveJpeg(const PageSource& page, const QString& path, JpegEncoder& encoder) {
   // The file is opened before encoding, so a bad directory is reported before
   // any work is spent on the picture.
   SafeFile file(path);
-  EncodeJpeg(page, buffer);
-  file.WriteAndCommit(reinterpret_cast<const char*>(buffer.Data()), static_cast<qint64>(buffer.Size()));
+  encoder.Encode(page);
+  file.WriteAndCommit(reinterpret_cast<const char*>(encoder.Data()), static_cast<qint64>(encoder.Size()));
 }
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QString>
 
-#include "jpeg_buffer.h"
+#include "jpeg_encoder.h"
 #include "page_source.h"
 
 namespace kestrune {
@@ -16,9 +16,10 @@ namespace kestrune {
 // when the bytes cannot be written.
 void SaveJpeg(const QImage& page, const QString& path);
 
-// The same for a program that saves page after page: the bytes are encoded
-// into `buffer`, which keeps its memory for the next page, and written from it.
-void SaveJpeg(const PageSource& page, const QString& path, JpegBuffer& buffer);
+// The same for a program that saves page after page with one encoder, which
+// keeps its buffer and what it learnt for the next page; the bytes are written
+// from its buffer.
+void SaveJpeg(const PageSource& page, const QString& path, JpegEncoder& encoder);
 
 // A write past the file-size limit must fail as an error, not kill the process.
 void IgnoreFileSizeSignal();

@@ -53,7 +53,7 @@ QImage Noise(int size) {
   return page;
 }
 
-TEST(EncoderMemory, RunningOutIsTheOutOfMemoryErrorAndTheBufferStaysUsable) {
+TEST(EncoderMemory, RunningOutIsTheOutOfMemoryErrorAndTheEncoderStaysUsable) {
   const QImage puzzle = DrawnTestPage(1024);
   const QImage noise = Noise(1024);
   const struct {
@@ -71,21 +71,22 @@ TEST(EncoderMemory, RunningOutIsTheOutOfMemoryErrorAndTheBufferStaysUsable) {
   };
   for (const auto& row : cases) {
     const RasterPage page(row.page);
-    JpegBuffer buffer;
+    JpegEncoder encoder;
     failFrom = row.failFrom;
     try {
-      EncodeJpeg(page, buffer, row.mostBlocks);
+      encoder.Encode(page, row.mostBlocks);
       failFrom = SIZE_MAX;
       ADD_FAILURE() << row.name << ": no error";
     } catch (const Error& error) {
       failFrom = SIZE_MAX;
       EXPECT_STREQ(error.what(), messages::kOutOfMemory) << row.name;
+      EXPECT_EQ(encoder.Size(), 0u) << row.name;
     } catch (...) {
       failFrom = SIZE_MAX;
       ADD_FAILURE() << row.name << ": another exception";
     }
-    EncodeJpeg(page, buffer, row.mostBlocks);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(buffer.Data()), static_cast<qsizetype>(buffer.Size())),
+    encoder.Encode(page, row.mostBlocks);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(encoder.Data()), static_cast<qsizetype>(encoder.Size())),
               EncodedJpeg(row.page))
         << row.name;
   }

@@ -29,11 +29,16 @@ namespace {
 constexpr std::size_t kAlwaysDirect = 0;
 constexpr std::size_t kAlwaysBlocks = SIZE_MAX;
 
+QByteArray BytesOf(const JpegEncoder& encoder) {
+  return {reinterpret_cast<const char*>(encoder.Data()), static_cast<qsizetype>(encoder.Size())};
+}
+
+// With a new encoder, which remembers no block.
 QByteArray Encoded(const PageSource& page, std::size_t mostBlocks, JpegEncoding* encoding = nullptr) {
-  JpegBuffer buffer;
-  const JpegEncoding used = EncodeJpeg(page, buffer, mostBlocks);
+  JpegEncoder encoder;
+  const JpegEncoding used = encoder.Encode(page, mostBlocks);
   if (encoding != nullptr) *encoding = used;
-  return {reinterpret_cast<const char*>(buffer.Data()), static_cast<qsizetype>(buffer.Size())};
+  return BytesOf(encoder);
 }
 
 // libjpeg-turbo's own command-line encoder with the same settings.
@@ -179,7 +184,8 @@ TEST(JpegEncoder, PagesOfManyDistinctBlocksGiveCjpegsBytesEveryWay) {
     const char* name;
     QImage page;
   } cases[] = {
-      // More distinct blocks than one picture of them can hold.
+      // More distinct blocks than one picture of them can hold, or than an
+      // encoder remembers.
       {"random pixels, 1024", RandomPixels(1024, 1024, 1)},
       {"random pixels, one block", RandomPixels(16, 16, 2)},
       {"every block different, 1024", EveryBlockDifferent(1024, 1024)},
@@ -205,18 +211,27 @@ TEST(JpegEncoder, PagesOtherThanWholeBlocksAreEncodedDirectly) {
   }
 }
 
-TEST(JpegEncoder, ABufferKeepsOnlyTheLatestPage) {
-  const QImage small = DrawnTestPage(512);
-  const QByteArray alone = EncodedJpeg(small);
-  JpegBuffer buffer;
-  // A large page first, so the buffer has grown well past the small one.
-  EncodeJpeg(RasterPage(RandomPixels(1024, 1024, 4)), buffer);
-  ASSERT_GT(buffer.Size(), static_cast<std::size_t>(alone.size()));
-  for (const std::size_t mostBlocks : {kAlwaysDirect, kAlwaysBlocks}) {
-    EncodeJpeg(RasterPage(small), buffer, mostBlocks);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(buffer.Data()), static_cast<qsizetype>(buffer.Size())),
-              alone)
-        << mostBlocks;
+// One encoder for many pages, as a batch worker has: what it keeps from a
+// page (its buffer, the blocks it has met) never shows in the next one.
+TEST(JpegEncoder, AnEncoderOfManyPagesGivesEachItsOwnBytes) {
+  std::vector<std::pair<std::string, QImage>> pages;
+  std::uint32_t seed = 30;
+  for (const BuiltinPair& pair : kBuiltinPairs) {
+    for (const int size : {1024, 512, 768}) {
+      pages.emplace_back(NameOf(pair.Texts(), size), DrawnTestPage(size, seed++));
+    }
+  }
+  // Noise between puzzles: a large page, and more blocks than are remembered.
+  pages.insert(pages.begin() + 2, {"random pixels", RandomPixels(1024, 1024, 4)});
+  pages.insert(pages.begin() + 7, {"every block different", EveryBlockDifferent(512, 512)});
+  JpegEncoder encoder;
+  for (const auto& [name, page] : pages) {
+    const RasterPage source(page);
+    const QByteArray alone = Encoded(source, kAlwaysDirect);
+    for (const std::size_t mostBlocks : {kAlwaysBlocks, kAlwaysDirect}) {
+      encoder.Encode(source, mostBlocks);
+      EXPECT_EQ(BytesOf(encoder), alone) << name << ", " << mostBlocks;
+    }
   }
 }
 

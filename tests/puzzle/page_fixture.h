@@ -40,9 +40,9 @@ inline QImage DrawnTestPage(int size, std::uint32_t seed = 42) {
 
 // The page's file bytes as the program writes them.
 inline QByteArray EncodedJpeg(const PageSource& page) {
-  JpegBuffer buffer;
-  EncodeJpeg(page, buffer);
-  return {reinterpret_cast<const char*>(buffer.Data()), static_cast<qsizetype>(buffer.Size())};
+  JpegEncoder encoder;
+  encoder.Encode(page);
+  return {reinterpret_cast<const char*>(encoder.Data()), static_cast<qsizetype>(encoder.Size())};
 }
 inline QByteArray EncodedJpeg(const QImage& page) { return EncodedJpeg(RasterPage(page)); }
 
