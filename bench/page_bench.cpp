@@ -43,28 +43,26 @@ void BM_EncodeFloor(benchmark::State& state) {
   SetPageCounters(state, SizeOf(state), 1);
 }
 
-// The page's raster handed to libjpeg line by line.
-void BM_EncodeDirect(benchmark::State& state) {
+// The page's raster encoded again and again by one encoder, at most
+// `mostBlocks` distinct blocks for the block cache.
+void EncodeRaster(benchmark::State& state, std::size_t mostBlocks) {
   const RasterPage page(DrawnPage(SizeOf(state)).page);
   JpegEncoder encoder;
   for ([[maybe_unused]] auto _ : state) {
-    encoder.Encode(page, 0);
+    encoder.Encode(page, mostBlocks);
     benchmark::DoNotOptimize(encoder.Data());
   }
   SetPageCounters(state, SizeOf(state), 1);
 }
 
+// The page's raster handed to libjpeg line by line.
+void BM_EncodeDirect(benchmark::State& state) { EncodeRaster(state, 0); }
+
 // A raster through the block cache: its distinct blocks, then the
 // coefficients, with an encoder that has met the blocks before (the window's
 // Generate, which has a new encoder each time, is BM_Generate).
 void BM_EncodeBlockCache(benchmark::State& state) {
-  const RasterPage page(DrawnPage(SizeOf(state)).page);
-  JpegEncoder encoder;
-  for ([[maybe_unused]] auto _ : state) {
-    encoder.Encode(page);
-    benchmark::DoNotOptimize(encoder.Data());
-  }
-  SetPageCounters(state, SizeOf(state), 1);
+  EncodeRaster(state, BlockCacheLimit(SizeOf(state), SizeOf(state)));
 }
 
 // The batch's page without the file: row strips made and encoded by a

@@ -69,10 +69,11 @@ JpegEncoding JpegEncoder::Encode(const PageSource& page) {
 
 std::size_t BlockCacheLimit(int width, int height) {
   constexpr int kSide = PageBlocks::kBlockSide;
-  // Encoding a distinct block and reading its coefficients back costs about
-  // what encoding a few blocks directly does (see bench/).
+  // Encoding a distinct block and reading its coefficients back costs, for a
+  // block of noise, about what encoding 32 blocks the direct way does; the
+  // blocks of text on a page cost less, and pages have a few dozen.
   return static_cast<std::size_t>(std::max(width, 0) / kSide) *
-         static_cast<std::size_t>(std::max(height, 0) / kSide) / 4;
+         static_cast<std::size_t>(std::max(height, 0) / kSide) / 32;
 }
 
 void EncodeRgb888(const std::uint8_t* pixels, int width, int height, std::size_t bytesPerLine,

@@ -1,8 +1,8 @@
 #include "jpeg_encoder_blocks.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -13,8 +13,12 @@ namespace {
 
 constexpr int kSide = PageBlocks::kBlockSide;
 constexpr int kComponents = 3;
-// A picture of squares one below the other may be this many tall.
-constexpr std::size_t kMostSquaresInAPicture = JPEG_MAX_DIMENSION / kSide;
+// Squares go to libjpeg side by side, this many in a row of a picture: one
+// square wide, libjpeg's work per row of blocks made each square cost several
+// times a block of a page.
+constexpr std::size_t kSquaresAcross = 64;
+// As many rows of them as a picture may be tall.
+constexpr std::size_t kMostSquaresInAPicture = kSquaresAcross * (JPEG_MAX_DIMENSION / kSide);
 
 JBLOCKROW BlocksAt(JCOEF* coefficients) { return reinterpret_cast<JBLOCKROW>(coefficients); }
 
@@ -37,9 +41,9 @@ class Decompressor {
   jpeg_decompress_struct info_{};
 };
 
-// Copies the coefficients of squares [0, count) of the picture in `encoded`
-// to `to`, square after square.
-void ReadSquares(const JpegBuffer& encoded, std::size_t count, JCOEF* to) {
+// Copies the coefficients of squares [0, count) of the picture in `encoded`,
+// `across` to a row, to `to`, square after square.
+void ReadSquares(const JpegBuffer& encoded, std::size_t count, std::size_t across, JCOEF* to) {
   Decompressor decompressor;
   auto steps = [&] {
     jpeg_decompress_struct& info = decompressor.Info();
@@ -48,16 +52,20 @@ void ReadSquares(const JpegBuffer& encoded, std::size_t count, JCOEF* to) {
     jpeg_read_header(&info, TRUE);
     jvirt_barray_ptr* arrays = jpeg_read_coefficients(&info);
     const auto common = reinterpret_cast<j_common_ptr>(&info);
-    for (std::size_t square = 0; square < count; ++square) {
-      JCOEF* out = to + square * kCoefficientsOfASquare;
+    for (std::size_t first = 0; first < count; first += across) {
+      const auto squareRow = static_cast<JDIMENSION>(first / across);
       for (int component = 0; component < kComponents; ++component) {
-        const int sampling = SamplingOf(component);
-        const JBLOCKARRAY rows = (*info.mem->access_virt_barray)(
-            common, arrays[component], static_cast<JDIMENSION>(square) * static_cast<JDIMENSION>(sampling),
-            static_cast<JDIMENSION>(sampling), FALSE);
-        for (int row = 0; row < sampling; ++row) {
-          std::memcpy(out, rows[row], sizeof(JBLOCK) * static_cast<std::size_t>(sampling));
-          out += static_cast<std::ptrdiff_t>(sampling) * DCTSIZE2;
+        const auto sampling = static_cast<std::size_t>(SamplingOf(component));
+        const JBLOCKARRAY rows =
+            (*info.mem->access_virt_barray)(common, arrays[component], squareRow * static_cast<JDIMENSION>(sampling),
+                                            static_cast<JDIMENSION>(sampling), FALSE);
+        const std::size_t within = component == 0 ? 0 : static_cast<std::size_t>(kLumaBlocks + component - 1);
+        for (std::size_t square = first; square < std::min(first + across, count); ++square) {
+          JCOEF* out = to + square * kCoefficientsOfASquare + within * DCTSIZE2;
+          for (std::size_t row = 0; row < sampling; ++row) {
+            std::memcpy(out, rows[row] + (square - first) * sampling, sizeof(JBLOCK) * sampling);
+            out += sampling * DCTSIZE2;
+          }
         }
       }
     }
@@ -66,23 +74,34 @@ void ReadSquares(const JpegBuffer& encoded, std::size_t count, JCOEF* to) {
   Guarded(decompressor.Errors(), steps);
 }
 
-// Encodes `count` squares, one below the other from `pixels`, and copies
-// their coefficients to `to`, square after square; `scratch` takes the
-// pictures on the way.
+// Encodes `count` squares of `pixels` and copies their coefficients to `to`,
+// square after square; `scratch` takes the pictures on the way.
 void EncodeSquares(const QRgb* pixels, std::size_t count, JCOEF* to, JpegBuffer& scratch) {
+  const std::size_t across = std::min(count, kSquaresAcross);
+  const std::size_t bandWidth = across * kSide;
+  std::vector<QRgb> band(bandWidth * kSide);  // one row of squares side by side
   for (std::size_t first = 0; first < count; first += kMostSquaresInAPicture) {
     const std::size_t squares = std::min(kMostSquaresInAPicture, count - first);
     const QRgb* picture = pixels + first * PageBlocks::kBlockPixels;
+    const std::size_t squareRows = (squares + across - 1) / across;
     Compressor compressor(scratch);
-    EncodeLines(compressor, kSide, static_cast<int>(squares) * kSide, Input::kPagePixels,
-                [picture](int firstLine, int lines, JSAMPROW* rows) {
+    EncodeLines(compressor, static_cast<int>(bandWidth), static_cast<int>(squareRows) * kSide, Input::kPagePixels,
+                [&](int firstLine, int lines, JSAMPROW* rows) {
+                  // Bands start at a row of squares.
+                  const std::size_t row = static_cast<std::size_t>(firstLine) / kSide;
                   for (int line = 0; line < lines; ++line) {
-                    // libjpeg's row type is non-const although it only reads the rows.
-                    rows[line] = reinterpret_cast<JSAMPROW>(
-                        const_cast<QRgb*>(picture + static_cast<std::size_t>(firstLine + line) * kSide));
+                    QRgb* out = band.data() + static_cast<std::size_t>(line) * bandWidth;
+                    for (std::size_t column = 0; column < across; ++column) {
+                      const std::size_t square = row * across + column;
+                      // What fills the last row past the squares does not matter.
+                      if (square >= squares) break;
+                      std::copy_n(picture + square * PageBlocks::kBlockPixels + static_cast<std::size_t>(line) * kSide,
+                                  kSide, out + column * kSide);
+                    }
+                    rows[line] = reinterpret_cast<JSAMPROW>(out);
                   }
                 });
-    ReadSquares(scratch, squares, to + first * kCoefficientsOfASquare);
+    ReadSquares(scratch, squares, across, to + first * kCoefficientsOfASquare);
   }
 }
 

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <random>
 
 #include "page_fixture.h"
 #include "puzzle/error.h"
@@ -43,19 +42,9 @@ void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); 
 namespace kestrune {
 namespace {
 
-QImage Noise(int size) {
-  std::mt19937 random(size);
-  QImage page(size, size, QImage::Format_RGB32);
-  for (int y = 0; y < size; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
-    for (int x = 0; x < size; ++x) line[x] = 0xff000000u | (random() & 0xffffffu);
-  }
-  return page;
-}
-
 TEST(EncoderMemory, RunningOutIsTheOutOfMemoryErrorAndTheEncoderStaysUsable) {
   const QImage puzzle = DrawnTestPage(1024);
-  const QImage noise = Noise(1024);
+  const QImage noise = RandomPixels(1024, 1024, 1);
   const struct {
     const char* name;
     const QImage& page;

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 
 // For the libjpeg message codes the error text must carry.
@@ -150,16 +149,6 @@ TEST(JpegEncoder, TheOddCellAtEveryEdgeAndCorner) {
   }
 }
 
-QImage RandomPixels(int width, int height, std::uint32_t seed) {
-  std::mt19937 random(seed);
-  QImage page(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
-    for (int x = 0; x < width; ++x) line[x] = 0xff000000u | (random() & 0xffffffu);
-  }
-  return page;
-}
-
 // Smooth ramps of every colour, a little different in each block, and a dot
 // that names the block: every block differs and has coefficients of its own.
 QImage EveryBlockDifferent(int width, int height) {
@@ -188,6 +177,7 @@ TEST(JpegEncoder, PagesOfManyDistinctBlocksGiveCjpegsBytesEveryWay) {
       // encoder remembers.
       {"random pixels, 1024", RandomPixels(1024, 1024, 1)},
       {"random pixels, one block", RandomPixels(16, 16, 2)},
+      {"random pixels, a row and a bit of blocks", RandomPixels(16 * 67, 32, 5)},
       {"every block different, 1024", EveryBlockDifferent(1024, 1024)},
       {"every block different, 48 x 32", EveryBlockDifferent(48, 32)},
   };

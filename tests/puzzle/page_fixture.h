@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QImage>
+#include <random>
 
 #include "puzzle/jpeg_encoder.h"
 #include "puzzle/page_drawing.h"
@@ -36,6 +37,18 @@ inline QImage DrawnTestPage(int size, std::uint32_t seed = 42) {
   const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
   RandomSource random(seed);
   return drawing.Compose(size, size, drawing.Plan(size, size, random));
+}
+
+// Every pixel a random colour, the same for the same seed: a page whose
+// blocks all differ.
+inline QImage RandomPixels(int width, int height, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  QImage page(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
+    for (int x = 0; x < width; ++x) line[x] = 0xff000000u | (random() & 0xffffffu);
+  }
+  return page;
 }
 
 // The page's file bytes as the program writes them.
