@@ -229,11 +229,11 @@ void SquareMemo::Remember(std::uint64_t hash, const QRgb* pixels, const JCOEF* c
     coefficients_.clear();
     byHash_.clear();
   }
-  const auto square = static_cast<std::uint32_t>(byHash_.size());
+  const std::size_t square = byHash_.size();
   try {
     pixels_.insert(pixels_.end(), pixels, pixels + PageBlocks::kBlockPixels);
     coefficients_.insert(coefficients_.end(), coefficients, coefficients + kCoefficientsOfASquare);
-    byHash_.emplace(hash, square);
+    byHash_.emplace(hash, static_cast<std::uint32_t>(square));
   } catch (...) {
     // A square half remembered would pair pixels with another's coefficients.
     pixels_.resize(square * PageBlocks::kBlockPixels);

@@ -18,7 +18,7 @@ void DiscardMessage(j_common_ptr, int) {}
 void DiscardOutput(j_common_ptr) {}
 
 // Room for the first bytes of a buffer that has none yet; it then doubles.
-constexpr std::size_t kFirstCapacity = 64 * 1024;
+constexpr std::size_t kFirstCapacity = std::size_t{64} * 1024;
 
 // The page format's 32-bit 0xffRRGGBB pixels as they lie in memory.
 constexpr J_COLOR_SPACE kPagePixelOrder =

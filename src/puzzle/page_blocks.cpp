@@ -38,7 +38,7 @@ struct SquareHash {
 };
 
 bool SameSquare(const QRgb* square, const Band& lines, int x) {
-  for (int y = 0; y < kSide; ++y) {
+  for (std::size_t y = 0; y < lines.size(); ++y) {
     if (std::memcmp(square + y * kSide, lines[y] + x, kSide * sizeof(QRgb)) != 0) return false;
   }
   return true;
