@@ -36,10 +36,11 @@ void FloorRatios::ReportRuns(const std::vector<Run>& runs) {
 
 void FloorRatios::Finalize() {
   std::map<int, double> floors;  // seconds per page by size
-  std::map<std::string, double> oneJob;  // seconds per page of each family's one-job run
+  // seconds per page of each family's one-job run, by size
+  std::map<std::pair<std::string, int>, double> oneJob;
   for (const auto& [name, entry] : measured_) {
     if (entry.family == kFloorFamily) floors[entry.size] = entry.secondsPerPage;
-    if (entry.jobs == 1) oneJob[entry.family] = entry.secondsPerPage;
+    if (entry.jobs == 1) oneJob[{entry.family, entry.size}] = entry.secondsPerPage;
   }
   std::FILE* out = stdout;
   std::fprintf(out, "\nPer page, against the floor of this run (%s: bare libjpeg encode of a ready RGB buffer):\n",
@@ -54,7 +55,7 @@ void FloorRatios::Finalize() {
     if (floor == floors.end()) continue;
     std::fprintf(out, "  %-50s %8.3f ms  %6.3f x floor", entry.name.c_str(), entry.secondsPerPage * 1e3,
                  entry.secondsPerPage / floor->second);
-    const auto single = oneJob.find(entry.family);
+    const auto single = oneJob.find({entry.family, entry.size});
     if (entry.jobs > 1 && single != oneJob.end()) {
       std::fprintf(out, "  pages/s %.2f x one job's, %.2f x (jobs x one job's)", single->second / entry.secondsPerPage,
                    single->second / entry.secondsPerPage / entry.jobs);
