@@ -54,8 +54,8 @@ class JpegEncoder {
 // to be faster than the direct way.
 std::size_t BlockCacheLimit(int width, int height);
 
-// Encodes rows of packed 8-bit R, G, B with the same settings, for comparing:
-// libjpeg's plain way with nothing of ours around it.
+// Encodes rows of packed 8-bit R, G, B with the same settings into `out`, for
+// comparing: libjpeg's plain way, with nothing of ours around it but the buffer.
 void EncodeRgb888(const std::uint8_t* pixels, int width, int height, std::size_t bytesPerLine,
                   JpegBuffer& out);
 
