@@ -69,11 +69,12 @@ JpegEncoding JpegEncoder::Encode(const PageSource& page) {
 
 std::size_t BlockCacheLimit(int width, int height) {
   constexpr int kSide = PageBlocks::kBlockSide;
-  // Encoding a distinct block and reading its coefficients back costs, for a
-  // block of noise, about what encoding 32 blocks the direct way does; the
-  // blocks of text on a page cost less, and pages have a few dozen.
+  // Encoding a distinct block of noise and reading its coefficients back
+  // costs about what 32 blocks do the direct way; blocks of text cost less (a
+  // 512 page of 37 distinct ones still gained). Pages of texts have a few
+  // dozen distinct blocks; this lets a page of noise go the direct way.
   return static_cast<std::size_t>(std::max(width, 0) / kSide) *
-         static_cast<std::size_t>(std::max(height, 0) / kSide) / 32;
+         static_cast<std::size_t>(std::max(height, 0) / kSide) / 16;
 }
 
 void EncodeRgb888(const std::uint8_t* pixels, int width, int height, std::size_t bytesPerLine,

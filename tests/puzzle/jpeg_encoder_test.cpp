@@ -120,6 +120,25 @@ TEST(JpegEncoder, CustomTextsGiveCjpegsBytesEveryWay) {
   }
 }
 
+// Rows whose ink overlaps: the strips' lines are built, not held.
+TEST(JpegEncoder, InkTallerThanARowGivesCjpegsBytesEveryWay) {
+  const std::optional<QFont> font = TallInkFont();
+  if (!font) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const Cjpeg cjpeg;
+  const PageDrawing drawing(TallInkTexts(), *font);
+  ASSERT_TRUE(drawing.DrawsOnAnyThread());
+  for (const std::int32_t size : {512, 1024}) {
+    RandomSource random(3);
+    const PuzzlePlan plan = drawing.Plan(size, size, random);
+    const std::unique_ptr<PageSource> strips = drawing.Source(size, size, plan);
+    std::vector<QRgb> scratch(static_cast<std::size_t>(size));
+    int built = 0;
+    for (int y = 0; y < size; ++y) built += strips->Line(y, scratch.data()) == scratch.data() ? 1 : 0;
+    ASSERT_GT(built, 0) << size << ": no rows overlap";
+    ExpectPuzzlePageEveryWay(cjpeg, drawing, size, plan, NameOf(TallInkTexts(), size));
+  }
+}
+
 TEST(JpegEncoder, TheOddCellAtEveryEdgeAndCorner) {
   const Cjpeg cjpeg;
   const PageDrawing drawing({"ぬ", "め"}, PageFont(96));

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QFontInfo>
 #include <QImage>
+#include <optional>
 #include <random>
 
 #include "puzzle/jpeg_encoder.h"
@@ -30,6 +32,20 @@ inline QFont SmoothPageFont() {
   smooth.setStyleStrategy(QFont::PreferAntialias);
   smooth.setPixelSize(23);
   return smooth;
+}
+
+// Texts whose ink reaches higher than the top margin and further down than a
+// row, in DejaVu Sans without anti-aliasing (Unifont's ink stays within its
+// line; stacked marks in DejaVu Sans do not). Nothing when the font is missing.
+inline std::optional<QFont> TallInkFont() {
+  QFont font("DejaVu Sans");
+  if (QFontInfo(font).family() != font.family()) return std::nullopt;
+  font.setPixelSize(19);
+  font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging));
+  return font;
+}
+inline PuzzleTexts TallInkTexts() {
+  return {"g\u0327\u0328\u0316\u0317\u0323\u0324", "a\u0301\u0301\u0301\u0301\u0301"};
 }
 
 // A drawn ぬ/め page of the given size, the same for the same seed.
