@@ -1,11 +1,12 @@
-// A batch of 200 pages of 1024 × 1024, on one thread and on every core:
-// compare the pages/s of the two for the scaling.
+// A batch of 200 pages at each size on one thread, and of 1024 × 1024 on
+// every core: compare the pages/s of the two for the scaling.
 #include <benchmark/benchmark.h>
 
 #include <QThread>
 
 #include "batch/batch_pages.h"
 #include "batch/batch_plan.h"
+#include "page_counters.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "shm_directory.h"
@@ -15,16 +16,16 @@ namespace {
 
 constexpr std::int32_t kPages = 200;
 
-void BM_Batch1024(benchmark::State& state) {
+void BM_Batch(benchmark::State& state) {
   const QTemporaryDir directory = ShmDirectory();
   BatchOptions options;
   options.count = kPages;
-  options.size = 1024;
+  options.size = static_cast<std::int32_t>(state.range(0));
   options.texts = {"ぬ", "め"};
   options.outDirectory = directory.path();
   const PageDrawing drawing(options.texts, PageFont(96));
   const BatchPlan plan = PlanBatch(options, 1, QDateTime::currentDateTime(), drawing);
-  const auto jobs = static_cast<int>(state.range(0));
+  const auto jobs = static_cast<int>(state.range(1));
   for ([[maybe_unused]] auto _ : state) {
     // Every round writes the same names, so each replaces the last.
     const PagesMade made =
@@ -33,12 +34,15 @@ void BM_Batch1024(benchmark::State& state) {
   }
   state.counters["pages/s"] =
       benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
+  SetPageCounters(state, options.size, kPages, jobs);
 }
 
-BENCHMARK(BM_Batch1024)
-    ->ArgName("jobs")
-    ->Arg(1)
-    ->Arg(QThread::idealThreadCount())
+BENCHMARK(BM_Batch)
+    ->ArgNames({"size", "jobs"})
+    ->Args({512, 1})
+    ->Args({768, 1})
+    ->Args({1024, 1})
+    ->Args({1024, QThread::idealThreadCount()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "floor_ratios.h"
 #include "puzzle/page_memory.h"
 
 int main(int argc, char** argv) {
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
   kestrune::KeepFreedPageMemory();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  kestrune::FloorRatios reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

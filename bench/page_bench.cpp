@@ -1,10 +1,12 @@
 // The cost of one page, step by step, against the floor: libjpeg alone on a
-// ready RGB buffer of the largest page.
+// ready RGB buffer holding the same picture.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <memory>
 
 #include "generate_press.h"
+#include "page_counters.h"
 #include "puzzle/jpeg_encoder.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
@@ -16,16 +18,70 @@ namespace {
 
 PuzzleTexts Texts() { return {"ぬ", "め"}; }
 
-QImage DrawnPage(std::int32_t size) {
-  const PageDrawing drawing(Texts(), PageFont(96));
-  RandomSource random(1);
-  return drawing.Compose(size, size, drawing.Plan(size, size, random));
+std::int32_t SizeOf(const benchmark::State& state) { return static_cast<std::int32_t>(state.range(0)); }
+
+struct DrawnPage {
+  explicit DrawnPage(std::int32_t size) : drawing(Texts(), PageFont(96)) {
+    RandomSource random(1);
+    plan = drawing.Plan(size, size, random);
+    page = drawing.Compose(size, size, plan);
+  }
+  PageDrawing drawing;
+  PuzzlePlan plan;
+  QImage page;
+};
+
+// The floor: the bare libjpeg encode with the page settings of a ready RGB
+// buffer holding the page, into a buffer that has already grown.
+void BM_EncodeFloor(benchmark::State& state) {
+  const QImage rgb = DrawnPage(SizeOf(state)).page.convertToFormat(QImage::Format_RGB888);
+  JpegBuffer out;
+  for ([[maybe_unused]] auto _ : state) {
+    EncodeRgb888(rgb.constBits(), rgb.width(), rgb.height(), static_cast<std::size_t>(rgb.bytesPerLine()), out);
+    benchmark::DoNotOptimize(out.Data());
+  }
+  SetPageCounters(state, SizeOf(state), 1);
+}
+
+// The page's raster encoded again and again by one encoder, at most
+// `mostBlocks` distinct blocks for the block cache.
+void EncodeRaster(benchmark::State& state, std::size_t mostBlocks) {
+  const RasterPage page(DrawnPage(SizeOf(state)).page);
+  JpegEncoder encoder;
+  for ([[maybe_unused]] auto _ : state) {
+    encoder.Encode(page, mostBlocks);
+    benchmark::DoNotOptimize(encoder.Data());
+  }
+  SetPageCounters(state, SizeOf(state), 1);
+}
+
+// The page's raster handed to libjpeg line by line.
+void BM_EncodeDirect(benchmark::State& state) { EncodeRaster(state, 0); }
+
+// A raster through the block cache: its distinct blocks, then the
+// coefficients, with an encoder that has met the blocks before (the window's
+// Generate, which has a new encoder each time, is BM_Generate).
+void BM_EncodeBlockCache(benchmark::State& state) {
+  EncodeRaster(state, BlockCacheLimit(SizeOf(state), SizeOf(state)));
+}
+
+// The batch's page without the file: row strips made and encoded by a
+// worker's encoder.
+void BM_StripsAndEncode(benchmark::State& state) {
+  const DrawnPage drawn(SizeOf(state));
+  JpegEncoder encoder;
+  for ([[maybe_unused]] auto _ : state) {
+    const std::unique_ptr<PageSource> page = drawn.drawing.Source(SizeOf(state), SizeOf(state), drawn.plan);
+    encoder.Encode(*page);
+    benchmark::DoNotOptimize(encoder.Data());
+  }
+  SetPageCounters(state, SizeOf(state), 1);
 }
 
 // What the window's DrawPuzzle does on a page ResetPage has whitened:
 // measure, stamp the texts, plan and draw.
 void BM_Draw(benchmark::State& state) {
-  const auto size = static_cast<std::int32_t>(state.range(0));
+  const std::int32_t size = SizeOf(state);
   const QFont font = PageFont(96);
   QImage pageBitmap;
   QImage page = ResetPage(pageBitmap, size, size);
@@ -35,36 +91,26 @@ void BM_Draw(benchmark::State& state) {
     drawing.Draw(page, drawing.Plan(size, size, random));
     benchmark::DoNotOptimize(page.constBits());
   }
-}
-
-void BM_Encode(benchmark::State& state) {
-  const QImage page = DrawnPage(static_cast<std::int32_t>(state.range(0)));
-  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(EncodeJpeg(page));
+  SetPageCounters(state, size, 1);
 }
 
 // What one press of Generate costs: reset, draw, name, encode and the safe
 // write, into memory-backed storage so that disk latency stays out.
 void BM_Generate(benchmark::State& state) {
-  const auto size = static_cast<std::int32_t>(state.range(0));
   const QTemporaryDir directory = ShmDirectory();
   GeneratePress press;
-  for ([[maybe_unused]] auto _ : state) press(size, directory.path());
+  for ([[maybe_unused]] auto _ : state) press(SizeOf(state), directory.path());
+  SetPageCounters(state, SizeOf(state), 1);
 }
 
-// The floor: the bare libjpeg encode with the page settings of a ready
-// 1024 × 1024 RGB buffer holding the same picture.
-void BM_EncodeFloor(benchmark::State& state) {
-  const QImage rgb = DrawnPage(1024).convertToFormat(QImage::Format_RGB888);
-  for ([[maybe_unused]] auto _ : state) {
-    benchmark::DoNotOptimize(EncodeRgb888(rgb.constBits(), rgb.width(), rgb.height(),
-                                          static_cast<std::size_t>(rgb.bytesPerLine())));
-  }
-}
-
-BENCHMARK(BM_EncodeFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Draw)->Arg(512)->Arg(768)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encode)->Arg(512)->Arg(768)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Generate)->Arg(512)->Arg(768)->Arg(1024)->Unit(benchmark::kMillisecond);
+#define KESTRUNE_PAGE_SIZES ->Arg(512)->Arg(768)->Arg(1024)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_EncodeFloor) KESTRUNE_PAGE_SIZES;
+BENCHMARK(BM_EncodeDirect) KESTRUNE_PAGE_SIZES;
+BENCHMARK(BM_EncodeBlockCache) KESTRUNE_PAGE_SIZES;
+BENCHMARK(BM_StripsAndEncode) KESTRUNE_PAGE_SIZES;
+BENCHMARK(BM_Draw) KESTRUNE_PAGE_SIZES;
+BENCHMARK(BM_Generate) KESTRUNE_PAGE_SIZES;
+#undef KESTRUNE_PAGE_SIZES
 
 }  // namespace
 }  // namespace kestrune

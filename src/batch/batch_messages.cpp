@@ -187,6 +187,7 @@ std::string Failure(const std::exception_ptr& failure) {
   } catch (const std::bad_alloc&) {
     return kOutOfMemory;
   } catch (const JpegError& error) {
+    if (error.OutOfMemory()) return kOutOfMemory;
     return "cannot encode a page: libjpeg error #" + std::to_string(error.MessageCode());
   } catch (const NoWorkerThread& error) {
     return CannotStartWorkers(error.code().message());

@@ -10,10 +10,14 @@ PagesMade MakeBatchPages(const BatchPlan& plan, int jobs, ExistingFile existing,
   const PageWork work{
       [&](std::size_t index) {
         const BatchPage page = plan.Page(index);
-        return plan.pairs.Drawing(page.pair).Compose(plan.size, plan.size, page.plan);
+        return plan.pairs.Drawing(page.pair).Source(plan.size, plan.size, page.plan);
       },
       plan.pairs.DrawOnAnyThread(),
-      [&](std::size_t index, const QImage& page) { SaveJpeg(page, plan.Page(index).path, existing); },
+      [&](std::size_t index, const PageSource& page) {
+        // Each worker's own, kept page after page.
+        thread_local JpegEncoder encoder;
+        SaveJpeg(page, plan.Page(index).path, encoder, existing);
+      },
   };
   return RunPages(static_cast<std::size_t>(plan.count), jobs, work, pageDone, stopRequested);
 }

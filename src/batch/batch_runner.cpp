@@ -19,7 +19,7 @@ constexpr auto kStopPollInterval = std::chrono::milliseconds(50);
 
 struct DrawnPage {
   std::size_t index;
-  QImage page;
+  std::unique_ptr<PageSource> page;
 };
 
 class Pipeline {
@@ -32,8 +32,8 @@ class Pipeline {
   void Work() {
     while (std::optional<DrawnPage> next = Next()) {
       const std::size_t index = next->index;
-      if (!Attempt(index, [&] { work_.save(index, next->page); })) break;
-      next.reset();  // the raster goes before the count says the page is done
+      if (!Attempt(index, [&] { work_.save(index, *next->page); })) break;
+      next.reset();  // the page goes before the count says it is done
       const std::lock_guard lock(mutex_);
       ++done_;
       changed_.notify_all();
@@ -54,7 +54,7 @@ class Pipeline {
       if (!work_.drawOnAnyThread && drawn_ < count_ && ready_.size() < queueLimit_) {
         const std::size_t index = drawn_++;
         lock.unlock();
-        QImage page;
+        std::unique_ptr<PageSource> page;
         const bool drawn = Attempt(index, [&] { page = work_.draw(index); });
         lock.lock();
         if (drawn) ready_.push_back({index, std::move(page)});
@@ -98,7 +98,7 @@ class Pipeline {
       }
       const std::size_t index = taken_++;
       lock.unlock();
-      QImage page;
+      std::unique_ptr<PageSource> page;
       if (!Attempt(index, [&] { page = work_.draw(index); })) return std::nullopt;
       return DrawnPage{index, std::move(page)};
     }

@@ -1,19 +1,21 @@
 #pragma once
 
-#include <QImage>
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <system_error>
 #include <vector>
+
+#include "puzzle/page_source.h"
 
 namespace kestrune {
 
 // The two halves of making one page: `draw` makes page `index`, `save` writes it.
 struct PageWork {
-  std::function<QImage(std::size_t index)> draw;
+  std::function<std::unique_ptr<PageSource>(std::size_t index)> draw;
   bool drawOnAnyThread = true;  // false: draw only on the calling thread
-  std::function<void(std::size_t index, const QImage& page)> save;
+  std::function<void(std::size_t index, const PageSource& page)> save;
 };
 
 // Which pages a run saved. Pages are started in index order, so they are

@@ -46,14 +46,18 @@ class OutOfMemoryError : public Error {
   OutOfMemoryError() : Error(messages::kOutOfMemory) {}
 };
 
-// libjpeg gave up on a page.
+// libjpeg gave up on a page. The window shows libjpeg's code, also when
+// libjpeg ran out of memory; the batch tool says so in words.
 class JpegError : public Error {
  public:
-  explicit JpegError(int messageCode) : Error(messages::JpegError(messageCode)), messageCode_(messageCode) {}
+  explicit JpegError(int messageCode, bool outOfMemory = false)
+      : Error(messages::JpegError(messageCode)), messageCode_(messageCode), outOfMemory_(outOfMemory) {}
   int MessageCode() const { return messageCode_; }
+  bool OutOfMemory() const { return outOfMemory_; }
 
  private:
   int messageCode_;
+  bool outOfMemory_;
 };
 
 }  // namespace kestrune

@@ -5,6 +5,7 @@
 
 #include "page_font.h"
 #include "page_raster.h"
+#include "stamped_page.h"
 
 namespace kestrune {
 
@@ -45,6 +46,12 @@ QImage PageDrawing::Compose(std::int32_t width, std::int32_t height, const Puzzl
   page.fill(kWhite);
   DrawCellTexts(page, plan);
   return page;
+}
+
+std::unique_ptr<PageSource> PageDrawing::Source(std::int32_t width, std::int32_t height,
+                                                const PuzzlePlan& plan) const {
+  if (stamps_) return std::make_unique<StampedPage>(width, height, plan, *stamps_);
+  return std::make_unique<RasterPage>(Compose(width, height, plan));
 }
 
 // Each cell's text drawn on its own: the reference the stamps reproduce, and

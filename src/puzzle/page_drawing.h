@@ -3,9 +3,11 @@
 #include <QFont>
 #include <QImage>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "grid_layout.h"
+#include "page_source.h"
 #include "puzzle_plan.h"
 #include "puzzle_stamps.h"
 #include "random_source.h"
@@ -38,7 +40,12 @@ class PageDrawing {
   // Error(messages::kOutOfMemory) when its raster cannot be had.
   QImage Compose(std::int32_t width, std::int32_t height, const PuzzlePlan& plan) const;
 
-  // True when both texts are stamps: then Compose needs no font and may run
+  // The same page as the encoder reads it: for stamped texts their row strips
+  // and white, with no whole raster; otherwise the composed raster. Throws
+  // Error(messages::kOutOfMemory) like Compose.
+  std::unique_ptr<PageSource> Source(std::int32_t width, std::int32_t height, const PuzzlePlan& plan) const;
+
+  // True when both texts are stamps: then Compose and Source need no font and may run
   // on any thread. Otherwise pages are drawn with the font, on the thread
   // that made this object.
   bool DrawsOnAnyThread() const { return stamps_.has_value(); }

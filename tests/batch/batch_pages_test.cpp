@@ -13,7 +13,6 @@
 #include "puzzle/page_fixture.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/error.h"
-#include "puzzle/jpeg_encoder.h"
 #include "puzzle/messages.h"
 #include "puzzle/page_font.h"
 #include "support/files.h"
@@ -108,10 +107,8 @@ TEST(BatchPages, EveryFileIsItsPageWhereverItIsDrawn) {
     EXPECT_EQ(made.SavedCount(), 6u);
     ASSERT_EQ(Entries(directory.path()).size(), 6);
     for (std::size_t index = 0; index < 6; ++index) {
-      const std::vector<std::uint8_t> expected =
-          EncodeJpeg(drawing.Compose(plan.size, plan.size, plan.Page(index).plan));
       EXPECT_EQ(ReadAll(plan.Page(index).path),
-                QByteArray(reinterpret_cast<const char*>(expected.data()), static_cast<qsizetype>(expected.size())))
+                EncodedJpeg(drawing.Compose(plan.size, plan.size, plan.Page(index).plan)))
           << index;
     }
     ASSERT_FALSE(progress.empty());
@@ -131,10 +128,7 @@ TEST(BatchPages, EachPageOfATierShowsItsOwnPair) {
   ASSERT_FALSE(made.failure);
   std::set<std::size_t> shown;
   for (const BatchPage& page : AllPages(plan)) {
-    const std::vector<std::uint8_t> expected =
-        EncodeJpeg(plan.pairs.Drawing(page.pair).Compose(plan.size, plan.size, page.plan));
-    EXPECT_EQ(ReadAll(page.path),
-              QByteArray(reinterpret_cast<const char*>(expected.data()), static_cast<qsizetype>(expected.size())))
+    EXPECT_EQ(ReadAll(page.path), EncodedJpeg(plan.pairs.Drawing(page.pair).Compose(plan.size, plan.size, page.plan)))
         << page.path.toStdString();
     shown.insert(page.pair);
   }

@@ -25,13 +25,13 @@ PageWork RecordingWork(Record& record, bool drawOnAnyThread, std::size_t failing
       [&record](std::size_t index) {
         const std::lock_guard lock(record.mutex);
         record.drawThreads.insert(std::this_thread::get_id());
-        return QImage(1, 1 + static_cast<int>(index), QImage::Format_RGB32);
+        return std::make_unique<RasterPage>(QImage(1, 1 + static_cast<int>(index), QImage::Format_RGB32));
       },
       drawOnAnyThread,
-      [&record, failingSave](std::size_t index, const QImage& page) {
+      [&record, failingSave](std::size_t index, const PageSource& page) {
         if (index == failingSave) throw std::runtime_error("page " + std::to_string(index));
         // Each page reaches the save that belongs to it.
-        if (page.height() != 1 + static_cast<int>(index)) throw std::logic_error("wrong page");
+        if (page.Height() != 1 + static_cast<int>(index)) throw std::logic_error("wrong page");
         const std::lock_guard lock(record.mutex);
         record.saveThreads.insert(std::this_thread::get_id());
         record.saved.push_back(index);
@@ -107,7 +107,7 @@ TEST(RunPages, AStopRequestEndsTheRunWithThePagesInHandSaved) {
     Record record;
     std::atomic<bool> stop{false};
     const PageWork recording = RecordingWork(record, anyThread);
-    const PageWork work{recording.draw, recording.drawOnAnyThread, [&](std::size_t index, const QImage& page) {
+    const PageWork work{recording.draw, recording.drawOnAnyThread, [&](std::size_t index, const PageSource& page) {
                           recording.save(index, page);
                           if (index == 20) stop = true;
                         }};

@@ -16,8 +16,8 @@
 
 #include "batch/batch_plan.h"
 #include "fault_paths.h"
-#include "puzzle/jpeg_encoder.h"
 #include "puzzle/page_drawing.h"
+#include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
 #include "support/batch_process.h"
 #include "support/files.h"
@@ -84,8 +84,7 @@ class ExpectedPages {
     options.size = size;
     options.count = 2;
     const BatchPlan plan = PlanBatch(options, seed, {}, drawing->second);
-    const std::vector<std::uint8_t> bytes = EncodeJpeg(drawing->second.Compose(size, size, plan.Page(index).plan));
-    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+    return EncodedJpeg(drawing->second.Compose(size, size, plan.Page(index).plan));
   }
 
  private:

@@ -1,3 +1,6 @@
+// Whichever way a page is encoded, directly or through the block cache, from
+// a raster or from row strips, its bytes are libjpeg-turbo's own for the same
+// pixels with the same settings: cjpeg is the oracle.
 #include "puzzle/jpeg_encoder.h"
 
 #include <gtest/gtest.h>
@@ -7,53 +10,251 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 // For the libjpeg message codes the error text must carry.
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "page_fixture.h"
+#include "puzzle/builtin_pairs.h"
 #include "puzzle/error.h"
+#include "puzzle/page_blocks.h"
 
 namespace kestrune {
 namespace {
 
-QByteArray AsBytes(const std::vector<std::uint8_t>& bytes) {
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+constexpr std::size_t kAlwaysDirect = 0;
+constexpr std::size_t kAlwaysBlocks = SIZE_MAX;
+
+QByteArray BytesOf(const JpegEncoder& encoder) {
+  return {reinterpret_cast<const char*>(encoder.Data()), static_cast<qsizetype>(encoder.Size())};
 }
 
-// libjpeg-turbo's own command-line encoder with the same settings is the oracle.
-QByteArray EncodeWithCjpeg(const QImage& page, const QString& directory) {
-  const QString ppm = directory + "/page.ppm";
-  if (!page.convertToFormat(QImage::Format_RGB888).save(ppm, "PPM")) return {};
-  QProcess cjpeg;
-  cjpeg.start("cjpeg", {"-dct", "float", "-quality", "85", "-baseline", ppm});
-  if (!cjpeg.waitForFinished(60000) || cjpeg.exitCode() != 0) return {};
-  return cjpeg.readAllStandardOutput();
+// With a new encoder, which remembers no block.
+QByteArray Encoded(const PageSource& page, std::size_t mostBlocks, JpegEncoding* encoding = nullptr) {
+  JpegEncoder encoder;
+  const JpegEncoding used = encoder.Encode(page, mostBlocks);
+  if (encoding != nullptr) *encoding = used;
+  return BytesOf(encoder);
 }
 
-TEST(JpegEncoder, BytesEqualLibjpegTurbosOwnEncoder) {
-  ASSERT_FALSE(QStandardPaths::findExecutable("cjpeg").isEmpty()) << "cjpeg (libjpeg-turbo-progs) is missing";
-  QTemporaryDir directory;
-  for (const int size : {512, 768, 1024}) {
-    const QImage page = DrawnTestPage(size);
-    const QByteArray expected = EncodeWithCjpeg(page, directory.path());
-    ASSERT_FALSE(expected.isEmpty());
-    EXPECT_EQ(AsBytes(EncodeJpeg(page)), expected) << size;
+// libjpeg-turbo's own command-line encoder with the same settings.
+class Cjpeg {
+ public:
+  Cjpeg() {
+    EXPECT_FALSE(QStandardPaths::findExecutable("cjpeg").isEmpty()) << "cjpeg (libjpeg-turbo-progs) is missing";
+  }
+
+  QByteArray Encode(const QImage& page) const {
+    const QString ppm = directory_.filePath("page.ppm");
+    if (!page.convertToFormat(QImage::Format_RGB888).save(ppm, "PPM")) return {};
+    QProcess cjpeg;
+    cjpeg.start("cjpeg", {"-dct", "float", "-quality", "85", "-baseline", ppm});
+    if (!cjpeg.waitForFinished(60000) || cjpeg.exitCode() != 0) return {};
+    return cjpeg.readAllStandardOutput();
+  }
+
+ private:
+  QTemporaryDir directory_;
+};
+
+// Every way of encoding `source` gives `oracle`, cjpeg's bytes for its
+// pixels; the default way is `expected`.
+void ExpectEveryWayGives(const QByteArray& oracle, const PageSource& source, JpegEncoding expected,
+                         const std::string& name) {
+  ASSERT_FALSE(oracle.isEmpty()) << name;
+  EXPECT_EQ(Encoded(source, kAlwaysDirect), oracle) << name << ", direct";
+  JpegEncoding forced = JpegEncoding::kDirect;
+  EXPECT_EQ(Encoded(source, kAlwaysBlocks, &forced), oracle) << name << ", block cache";
+  EXPECT_EQ(forced, JpegEncoding::kBlockCache) << name;
+  JpegEncoding chosen = JpegEncoding::kDirect;
+  EXPECT_EQ(Encoded(source, BlockCacheLimit(source.Width(), source.Height()), &chosen), oracle)
+      << name << ", default";
+  EXPECT_EQ(chosen, expected) << name;
+}
+
+// A puzzle page from its row strips and as a raster.
+void ExpectPuzzlePageEveryWay(const Cjpeg& cjpeg, const PageDrawing& drawing, std::int32_t size,
+                              const PuzzlePlan& plan, const std::string& name) {
+  const QImage raster = drawing.Compose(size, size, plan);
+  const QByteArray oracle = cjpeg.Encode(raster);
+  ExpectEveryWayGives(oracle, RasterPage(raster), JpegEncoding::kBlockCache, name + ", raster");
+  ExpectEveryWayGives(oracle, *drawing.Source(size, size, plan), JpegEncoding::kBlockCache, name + ", strips");
+}
+
+std::string NameOf(const PuzzleTexts& texts, std::int32_t size) {
+  return texts.baseText.toStdString() + " / " + texts.oddText.toStdString() + " at " + std::to_string(size);
+}
+
+TEST(JpegEncoder, BuiltinPairsGiveCjpegsBytesEveryWayAtEverySize) {
+  const Cjpeg cjpeg;
+  std::uint32_t seed = 90;
+  for (const BuiltinPair& pair : kBuiltinPairs) {
+    const PageDrawing drawing(pair.Texts(), PageFont(96));
+    for (const std::int32_t size : {512, 768, 1024}) {
+      RandomSource random(seed++);
+      ExpectPuzzlePageEveryWay(cjpeg, drawing, size, drawing.Plan(size, size, random), NameOf(pair.Texts(), size));
+    }
+  }
+}
+
+TEST(JpegEncoder, CustomTextsGiveCjpegsBytesEveryWay) {
+  const Cjpeg cjpeg;
+  const PuzzleTexts cases[] = {
+      {"ぬめぬめぬめぬめぬめぬめ", "めぬめぬめぬめぬめぬめぬ"},  // wide: few columns
+      {"a\u20DD", "e\u20DD"},                                      // ink overlapping the neighbours
+      {"\u093F", "\u0BC6"},                                        // ink left of the cell, off the page
+      {"g\u0327\u0328\u0316\u0317", "a\u0301\u0301\u0301"},        // stacked combining marks
+      {"W", ""},                                                   // an odd cell without ink
+      {QString(80, u'W'), "x"},                                    // wider than the page: all white
+  };
+  std::uint32_t seed = 7;
+  for (const PuzzleTexts& texts : cases) {
+    const PageDrawing drawing(texts, PageFont(96));
+    for (const std::int32_t size : {512, 1024}) {
+      RandomSource random(seed++);
+      ExpectPuzzlePageEveryWay(cjpeg, drawing, size, drawing.Plan(size, size, random), NameOf(texts, size));
+    }
+  }
+}
+
+// Rows whose ink overlaps: the strips' lines are built, not held.
+TEST(JpegEncoder, InkTallerThanARowGivesCjpegsBytesEveryWay) {
+  const std::optional<QFont> font = TallInkFont();
+  if (!font) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const Cjpeg cjpeg;
+  const PageDrawing drawing(TallInkTexts(), *font);
+  ASSERT_TRUE(drawing.DrawsOnAnyThread());
+  for (const std::int32_t size : {512, 1024}) {
+    RandomSource random(3);
+    const PuzzlePlan plan = drawing.Plan(size, size, random);
+    const std::unique_ptr<PageSource> strips = drawing.Source(size, size, plan);
+    std::vector<QRgb> scratch(static_cast<std::size_t>(size));
+    int built = 0;
+    for (int y = 0; y < size; ++y) built += strips->Line(y, scratch.data()) == scratch.data() ? 1 : 0;
+    ASSERT_GT(built, 0) << size << ": no rows overlap";
+    ExpectPuzzlePageEveryWay(cjpeg, drawing, size, plan, NameOf(TallInkTexts(), size));
+  }
+}
+
+TEST(JpegEncoder, TheOddCellAtEveryEdgeAndCorner) {
+  const Cjpeg cjpeg;
+  const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
+  for (const std::int32_t size : {512, 1024}) {
+    RandomSource random(1);
+    PuzzlePlan plan = drawing.Plan(size, size, random);
+    const std::int32_t columns = plan.layout.columnCount;
+    const std::int32_t rows = plan.layout.rowCount;
+    const struct {
+      const char* name;
+      std::int32_t row;
+      std::int32_t column;
+    } places[] = {
+        {"top left", 0, 0},
+        {"top", 0, columns / 2},
+        {"top right", 0, columns - 1},
+        {"left", rows / 2, 0},
+        {"right", rows / 2, columns - 1},
+        {"bottom left", rows - 1, 0},
+        {"bottom", rows - 1, columns / 2},
+        {"bottom right", rows - 1, columns - 1},
+    };
+    for (const auto& place : places) {
+      plan.oddIndex = static_cast<std::uint32_t>(place.row * columns + place.column);
+      ExpectPuzzlePageEveryWay(cjpeg, drawing, size, plan, std::string(place.name) + " at " + std::to_string(size));
+    }
+  }
+}
+
+// Smooth ramps of every colour, a little different in each block, and a dot
+// that names the block: every block differs and has coefficients of its own.
+QImage EveryBlockDifferent(int width, int height) {
+  QImage page(width, height, QImage::Format_RGB32);
+  constexpr int kSide = PageBlocks::kBlockSide;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int block = (y / kSide) * (width / kSide) + x / kSide;
+      const int red = (x * 255) / std::max(width - 1, 1);
+      const int green = (y * 255) / std::max(height - 1, 1);
+      const int blue = ((x % kSide) * 16 + (y % kSide) + block * 7) % 256;
+      const bool dot = (x % kSide) == block % kSide && (y % kSide) == (block / kSide) % kSide;
+      page.setPixel(x, y, dot ? qRgb(255 - red, 255 - green, block % 256) : qRgb(red, green, blue));
+    }
+  }
+  return page;
+}
+
+TEST(JpegEncoder, PagesOfManyDistinctBlocksGiveCjpegsBytesEveryWay) {
+  const Cjpeg cjpeg;
+  const struct {
+    const char* name;
+    QImage page;
+  } cases[] = {
+      // More distinct blocks than one picture of them can hold, or than an
+      // encoder remembers.
+      {"random pixels, 1024", RandomPixels(1024, 1024, 1)},
+      {"random pixels, one block", RandomPixels(16, 16, 2)},
+      {"random pixels, a row and a bit of blocks", RandomPixels(16 * 67, 32, 5)},
+      {"every block different, 1024", EveryBlockDifferent(1024, 1024)},
+      {"every block different, 48 x 32", EveryBlockDifferent(48, 32)},
+  };
+  for (const auto& row : cases) {
+    const RasterPage source(row.page);
+    const std::optional<PageBlocks> blocks = FindPageBlocks(source, kAlwaysBlocks);
+    ASSERT_TRUE(blocks) << row.name;
+    ASSERT_EQ(blocks->Count(), blocks->ids.size()) << row.name << ": blocks alike";
+    ExpectEveryWayGives(cjpeg.Encode(row.page), source, JpegEncoding::kDirect, row.name);
+  }
+}
+
+TEST(JpegEncoder, PagesOtherThanWholeBlocksAreEncodedDirectly) {
+  const Cjpeg cjpeg;
+  for (const QSize size : {QSize(20, 16), QSize(16, 20), QSize(1, 1), QSize(515, 300)}) {
+    const QImage page = RandomPixels(size.width(), size.height(), 3).scaled(size * 2).copy(QRect(QPoint(), size));
+    const std::string name = std::to_string(size.width()) + " x " + std::to_string(size.height());
+    JpegEncoding chosen = JpegEncoding::kBlockCache;
+    EXPECT_EQ(Encoded(RasterPage(page), kAlwaysBlocks, &chosen), cjpeg.Encode(page)) << name;
+    EXPECT_EQ(chosen, JpegEncoding::kDirect) << name;
+  }
+}
+
+// One encoder for many pages, as a batch worker has: what it keeps from a
+// page (its buffer, the blocks it has met) never shows in the next one.
+TEST(JpegEncoder, AnEncoderOfManyPagesGivesEachItsOwnBytes) {
+  std::vector<std::pair<std::string, QImage>> pages;
+  std::uint32_t seed = 30;
+  for (const BuiltinPair& pair : kBuiltinPairs) {
+    for (const int size : {1024, 512, 768}) {
+      pages.emplace_back(NameOf(pair.Texts(), size), DrawnTestPage(size, seed++));
+    }
+  }
+  // Noise between puzzles: a large page, and more blocks than are remembered.
+  pages.insert(pages.begin() + 2, {"random pixels", RandomPixels(1024, 1024, 4)});
+  pages.insert(pages.begin() + 7, {"every block different", EveryBlockDifferent(512, 512)});
+  JpegEncoder encoder;
+  for (const auto& [name, page] : pages) {
+    const RasterPage source(page);
+    const QByteArray alone = Encoded(source, kAlwaysDirect);
+    for (const std::size_t mostBlocks : {kAlwaysBlocks, kAlwaysDirect}) {
+      encoder.Encode(source, mostBlocks);
+      EXPECT_EQ(BytesOf(encoder), alone) << name << ", " << mostBlocks;
+    }
   }
 }
 
 TEST(JpegEncoder, PagesOfOtherPixelFormatsGiveTheSameBytes) {
   const QImage page = DrawnTestPage(512);
-  const QByteArray expected = AsBytes(EncodeJpeg(page));
+  const QByteArray expected = EncodedJpeg(page);
   for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_ARGB32, QImage::Format_RGB16}) {
-    EXPECT_EQ(AsBytes(EncodeJpeg(page.convertToFormat(format))), expected) << format;
+    EXPECT_EQ(EncodedJpeg(page.convertToFormat(format)), expected) << format;
   }
 }
 
 TEST(JpegEncoder, OutputIsABaselineJfifOfThePageSize) {
   const QImage page = DrawnTestPage(768);
-  const QByteArray bytes = AsBytes(EncodeJpeg(page));
+  const QByteArray bytes = EncodedJpeg(page);
   EXPECT_TRUE(bytes.startsWith("\xFF\xD8\xFF\xE0\x00\x10JFIF"));
   EXPECT_FALSE(bytes.contains("\xFF\xC2"));  // never progressive
   // Baseline frame header: length 17, 8-bit samples, 768 x 768, three components.
@@ -69,13 +270,18 @@ TEST(JpegEncoder, LibjpegErrorsBecomeErrorsWithTheMessageCode) {
   } cases[] = {
       {"empty picture", QImage(), JERR_EMPTY_IMAGE},
       {"wider than JPEG allows", QImage(JPEG_MAX_DIMENSION + 1, 1, QImage::Format_RGB32), JERR_IMAGE_TOO_BIG},
+      // Whole blocks, but more lines than JPEG allows.
+      {"taller than JPEG allows", QImage(16, (JPEG_MAX_DIMENSION / 16 + 1) * 16, QImage::Format_RGB32),
+       JERR_IMAGE_TOO_BIG},
   };
   for (const auto& row : cases) {
-    try {
-      EncodeJpeg(row.page);
-      ADD_FAILURE() << row.name << ": no error";
-    } catch (const Error& error) {
-      EXPECT_EQ(std::string(error.what()), "JPEG エラー #" + std::to_string(row.code)) << row.name;
+    for (const std::size_t mostBlocks : {kAlwaysDirect, kAlwaysBlocks}) {
+      try {
+        Encoded(RasterPage(row.page), mostBlocks);
+        ADD_FAILURE() << row.name << ": no error";
+      } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()), "JPEG エラー #" + std::to_string(row.code)) << row.name;
+      }
     }
   }
 }

@@ -114,8 +114,7 @@ QString SaveLacking(const char* lacking, const char* mode, const QString& path) 
 // a file is written whole or not at all, nothing is written through a link,
 // a name is kept when asked, and no temporary file is left.
 TEST_F(SaveJpegTest, EveryWayOfNamingTheFileKeepsItsPromises) {
-  const std::vector<std::uint8_t> page = EncodeJpeg(DrawnTestPage(512, 2));
-  const QByteArray pageBytes(reinterpret_cast<const char*>(page.data()), static_cast<qsizetype>(page.size()));
+  const QByteArray pageBytes = EncodedJpeg(DrawnTestPage(512, 2));
   const QString outside = Path("outside");
   enum class Before { Nothing, File, Link, DanglingLink };
   const struct {

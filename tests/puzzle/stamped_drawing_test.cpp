@@ -80,12 +80,10 @@ TEST(StampedDrawing, EqualsDrawingEachCellsText) {
 }
 
 TEST(StampedDrawing, InkTallerThanARowAndAboveThePage) {
-  // Unifont's ink stays within its line; stacked marks in DejaVu Sans do not.
-  QFont font("DejaVu Sans");
-  if (QFontInfo(font).family() != font.family()) GTEST_SKIP() << "DejaVu Sans is not installed";
-  font.setPixelSize(19);
-  font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging));
-  const PuzzleTexts texts{"g\u0327\u0328\u0316\u0317\u0323\u0324", "a\u0301\u0301\u0301\u0301\u0301"};
+  const std::optional<QFont> tall = TallInkFont();
+  if (!tall) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const QFont& font = *tall;
+  const PuzzleTexts texts = TallInkTexts();
   const QImage pageLike(1, 1, kPageFormat);
   const std::optional<PuzzleStamps> stamps = MakePuzzleStamps(texts, font, pageLike);
   ASSERT_TRUE(stamps);

@@ -1,0 +1,132 @@
+#include "page_blocks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+namespace kestrune {
+
+namespace {
+
+constexpr int kSide = PageBlocks::kBlockSide;
+using Band = std::array<const QRgb*, kSide>;  // the lines of one row of squares
+
+// Two running sums over a square's pixels, two at a time (the second weighs
+// each pair by its place), mixed at the end: plain additions where
+// multiplying every word took a fifth of a page's time. Equal hashes are
+// compared pixel by pixel, so this only has to tell squares apart well, not
+// perfectly.
+struct SquareHash {
+  std::uint64_t sum = 0;
+  std::uint64_t weighted = 0;
+
+  void Add(const QRgb* pixels) {
+    for (int i = 0; i < kSide; i += 2) {
+      std::uint64_t pair = 0;
+      std::memcpy(&pair, pixels + i, sizeof pair);
+      sum += pair;
+      weighted += sum;
+    }
+  }
+  std::uint64_t Value() const {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    const std::uint64_t mixed = (sum ^ (weighted >> 29) ^ (weighted << 35)) * kMultiplier;
+    return mixed ^ (mixed >> 32);
+  }
+};
+
+bool SameSquare(const QRgb* square, const Band& lines, int x) {
+  for (std::size_t y = 0; y < lines.size(); ++y) {
+    if (std::memcmp(square + y * kSide, lines[y] + x, kSide * sizeof(QRgb)) != 0) return false;
+  }
+  return true;
+}
+
+class BlockFinder {
+ public:
+  BlockFinder(const PageSource& page, std::size_t mostDistinct)
+      : page_(page), mostDistinct_(mostDistinct), scratch_(static_cast<std::size_t>(page.Width()) * kSide) {
+    blocks_.columns = page.Width() / kSide;
+    blocks_.rows = page.Height() / kSide;
+    blocks_.ids.resize(static_cast<std::size_t>(blocks_.columns) * static_cast<std::size_t>(blocks_.rows));
+  }
+
+  std::optional<PageBlocks> Find() {
+    for (int row = 0; row < blocks_.rows; ++row) {
+      if (!FindRow(row)) return std::nullopt;
+    }
+    return std::move(blocks_);
+  }
+
+ private:
+  // False once there are too many distinct squares.
+  bool FindRow(int row) {
+    Band lines{};
+    bool held = true;  // every line held by the page, none built in scratch
+    for (int y = 0; y < kSide; ++y) {
+      QRgb* scratch = scratch_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(page_.Width());
+      lines[static_cast<std::size_t>(y)] = page_.Line(row * kSide + y, scratch);
+      held = held && lines[static_cast<std::size_t>(y)] != scratch;
+    }
+    std::uint32_t* ids = RowIds(row);
+    // Rows of squares made of the very same lines (the grid repeats every few
+    // rows) have the same squares.
+    if (held) {
+      const auto [earlier, isNew] = rowsByLines_.try_emplace(lines, row);
+      if (!isNew) {
+        std::copy_n(RowIds(earlier->second), blocks_.columns, ids);
+        return true;
+      }
+    }
+    // The squares' hashes line by line, so the page is read in order.
+    hashes_.assign(static_cast<std::size_t>(blocks_.columns), SquareHash{});
+    for (const QRgb* line : lines) {
+      for (std::size_t column = 0; column < hashes_.size(); ++column) hashes_[column].Add(line + column * kSide);
+    }
+    for (int column = 0; column < blocks_.columns; ++column) {
+      const std::optional<std::uint32_t> id =
+          IdOf(lines, column * kSide, hashes_[static_cast<std::size_t>(column)].Value());
+      if (!id) return false;
+      ids[column] = *id;
+    }
+    return true;
+  }
+
+  std::optional<std::uint32_t> IdOf(const Band& lines, int x, std::uint64_t hash) {
+    const auto [first, last] = idsByHash_.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+      if (SameSquare(Square(it->second), lines, x)) return it->second;
+    }
+    if (blocks_.Count() == mostDistinct_) return std::nullopt;
+    const auto id = static_cast<std::uint32_t>(blocks_.Count());
+    for (const QRgb* line : lines) blocks_.pixels.insert(blocks_.pixels.end(), line + x, line + x + kSide);
+    blocks_.hashes.push_back(hash);
+    idsByHash_.emplace(hash, id);
+    return id;
+  }
+
+  std::uint32_t* RowIds(int row) {
+    return blocks_.ids.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(blocks_.columns);
+  }
+  const QRgb* Square(std::uint32_t id) const {
+    return blocks_.pixels.data() + static_cast<std::size_t>(id) * PageBlocks::kBlockPixels;
+  }
+
+  const PageSource& page_;
+  const std::size_t mostDistinct_;
+  std::vector<QRgb> scratch_;  // kSide lines the page may build its lines in
+  PageBlocks blocks_;
+  std::vector<SquareHash> hashes_;  // of the row of squares at hand
+  std::map<Band, int> rowsByLines_;
+  std::unordered_multimap<std::uint64_t, std::uint32_t> idsByHash_;
+};
+
+}  // namespace
+
+std::optional<PageBlocks> FindPageBlocks(const PageSource& page, std::size_t mostDistinct) {
+  return BlockFinder(page, mostDistinct).Find();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,63 @@
+#include "row_strips.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "page_raster.h"
+
+namespace kestrune {
+
+namespace {
+
+QImage StampedRow(const PuzzlePlan& plan, std::int32_t row, const PuzzleStamps& stamps, int pageWidth,
+                  QRect ink) {
+  QImage strip = AllocatePageRaster(pageWidth, ink.height());
+  strip.fill(kWhite);
+  for (std::int32_t column = 0; column < plan.layout.columnCount; ++column) {
+    const TextStamp& stamp = plan.IsOdd(row, column) ? stamps.odd : stamps.base;
+    stamp.Put(strip, {plan.layout.Origin(row, column).x, -ink.top()});
+  }
+  return strip;
+}
+
+}  // namespace
+
+RowStrips::RowStrips(const PuzzlePlan& plan, const PuzzleStamps& stamps, int pageWidth, QRect ink)
+    : layout_(plan.layout),
+      inkTop_(ink.top()),
+      oddRow_(static_cast<std::int32_t>(plan.oddIndex) / layout_.columnCount),
+      odd_(StampedRow(plan, oddRow_, stamps, pageWidth, ink)),
+      plain_(layout_.rowCount > 1 ? StampedRow(plan, oddRow_ == 0 ? 1 : 0, stamps, pageWidth, ink)
+                                  : QImage()) {}
+
+std::int32_t RowStrips::FirstRowReaching(int y) const {
+  // Row r's strip covers lines [Top(r), Top(r) + Height()); rows are
+  // rowHeight apart, so the first with Top(r) + Height() > y is found by
+  // division (rounding towards minus infinity for lines above the grid).
+  const int past = y - Top(0) - Height() + 1;
+  if (past <= 0) return 0;
+  return std::min((past + layout_.rowHeight - 1) / layout_.rowHeight, layout_.rowCount);
+}
+
+// Two pixels at a time: a plain 32-bit loop is left unvectorised at -O2 and
+// took twice as long.
+void AndPixels(QRgb* to, const QRgb* from, qsizetype count) {
+  qsizetype i = 0;
+  for (; i + 2 <= count; i += 2) {
+    std::uint64_t pair = 0;
+    std::uint64_t mask = 0;
+    std::memcpy(&pair, to + i, sizeof pair);
+    std::memcpy(&mask, from + i, sizeof mask);
+    pair &= mask;
+    std::memcpy(to + i, &pair, sizeof pair);
+  }
+  for (; i < count; ++i) to[i] &= from[i];
+}
+
+std::optional<QRect> InkOfARow(const PuzzlePlan& plan, const PuzzleStamps& stamps) {
+  const QRect ink = stamps.base.InkRect() | stamps.odd.InkRect();
+  if (plan.layout.CellCount() == 0 || ink.isEmpty()) return std::nullopt;
+  return ink;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <optional>
+
+#include "grid_layout.h"
+#include "puzzle_plan.h"
+#include "puzzle_stamps.h"
+
+namespace kestrune {
+
+// Every row of cells but the odd one holds the same pixels, so a plain row and
+// the odd row are stamped once each onto white strips as wide as the page and
+// as tall as a row's ink, and pages are laid down from them row after row: a
+// few long runs instead of a small copy per cell.
+class RowStrips {
+ public:
+  // `ink` is InkOfARow's for this plan.
+  RowStrips(const PuzzlePlan& plan, const PuzzleStamps& stamps, int pageWidth, QRect ink);
+
+  const QImage& Of(std::int32_t row) const { return row == oddRow_ ? odd_ : plain_; }
+  int Height() const { return odd_.height(); }
+  // The page line where row `row`'s strip starts, above the page for ink
+  // reaching over the top margin.
+  int Top(std::int32_t row) const { return layout_.Origin(row, 0).y + inkTop_; }
+  std::int32_t RowCount() const { return layout_.rowCount; }
+  // The first row whose strip reaches below line `y`.
+  std::int32_t FirstRowReaching(int y) const;
+
+ private:
+  GridLayout layout_;
+  int inkTop_;
+  std::int32_t oddRow_;
+  QImage odd_;
+  QImage plain_;
+};
+
+// ANDs `count` pixels of `from` onto `to`: how strips are laid over a page,
+// since ink is pure black and everything else pure white.
+void AndPixels(QRgb* to, const QRgb* from, qsizetype count);
+
+// Where the ink of any cell of a row lies relative to its cell origin;
+// nothing when no cell would show any ink.
+std::optional<QRect> InkOfARow(const PuzzlePlan& plan, const PuzzleStamps& stamps);
+
+}  // namespace kestrune

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <optional>
+
+#include "page_source.h"
+#include "puzzle_plan.h"
+#include "puzzle_stamps.h"
+#include "row_strips.h"
+
+namespace kestrune {
+
+// A white page with a puzzle stamped on it, as the pixels of ResetPage and
+// StampPuzzle, held as its row strips: each line is white, a line of one
+// strip, or (where rows' ink overlaps) the AND of several. No whole raster is
+// needed to encode it. Needs no font, so it is made and read on any thread.
+class StampedPage final : public PageSource {
+ public:
+  // Throws Error(messages::kOutOfMemory) when its strips cannot be had.
+  StampedPage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan, const PuzzleStamps& stamps);
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  const QRgb* Line(int y, QRgb* scratch) const override;
+
+ private:
+  int width_;
+  int height_;
+  QImage white_;  // one white line
+  std::optional<RowStrips> strips_;  // none when no cell shows ink
+};
+
+}  // namespace kestrune
