@@ -11,7 +11,7 @@ dpi=100
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --tests
 cmake -S "$root" -B "$build_dir" >/dev/null
 cmake --build "$build_dir" --target kestrune-batch --parallel "$(nproc)" >/dev/null
 XDG_RUNTIME_DIR=$work "$build_dir/src/batch/kestrune-batch" \

@@ -29,8 +29,13 @@ constexpr double kRuleGap = 2 * kPointsPerMillimetre;
 const QColor kFrameColour(0x99, 0x99, 0x99);
 const QColor kCircleColour(0xff, 0x00, 0x00);
 
+// The sheets' words in a font the set-up installs for the window, with the
+// Latin and the Japanese a title may hold, so that they print alike
+// wherever the PDF is made.
+constexpr char kSheetFontFamily[] = "IPAPGothic";
+
 QFont SheetFont(double points, bool bold = false) {
-  QFont font(QStringLiteral("sans-serif"));
+  QFont font(QString::fromLatin1(kSheetFontFamily));
   font.setPointSizeF(points);
   font.setBold(bold);
   return font;
