@@ -107,19 +107,32 @@ TEST_F(ThreadLimitTest, TheBatchGoesOnWithTheWorkersItGetsOrEndsWithAMessage) {
 // The address space of a process limited from generous to too small for a
 // page: every run ends by itself, with all its pages or with the message,
 // and whatever pages it leaves are whole. The sanitizer's shadow memory
-// cannot live under such a limit; there the sanitizer's own allocation
-// limit refuses every page raster instead.
+// cannot live under such a limit, and no allocation of a page is large
+// enough for the sanitizer's own allocation limit; there a text far wider
+// than a page, whose stamp cannot be had, runs out of memory instead.
 TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
   ExpectedPages expected;
   const QStringList arguments{"--count", "8", "--size", "1024", "--jobs", "4", "--seed", "3", "--out", out.path(), "--key",
                               out.filePath("key.csv")};
-  std::vector<QStringList> limits;
   if (kAddressSanitizer) {
-    limits.push_back({});
-  } else {
-    for (int mebibytes = 120; mebibytes <= 400; mebibytes += 20) {
-      limits.push_back({"prlimit", "--as=" + QString::number(mebibytes * 1024 * 1024)});
-    }
+    QProcess process;
+    program.Prepare(process, {arguments + QStringList{"--base", QString(10000, u'ぬ'), "--odd", "め"}});
+    QProcessEnvironment environment = process.processEnvironment();
+    environment.insert("ASAN_OPTIONS",
+                       environment.value("ASAN_OPTIONS") + ":allocator_may_return_null=1:max_allocation_size_mb=3");
+    process.setProcessEnvironment(environment);
+    Finished run = RunWrapped(process, {"env"});
+    run.err.remove(QRegularExpression("^==\\d+==WARNING: AddressSanitizer failed to allocate \\S+ bytes\n",
+                                      QRegularExpression::MultilineOption));
+    ASSERT_TRUE(run.normalExit) << "killed: " << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, ErrorLine(text::kOutOfMemory));
+    EXPECT_TRUE(Entries(out.path()).isEmpty()) << "out of memory before the first page, nothing is written";
+    return;
+  }
+  std::vector<QStringList> limits;
+  for (int mebibytes = 120; mebibytes <= 400; mebibytes += 20) {
+    limits.push_back({"prlimit", "--as=" + QString::number(mebibytes * 1024 * 1024)});
   }
   int outOfMemory = 0;
   for (const QStringList& limit : limits) {
@@ -127,14 +140,7 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
     for (const QString& entry : Entries(out.path())) QFile::remove(out.filePath(entry));
     QProcess process;
     program.Prepare(process, {arguments});
-    QProcessEnvironment environment = process.processEnvironment();
-    environment.insert("ASAN_OPTIONS",
-                       environment.value("ASAN_OPTIONS") + ":allocator_may_return_null=1:max_allocation_size_mb=3");
-    process.setProcessEnvironment(environment);
-    Finished run = limit.isEmpty() ? RunWrapped(process, {"env"}) : RunWrapped(process, limit);
-    // The sanitizer's own word on each allocation it refused.
-    run.err.remove(QRegularExpression("^==\\d+==WARNING: AddressSanitizer failed to allocate \\S+ bytes\n",
-                                      QRegularExpression::MultilineOption));
+    const Finished run = RunWrapped(process, limit);
     ASSERT_TRUE(run.normalExit) << "killed: " << run.err.toStdString();
     if (run.exitCode == 127 && run.err.contains("error while loading shared libraries")) continue;  // never started
     if (run.exitCode == 0) {
