@@ -2,6 +2,8 @@
 // every core: compare the pages/s of the two for the scaling.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include "batch/batch_pages.h"
@@ -27,9 +29,12 @@ void BM_Batch(benchmark::State& state) {
   const BatchPlan plan = PlanBatch(options, 1, QDateTime::currentDateTime(), drawing);
   const auto jobs = static_cast<int>(state.range(1));
   for ([[maybe_unused]] auto _ : state) {
-    // Every round writes the same names, so each replaces the last.
-    const PagesMade made =
-        MakeBatchPages(plan, jobs, ExistingFile::Replace, [](std::size_t) {}, [] { return false; });
+    // Each round writes its pages under free names, as a batch does; the
+    // last round's pages go first, untimed.
+    state.PauseTiming();
+    for (const QString& name : QDir(directory.path()).entryList(QDir::Files)) QFile::remove(directory.filePath(name));
+    state.ResumeTiming();
+    const PagesMade made = MakeBatchPages(plan, jobs, ExistingFile::Keep, [](std::size_t) {}, [] { return false; });
     if (made.failure) std::rethrow_exception(made.failure);
   }
   state.counters["pages/s"] =
