@@ -16,7 +16,7 @@ PagesMade MakeBatchPages(const BatchPlan& plan, int jobs, ExistingFile existing,
       [&](std::size_t index, const PageSource& page) {
         // Each worker's own, kept page after page.
         thread_local JpegEncoder encoder;
-        SaveJpeg(page, plan.Page(index).path, encoder, existing);
+        SaveJpeg(page, plan.PagePath(index), encoder, existing);
       },
   };
   return RunPages(static_cast<std::size_t>(plan.count), jobs, work, pageDone, stopRequested);

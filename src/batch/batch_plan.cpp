@@ -17,9 +17,11 @@ BatchPage BatchPlan::Page(std::size_t index) const {
   RandomSource random(seed);
   random.Skip(static_cast<std::uint64_t>(index) * static_cast<std::uint64_t>(pairs.DrawsPerPage()));
   const std::size_t pair = pairs.Draw(random);
-  const auto number = static_cast<std::int32_t>(index);
-  return {writePages ? BatchPagePath(directory, startTime, number, count) : QString(),
-          pairs.Drawing(pair).Plan(size, size, random), pair};
+  return {PagePath(index), pairs.Drawing(pair).Plan(size, size, random), pair};
+}
+
+QString BatchPlan::PagePath(std::size_t index) const {
+  return writePages ? BatchPagePath(directory, startTime, static_cast<std::int32_t>(index), count) : QString();
 }
 
 BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,

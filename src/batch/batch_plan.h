@@ -34,6 +34,8 @@ struct BatchPlan {
 
   // Page `index`, from 0.
   BatchPage Page(std::size_t index) const;
+  // Its path alone, without planning its cells; empty when pages are not written.
+  QString PagePath(std::size_t index) const;
 };
 
 // Plans a batch of `options` whose pages show `pairs` (PagePairs::Draw picks

@@ -34,7 +34,7 @@ std::optional<std::int32_t> FirstTakenPage(const BatchPlan& plan, bool onlyDirec
         BatchPageIndex(QFile::decodeName(entry->d_name), plan.startTime, plan.count);
     if (!index || (first && *first <= *index)) continue;
     struct stat status {};
-    if (onlyDirectories && !(IsTaken(plan.Page(static_cast<std::size_t>(*index)).path, status) &&
+    if (onlyDirectories && !(IsTaken(plan.PagePath(static_cast<std::size_t>(*index)), status) &&
                              S_ISDIR(status.st_mode))) {
       continue;
     }
@@ -47,7 +47,7 @@ std::optional<std::int32_t> FirstTakenPage(const BatchPlan& plan, bool onlyDirec
 
 void CheckNamesFree(const BatchPlan& plan, const std::vector<QString>& otherFiles, bool overwrite) {
   if (const std::optional<std::int32_t> first = plan.writePages ? FirstTakenPage(plan, overwrite) : std::nullopt) {
-    const QString path = plan.Page(static_cast<std::size_t>(*first)).path;
+    const QString path = plan.PagePath(static_cast<std::size_t>(*first));
     struct stat status {};
     if (IsTaken(path, status) && S_ISDIR(status.st_mode)) throw UsageError(text::CannotCreate(path, EISDIR));
     throw UsageError(text::NameTaken(path));

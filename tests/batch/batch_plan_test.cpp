@@ -118,7 +118,9 @@ TEST(BatchPlan, PagesThatAreNotWrittenHaveNoPathButTheSameCells) {
   ASSERT_EQ(unwritten.count, written.count);
   for (std::size_t i = 0; i < static_cast<std::size_t>(written.count); ++i) {
     EXPECT_FALSE(written.Page(i).path.isEmpty());
+    EXPECT_EQ(written.PagePath(i), written.Page(i).path);
     EXPECT_TRUE(unwritten.Page(i).path.isEmpty());
+    EXPECT_TRUE(unwritten.PagePath(i).isEmpty());
     EXPECT_EQ(unwritten.Page(i).plan.oddIndex, written.Page(i).plan.oddIndex);
     EXPECT_EQ(unwritten.Page(i).plan.layout, written.Page(i).plan.layout);
   }
