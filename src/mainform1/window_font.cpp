@@ -1,6 +1,5 @@
 #include "window_font.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "form_layout.h"
 #include "puzzle/error.h"
 #include "puzzle/messages.h"
+#include "puzzle/page_font.h"
 
 namespace kestrune {
 
@@ -15,17 +15,13 @@ namespace {
 
 inline constexpr int kDesignDpi = 96;
 
-bool IsInstalled(const QString& family) {
-  return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
-}
-
 }  // namespace
 
 QFont WindowFont(int logicalDpi) {
   QString family = QString::fromUtf8(kWindowFontFamily);
-  if (!IsInstalled(family)) {
+  if (!IsFontInstalled(family)) {
     family = kFallbackWindowFontFamily;
-    if (!IsInstalled(family)) throw Error(messages::FontMissing(family, kFallbackWindowFontPackage));
+    if (!IsFontInstalled(family)) throw Error(messages::FontMissing(family, kFallbackWindowFontPackage));
   }
   QFont font(family);
   font.setPixelSize(static_cast<int>(std::lround(double{kDesignTextHeight} * logicalDpi / kDesignDpi)));

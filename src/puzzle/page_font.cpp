@@ -11,13 +11,9 @@
 
 namespace kestrune {
 
-namespace {
-
-bool IsInstalled(const QString& family) {
+bool IsFontInstalled(const QString& family) {
   return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
 }
-
-}  // namespace
 
 int PageFontPixelSize(bool isTerminal, int logicalDpi) {
   if (isTerminal) return static_cast<int>(std::lround(11.0 * logicalDpi / 72.0));
@@ -25,9 +21,9 @@ int PageFontPixelSize(bool isTerminal, int logicalDpi) {
 }
 
 QFont PageFont(int logicalDpi) {
-  const bool terminal = IsInstalled(kPageFontFamily);
+  const bool terminal = IsFontInstalled(kPageFontFamily);
   const QString family = terminal ? kPageFontFamily : kFallbackPageFontFamily;
-  if (!terminal && !IsInstalled(family)) {
+  if (!terminal && !IsFontInstalled(family)) {
     throw Error(messages::FontMissing(family, kFallbackPageFontPackage));
   }
   QFont font(family);

@@ -16,6 +16,9 @@ inline constexpr char kPageFontFamily[] = "Terminal";
 inline constexpr char kFallbackPageFontFamily[] = "Unifont";
 inline constexpr char kFallbackPageFontPackage[] = "fonts-unifont";
 
+// Whether a font family is installed, whatever the case of its name.
+bool IsFontInstalled(const QString& family);
+
 // The page font for a screen of the given logical resolution. Throws Error when
 // neither family is installed. Needs a QGuiApplication.
 QFont PageFont(int logicalDpi);
