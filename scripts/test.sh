@@ -2,15 +2,33 @@
 # Installs what is missing (with the test packages), builds, and runs every
 # test: once in the normal build (Release, the optimiser's warnings included),
 # once built with AddressSanitizer and UndefinedBehaviorSanitizer; the
-# project's own sources must also pass clang-tidy. Warnings are errors here.
+# project's own sources must also pass clang-tidy and clang-format. Warnings
+# are errors here.
+#
+# scripts/test.sh --quick is the inner loop: the normal build and the tests of
+# every area but the slow ones (faults through the real programs, end-to-end
+# under X, the browser and the package); no checks, no sanitizer build.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+case "${1-}" in
+  '') quick=false ;;
+  --quick) quick=true ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 "$root/scripts/setup.sh" --tests
 jobs=$(nproc)
 
 echo "== normal build"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+if $quick; then
+  (cd "$root/build" && ctest --output-on-failure --parallel "$jobs" --label-exclude '^(faults|e2e|player|package)$')
+  exit 0
+fi
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs")
+
+echo "== clang-format"
+(cd "$root" && find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run -Werror)
 
 echo "== clang-tidy on src/"
 run-clang-tidy -quiet -p "$root/build" -j "$jobs" "$root/src/" >"$root/build/clang-tidy.log" 2>&1 ||
