@@ -4,21 +4,16 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
-#include "difficulty.h"
+#include "lookalike/difficulty.h"
+#include "lookalike/pair_list.h"
 #include "puzzle/page_sizes.h"
 #include "puzzle/puzzle_plan.h"
-#include "worksheet_settings.h"
+#include "usage_error.h"
+#include "worksheets/worksheet_settings.h"
 
 namespace kestrune {
-
-// Bad arguments: reported with a hint at --help, before anything is made.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 struct BatchOptions {
   std::int32_t count = 1;
@@ -42,7 +37,7 @@ struct BatchOptions {
 // What --list-pairs prints: the closest pairs of a set of characters.
 struct PairListOptions {
   std::vector<char32_t> characters;  // --from, in ascending order
-  std::int32_t top = 10;
+  std::int32_t top = kClosestPairsListed;
 };
 
 enum class BatchAction { Run, ShowHelp, ShowVersion, ListPairs };

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "batch_messages.h"
-#include "batch_options.h"
+#include "usage_error.h"
 
 namespace kestrune {
 

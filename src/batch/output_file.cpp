@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "batch_messages.h"
-#include "batch_options.h"
 #include "output_directory.h"
 #include "puzzle/error.h"
+#include "usage_error.h"
 
 namespace kestrune {
 

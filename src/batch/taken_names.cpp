@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 
 #include "batch_messages.h"
-#include "batch_options.h"
 #include "output_file.h"
+#include "usage_error.h"
 
 namespace kestrune {
 
