@@ -31,7 +31,7 @@ struct BatchOptions {
   std::optional<QString> pdfPath;     // the worksheets PDF
   WorksheetSettings worksheet;        // its paper from the locale unless chosen
   bool writePages = true;             // false: --pdf without --out, the PDF alone
-  bool overwrite = false;             // replace files under the pages' and key's names
+  bool overwrite = false;             // replace files under the pages', key's and PDF's names
 };
 
 // What --list-pairs prints: the closest pairs of a set of characters.
@@ -50,9 +50,9 @@ struct BatchCommand {
 
 // Reads the command line (arguments[0] is the program) and checks everything
 // that can be checked before any work: values, combinations, that the output
-// directory is writable or can be made, and that the key can be written.
-// `cores` is what --jobs is when not given, and the most it can be. Throws
-// UsageError.
+// directory is writable or can be made, and that the key and the PDF can be
+// written. `cores` is what --jobs is when not given, and the most it can be.
+// Throws UsageError.
 BatchCommand ParseBatchArguments(const QStringList& arguments, int cores);
 
 }  // namespace kestrune
