@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "batch/character_sets.h"
-#include "batch/drawn_characters.h"
-#include "batch/pair_ranking.h"
+#include "lookalike/character_sets.h"
+#include "lookalike/drawn_characters.h"
+#include "lookalike/pair_ranking.h"
 #include "puzzle/page_font.h"
 
 namespace kestrune {

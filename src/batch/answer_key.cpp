@@ -3,13 +3,14 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "puzzle/csv.h"
+
 namespace kestrune {
 
 namespace {
 
 constexpr char kHeader[] =
     "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed,differing_pixels";
-constexpr char kLineEnd[] = "\r\n";
 // Lines are handed on in blocks of about this size.
 constexpr qsizetype kBlockBytes = qsizetype{64} * 1024;
 
@@ -42,26 +43,16 @@ QString KeyLine(const BatchPlan& plan, const BatchPage& page) {
 
 }  // namespace
 
-QString CsvField(const QString& value) {
-  if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') &&
-      !value.contains(u'\r')) {
-    return value;
-  }
-  QString quoted = value;
-  quoted.replace(u'"', QStringLiteral("\"\""));
-  return u'"' + quoted + u'"';
-}
-
 void WriteAnswerKey(const BatchPlan& plan, const PagesMade& made,
                     const std::function<void(const QByteArray& block)>& write) {
-  QByteArray block = QByteArray(kHeader) + kLineEnd;
+  QByteArray block = QByteArray(kHeader) + kCsvLineEnd;
   auto unsaved = made.unsaved.begin();
   for (std::size_t index = 0; index < made.started; ++index) {
     if (unsaved != made.unsaved.end() && *unsaved == index) {
       ++unsaved;
       continue;
     }
-    block += KeyLine(plan, plan.Page(index)).toUtf8() + kLineEnd;
+    block += KeyLine(plan, plan.Page(index)).toUtf8() + kCsvLineEnd;
     if (block.size() >= kBlockBytes) {
       write(block);
       block.clear();

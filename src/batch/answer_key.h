@@ -10,10 +10,6 @@
 
 namespace kestrune {
 
-// One field of a CSV line, quoted (RFC 4180) when it holds a comma, a quote or
-// a line break: custom texts may.
-QString CsvField(const QString& value);
-
 // The answer key: a header line, then one line per page saved, in page order,
 // with its file name, size, texts, grid, odd cell (index, row, column and its
 // top-left pixel), the batch's seed and the pixels its two texts differ in.

@@ -15,16 +15,16 @@
 #include "batch_plan.h"
 #include "batch_worksheets.h"
 #include "interruption.h"
+#include "lookalike/pair_list.h"
 #include "output_directory.h"
 #include "output_file.h"
 #include "page_pairs.h"
-#include "pair_list.h"
 #include "progress.h"
 #include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
 #include "puzzle/safe_file.h"
-#include "sheet_layout.h"
 #include "taken_names.h"
+#include "worksheets/sheet_layout.h"
 
 namespace kestrune {
 

@@ -5,14 +5,14 @@
 #include <new>
 #include <vector>
 
-#include "batch_options.h"
 #include "batch_runner.h"
-#include "character_sets.h"
-#include "paper.h"
+#include "lookalike/character_sets.h"
+#include "lookalike/pair_list.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/error.h"
 #include "puzzle/page_sizes.h"
-#include "sheet_texts.h"
+#include "worksheets/paper.h"
+#include "worksheets/sheet_texts.h"
 
 namespace kestrune::batch_messages {
 
@@ -234,7 +234,7 @@ Kestrune window, and optionally an answer key saying where each odd cell is.
          CharacterSetList() + " (default\n                   " + kCharacterSets[0].name +
          R"(), @FILE being the characters of a UTF-8 file
   --top N          how many pairs --list-pairs prints (default )" +
-         std::to_string(PairListOptions{}.top) + R"()
+         std::to_string(kClosestPairsListed) + R"()
   --pdf FILE       write printable worksheets to FILE: a sheet for each puzzle,
                    then answer sheets; without --out, only the PDF is written
   --title TEXT     the worksheets' heading (default ")" +

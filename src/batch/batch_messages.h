@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "difficulty.h"
-#include "output_file.h"
+#include "lookalike/difficulty.h"
+#include "output_file_role.h"
 
 // The batch tool's own texts, English, one line each: bad arguments, failures
 // with the system's reason, and its help. The core's errors carry the

@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "batch_messages.h"
-#include "character_sets.h"
+#include "lookalike/character_sets.h"
 #include "output_file.h"
 #include "output_directory.h"
-#include "paper.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
+#include "worksheets/paper.h"
 
 namespace kestrune {
 

@@ -4,21 +4,16 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
-#include "difficulty.h"
+#include "lookalike/difficulty.h"
+#include "lookalike/pair_list.h"
 #include "puzzle/page_sizes.h"
 #include "puzzle/puzzle_plan.h"
-#include "worksheet_settings.h"
+#include "usage_error.h"
+#include "worksheets/worksheet_settings.h"
 
 namespace kestrune {
-
-// Bad arguments: reported with a hint at --help, before anything is made.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 struct BatchOptions {
   std::int32_t count = 1;
@@ -36,13 +31,13 @@ struct BatchOptions {
   std::optional<QString> pdfPath;     // the worksheets PDF
   WorksheetSettings worksheet;        // its paper from the locale unless chosen
   bool writePages = true;             // false: --pdf without --out, the PDF alone
-  bool overwrite = false;             // replace files under the pages' and key's names
+  bool overwrite = false;             // replace files under the pages', key's and PDF's names
 };
 
 // What --list-pairs prints: the closest pairs of a set of characters.
 struct PairListOptions {
   std::vector<char32_t> characters;  // --from, in ascending order
-  std::int32_t top = 10;
+  std::int32_t top = kClosestPairsListed;
 };
 
 enum class BatchAction { Run, ShowHelp, ShowVersion, ListPairs };
@@ -55,9 +50,9 @@ struct BatchCommand {
 
 // Reads the command line (arguments[0] is the program) and checks everything
 // that can be checked before any work: values, combinations, that the output
-// directory is writable or can be made, and that the key can be written.
-// `cores` is what --jobs is when not given, and the most it can be. Throws
-// UsageError.
+// directory is writable or can be made, and that the key and the PDF can be
+// written. `cores` is what --jobs is when not given, and the most it can be.
+// Throws UsageError.
 BatchCommand ParseBatchArguments(const QStringList& arguments, int cores);
 
 }  // namespace kestrune

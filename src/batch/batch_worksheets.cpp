@@ -1,7 +1,7 @@
 #include "batch_worksheets.h"
 
-#include "sheet_layout.h"
-#include "worksheets.h"
+#include "worksheets/sheet_layout.h"
+#include "worksheets/worksheets.h"
 
 namespace kestrune {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "batch_plan.h"
-#include "worksheet_settings.h"
+#include "worksheets/worksheet_settings.h"
 
 namespace kestrune {
 

@@ -11,7 +11,8 @@
 #include <unistd.h>
 
 #include "batch_messages.h"
-#include "batch_options.h"
+#include "file_status.h"
+#include "usage_error.h"
 
 namespace kestrune {
 
@@ -19,12 +20,7 @@ namespace {
 
 namespace text = batch_messages;
 
-QByteArray Encoded(const QString& path) { return QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path); }
-
-bool Exists(const QString& path) {
-  struct stat status {};
-  return stat(Encoded(path).constData(), &status) == 0;
-}
+bool Exists(const QString& path) { return StatusOf(path).has_value(); }
 
 // `path` and its parents that do not exist, outermost first; empty when it exists.
 QStringList MissingDirectories(const QString& path) {
@@ -45,10 +41,7 @@ QString NearestExisting(const QString& path) {
 // Why the missing directories of `path` cannot be made, 0 when they can.
 int CreationProblem(const QString& path) {
   const QString base = NearestExisting(path);
-  struct stat status {};
-  if (stat(Encoded(base).constData(), &status) != 0) return errno;
-  if (!S_ISDIR(status.st_mode)) return ENOTDIR;
-  if (access(Encoded(base).constData(), W_OK | X_OK) != 0) return errno;
+  if (const int refusal = DirectoryRefusal(base)) return refusal;
   for (const QString& directory : MissingDirectories(path)) {
     if (QFile::encodeName(QFileInfo(directory).fileName()).size() > LongestFileName(base)) return ENAMETOOLONG;
   }
@@ -60,11 +53,9 @@ QString Absolute(const QString& path) { return QDir::cleanPath(QDir::current().a
 }  // namespace
 
 void CheckOutputDirectory(const QString& directory) {
-  const QByteArray path = Encoded(directory);
-  struct stat status {};
-  if (stat(path.constData(), &status) == 0) {
-    if (!S_ISDIR(status.st_mode)) throw UsageError(text::NotADirectory(directory));
-    if (access(path.constData(), W_OK | X_OK) != 0) throw UsageError(text::UnwritableDirectory(directory, errno));
+  if (const std::optional<struct stat> status = StatusOf(directory)) {
+    if (!S_ISDIR(status->st_mode)) throw UsageError(text::NotADirectory(directory));
+    if (const int refusal = WriteRefusal(directory)) throw UsageError(text::UnwritableDirectory(directory, refusal));
     return;
   }
   if (const int problem = CreationProblem(directory)) {
@@ -75,13 +66,13 @@ void CheckOutputDirectory(const QString& directory) {
 void MakeOutputDirectory(const QString& directory) {
   QStringList made;
   for (const QString& missing : MissingDirectories(directory)) {
-    if (mkdir(Encoded(missing).constData(), 0777) == 0) {
+    if (mkdir(SystemPath(missing).constData(), 0777) == 0) {
       made.prepend(missing);
       continue;
     }
     const int refusal = errno;
     if (refusal == EEXIST && QFileInfo(missing).isDir()) continue;  // made by somebody else meanwhile
-    for (const QString& ours : made) rmdir(Encoded(ours).constData());
+    for (const QString& ours : made) rmdir(SystemPath(ours).constData());
     throw UsageError(text::CannotCreateDirectory(directory, refusal));
   }
 }
@@ -103,7 +94,7 @@ QString DirectoryOf(const QString& path) {
 }
 
 long LongestFileName(const QString& path) {
-  const long longest = pathconf(Encoded(NearestExisting(path)).constData(), _PC_NAME_MAX);
+  const long longest = pathconf(SystemPath(NearestExisting(path)).constData(), _PC_NAME_MAX);
   return longest > 0 ? longest : LONG_MAX;
 }
 

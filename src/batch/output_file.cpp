@@ -8,9 +8,10 @@
 #include <unistd.h>
 
 #include "batch_messages.h"
-#include "batch_options.h"
+#include "file_status.h"
 #include "output_directory.h"
 #include "puzzle/error.h"
+#include "usage_error.h"
 
 namespace kestrune {
 
@@ -26,15 +27,15 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 OutputDestination OutputDestinationOf(const QString& path) {
   if (path == QLatin1String(kStandardOutputName)) return {OutputTarget::Stream, STDOUT_FILENO};
-  struct stat named {};
-  if (stat(QFile::encodeName(path).constData(), &named) != 0) return {};
+  const std::optional<struct stat> named = StatusOf(path);
+  if (!named) return {};
   // /dev/stdout, or the very file the output was sent to: written through
   // the stream, at its place, not opened anew from the start.
   for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
     struct stat open {};
-    if (fstat(stream, &open) == 0 && SameFile(open, named)) return {OutputTarget::Stream, stream};
+    if (fstat(stream, &open) == 0 && SameFile(open, *named)) return {OutputTarget::Stream, stream};
   }
-  if (!S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) return {OutputTarget::IntoExisting};
+  if (!S_ISREG(named->st_mode) && !S_ISDIR(named->st_mode)) return {OutputTarget::IntoExisting};
   return {};
 }
 
@@ -42,24 +43,19 @@ void CheckOutputFile(OutputFileRole role, const QString& path, const QString& ou
   if (path.isEmpty()) throw UsageError(text::EmptyOutputName(role));
   const OutputTarget target = OutputDestinationOf(path).target;
   if (target == OutputTarget::Stream) return;
-  const QByteArray encoded = QFile::encodeName(path);
   if (QFile::encodeName(QFileInfo(path).fileName()).size() > LongestFileName(path)) {
     throw UsageError(text::UnusableOutput(role, path, ENAMETOOLONG));
   }
-  struct stat status {};
-  if (stat(encoded.constData(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) throw UsageError(text::UnusableOutput(role, path, EISDIR));
+  if (const std::optional<struct stat> status = StatusOf(path)) {
+    if (S_ISDIR(status->st_mode)) throw UsageError(text::UnusableOutput(role, path, EISDIR));
     if (target == OutputTarget::IntoExisting) {
-      if (access(encoded.constData(), W_OK) != 0) throw UsageError(text::UnusableOutput(role, path, errno));
+      if (access(SystemPath(path).constData(), W_OK) != 0) throw UsageError(text::UnusableOutput(role, path, errno));
       return;
     }
   }
   const QString directory = DirectoryOf(path);
   if (MadeWithOutputDirectory(directory, outDirectory)) return;
-  const QByteArray encodedDirectory = QFile::encodeName(directory);
-  if (stat(encodedDirectory.constData(), &status) != 0) throw UsageError(text::UnusableOutput(role, path, errno));
-  if (!S_ISDIR(status.st_mode)) throw UsageError(text::UnusableOutput(role, path, ENOTDIR));
-  if (access(encodedDirectory.constData(), W_OK | X_OK) != 0) throw UsageError(text::UnusableOutput(role, path, errno));
+  if (const int refusal = DirectoryRefusal(directory)) throw UsageError(text::UnusableOutput(role, path, refusal));
 }
 
 OutputFile::OutputFile(const QString& path, ExistingFile existing) : path_(path) {

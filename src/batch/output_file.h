@@ -4,12 +4,10 @@
 #include <QString>
 #include <optional>
 
+#include "output_file_role.h"
 #include "puzzle/safe_file.h"
 
 namespace kestrune {
-
-// The files of a batch besides its pages, named on the command line.
-enum class OutputFileRole { Key, Pdf };
 
 // Where an output file named `path` goes.
 enum class OutputTarget {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "batch_messages.h"
-#include "difficulty.h"
-#include "drawn_characters.h"
-#include "puzzle/glyph_bits.h"
+#include "lookalike/difficulty.h"
+#include "lookalike/drawn_characters.h"
+#include "lookalike/glyph_bits.h"
 
 namespace kestrune {
 

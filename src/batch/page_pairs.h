@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "batch_options.h"
-#include "pair_ranking.h"
+#include "lookalike/pair_ranking.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/random_source.h"
 

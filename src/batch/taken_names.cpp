@@ -7,8 +7,9 @@
 #include <sys/stat.h>
 
 #include "batch_messages.h"
-#include "batch_options.h"
+#include "file_status.h"
 #include "output_file.h"
+#include "usage_error.h"
 
 namespace kestrune {
 
@@ -16,14 +17,15 @@ namespace {
 
 namespace text = batch_messages;
 
-bool IsTaken(const QString& path, struct stat& status) {
-  return lstat(QFile::encodeName(path).constData(), &status) == 0;
+// Whether the name `path` itself is a directory: a link to one is not.
+bool IsDirectoryName(const QString& path) {
+  const std::optional<struct stat> status = NameStatusOf(path);
+  return status && S_ISDIR(status->st_mode);
 }
 
 // The first page whose name is taken, of all or only of those taken by a directory.
 std::optional<std::int32_t> FirstTakenPage(const BatchPlan& plan, bool onlyDirectories) {
-  const QString directory = plan.directory.isEmpty() ? QStringLiteral(".") : plan.directory;
-  const std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(QFile::encodeName(directory).constData()), closedir);
+  const std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(SystemPath(plan.directory).constData()), closedir);
   if (!entries) {
     if (errno == ENOENT) return std::nullopt;  // made later, empty then
     throw UsageError(text::CannotListDirectory(plan.directory, errno));
@@ -33,11 +35,7 @@ std::optional<std::int32_t> FirstTakenPage(const BatchPlan& plan, bool onlyDirec
     const std::optional<std::int32_t> index =
         BatchPageIndex(QFile::decodeName(entry->d_name), plan.startTime, plan.count);
     if (!index || (first && *first <= *index)) continue;
-    struct stat status {};
-    if (onlyDirectories && !(IsTaken(plan.PagePath(static_cast<std::size_t>(*index)), status) &&
-                             S_ISDIR(status.st_mode))) {
-      continue;
-    }
+    if (onlyDirectories && !IsDirectoryName(plan.PagePath(static_cast<std::size_t>(*index)))) continue;
     first = index;
   }
   return first;
@@ -48,14 +46,12 @@ std::optional<std::int32_t> FirstTakenPage(const BatchPlan& plan, bool onlyDirec
 void CheckNamesFree(const BatchPlan& plan, const std::vector<QString>& otherFiles, bool overwrite) {
   if (const std::optional<std::int32_t> first = plan.writePages ? FirstTakenPage(plan, overwrite) : std::nullopt) {
     const QString path = plan.PagePath(static_cast<std::size_t>(*first));
-    struct stat status {};
-    if (IsTaken(path, status) && S_ISDIR(status.st_mode)) throw UsageError(text::CannotCreate(path, EISDIR));
+    if (IsDirectoryName(path)) throw UsageError(text::CannotCreate(path, EISDIR));
     throw UsageError(text::NameTaken(path));
   }
   if (overwrite) return;
   for (const QString& path : otherFiles) {
-    struct stat status {};
-    if (OutputDestinationOf(path).target == OutputTarget::File && IsTaken(path, status)) {
+    if (OutputDestinationOf(path).target == OutputTarget::File && NameStatusOf(path)) {
       throw UsageError(text::NameTaken(path));
     }
   }

@@ -14,23 +14,6 @@
 namespace kestrune {
 namespace {
 
-TEST(AnswerKey, FieldsAreQuotedOnlyWhenTheyMustBe) {
-  const struct {
-    QString value;
-    QString field;
-  } cases[] = {
-      {"ぬ", "ぬ"},
-      {"", ""},
-      {";", ";"},
-      {",", "\",\""},
-      {"\"", "\"\"\"\""},
-      {"say \"hi\", twice", "\"say \"\"hi\"\", twice\""},
-      {"two\nlines", "\"two\nlines\""},
-      {"cr\r", "\"cr\r\""},
-  };
-  for (const auto& row : cases) EXPECT_EQ(CsvField(row.value), row.field) << row.value.toStdString();
-}
-
 BatchPlan PlanOf(PuzzleTexts texts, std::int32_t count) {
   BatchOptions options;
   options.count = count;

@@ -7,8 +7,8 @@
 #include <cerrno>
 
 #include "batch/batch_messages.h"
-#include "batch/character_sets.h"
-#include "batch/paper.h"
+#include "lookalike/character_sets.h"
+#include "worksheets/paper.h"
 #include "support/files.h"
 #include "support/qstring_printer.h"
 

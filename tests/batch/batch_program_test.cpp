@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "batch/batch_messages.h"
-#include "batch/character_sets.h"
-#include "batch/difficulty.h"
-#include "batch/pair_list.h"
+#include "lookalike/character_sets.h"
+#include "lookalike/difficulty.h"
+#include "lookalike/pair_list.h"
 #include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
 #include "support/batch_process.h"

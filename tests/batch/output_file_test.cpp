@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "batch/batch_messages.h"
-#include "batch/batch_options.h"
+#include "batch/usage_error.h"
 #include "puzzle/error.h"
 #include "puzzle/messages.h"
 #include "support/files.h"

@@ -12,7 +12,7 @@
 
 #include "batch/batch_messages.h"
 #include "batch/batch_plan.h"
-#include "batch/sheet_layout.h"
+#include "worksheets/sheet_layout.h"
 #include "key_fixture.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"

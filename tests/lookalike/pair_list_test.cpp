@@ -1,8 +1,8 @@
-#include "batch/pair_list.h"
+#include "lookalike/pair_list.h"
 
 #include <gtest/gtest.h>
 
-#include "batch/drawn_characters.h"
+#include "lookalike/drawn_characters.h"
 #include "puzzle/page_font.h"
 
 namespace kestrune {

@@ -1,6 +1,6 @@
 // A glyph's bits against the same text drawn here with QPainter::drawText at
 // a cell origin, the way a page cell draws it.
-#include "puzzle/glyph_bits.h"
+#include "lookalike/glyph_bits.h"
 
 #include <gtest/gtest.h>
 

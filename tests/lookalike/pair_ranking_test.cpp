@@ -1,6 +1,6 @@
 // The ranking against pairs worked out here from texts drawn with
 // QPainter::drawText, pixel by pixel.
-#include "batch/pair_ranking.h"
+#include "lookalike/pair_ranking.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "batch/character_sets.h"
-#include "batch/drawn_characters.h"
+#include "lookalike/character_sets.h"
+#include "lookalike/drawn_characters.h"
 #include "puzzle/page_font.h"
 #include "support/images.h"
 

@@ -2,14 +2,13 @@
 
 #include <QStringList>
 
-#include "answer_key.h"
+#include "puzzle/csv.h"
 
 namespace kestrune {
 
 namespace {
 
 constexpr char kHeader[] = "base,odd,differing_pixels,base_code,odd_code";
-constexpr char kLineEnd[] = "\r\n";
 
 QString Character(char32_t code) { return CsvField(QString::fromUcs4(&code, 1)); }
 
@@ -20,13 +19,13 @@ QString CodePointName(char32_t code) {
 }
 
 QByteArray PairListCsv(const std::vector<LookAlikePair>& pairs) {
-  QByteArray csv = QByteArray(kHeader) + kLineEnd;
+  QByteArray csv = QByteArray(kHeader) + kCsvLineEnd;
   for (const LookAlikePair& pair : pairs) {
     csv += QStringList{Character(pair.base), Character(pair.odd), QString::number(pair.differingPixels),
                        CodePointName(pair.base), CodePointName(pair.odd)}
                .join(u',')
                .toUtf8() +
-           kLineEnd;
+           kCsvLineEnd;
   }
   return csv;
 }

@@ -1,4 +1,4 @@
-#include "batch/character_sets.h"
+#include "lookalike/character_sets.h"
 
 #include <gtest/gtest.h>
 

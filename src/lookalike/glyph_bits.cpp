@@ -9,9 +9,9 @@
 #include <functional>
 #include <numeric>
 
-#include "page_font.h"
-#include "page_raster.h"
-#include "text_stamp.h"
+#include "puzzle/page_font.h"
+#include "puzzle/page_raster.h"
+#include "puzzle/text_stamp.h"
 
 namespace kestrune {
 

@@ -1,10 +1,10 @@
-#include "batch/difficulty.h"
+#include "lookalike/difficulty.h"
 
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 
-#include "batch/drawn_characters.h"
+#include "lookalike/drawn_characters.h"
 #include "puzzle/page_font.h"
 
 namespace kestrune {

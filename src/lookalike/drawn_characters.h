@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "puzzle/glyph_bits.h"
+#include "glyph_bits.h"
 
 namespace kestrune {
 

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,9 @@ QString CodePointName(char32_t code);
 // pixels they differ in and their code points. Lines end in CRLF, as in the
 // answer key.
 QByteArray PairListCsv(const std::vector<LookAlikePair>& pairs);
+
+// How many pairs --list-pairs prints unless told.
+inline constexpr std::int32_t kClosestPairsListed = 10;
 
 // What --list-pairs prints: the `top` closest pairs of `characters` drawn in
 // the page font `font`. Needs the thread that may draw text.

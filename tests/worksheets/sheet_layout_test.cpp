@@ -1,11 +1,11 @@
-#include "batch/sheet_layout.h"
+#include "worksheets/sheet_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <QPageSize>
 #include <cmath>
 
-#include "batch/paper.h"
+#include "worksheets/paper.h"
 
 namespace kestrune {
 namespace {

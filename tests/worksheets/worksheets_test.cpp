@@ -1,11 +1,11 @@
 // Worksheets read back as a viewer and a printer see them, through poppler.
-#include "batch/worksheets.h"
+#include "worksheets/worksheets.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include "batch/sheet_layout.h"
+#include "worksheets/sheet_layout.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
