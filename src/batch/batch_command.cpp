@@ -15,6 +15,7 @@
 #include "batch_plan.h"
 #include "batch_worksheets.h"
 #include "interruption.h"
+#include "option_table.h"
 #include "output_directory.h"
 #include "output_file.h"
 #include "page_pairs.h"
@@ -132,7 +133,7 @@ int Run(const QStringList& arguments) {
   const BatchCommand command = ParseBatchArguments(arguments, QThread::idealThreadCount());
   switch (command.action) {
     case BatchAction::ShowHelp:
-      std::fputs(batch_messages::Usage().c_str(), stdout);
+      std::fputs(BatchHelp().c_str(), stdout);
       return kExitSuccess;
     case BatchAction::ShowVersion:
       std::printf("%s\n", batch_messages::Version().c_str());
@@ -143,6 +144,7 @@ int Run(const QStringList& arguments) {
     case BatchAction::Run:
       break;
   }
+  CheckBatchOutputs(command.options);
   return MakeBatch(command.options);
 }
 
