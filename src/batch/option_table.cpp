@@ -23,12 +23,14 @@ constexpr std::size_t kHelpColumn = 19;  // where the help of every option start
 template <typename Table>
 std::vector<std::string> NamesOf(const Table& table) {
   std::vector<std::string> names;
+  names.reserve(table.size());
   for (const auto& entry : table) names.emplace_back(entry.name);
   return names;
 }
 
 std::vector<std::string> PageSizeNames() {
   std::vector<std::string> names;
+  names.reserve(kPageSizes.size());
   for (const std::int32_t size : kPageSizes) names.push_back(std::to_string(size));
   return names;
 }
