@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <stdexcept>
 
 #include "batch_messages.h"
 #include "character_sets.h"
@@ -86,11 +87,19 @@ class Arguments {
     if (!parser_.parse(arguments)) throw UsageError(parser_.errorText().toStdString());
   }
 
-  bool Has(const std::string& name) const { return parser_.isSet(QString::fromStdString(name)); }
-  QString Value(const std::string& name) const { return parser_.value(QString::fromStdString(name)); }
+  bool Has(const std::string& name) const { return parser_.isSet(Known(name)); }
+  QString Value(const std::string& name) const { return parser_.value(Known(name)); }
   QStringList Positional() const { return parser_.positionalArguments(); }
 
  private:
+  // A name the table lacks is the reading code's mistake, which Qt would only warn of.
+  static QString Known(const std::string& name) {
+    const bool inTable = std::ranges::any_of(
+        BatchOptionTable(), [&name](const BatchOption& option) { return std::ranges::count(option.names, name) > 0; });
+    if (!inTable) throw std::logic_error("option --" + name + " is not in the option table");
+    return QString::fromStdString(name);
+  }
+
   QCommandLineParser parser_;
 };
 
@@ -132,7 +141,8 @@ void ReadWorksheets(const Arguments& given, BatchOptions& options) {
   if (given.Has("pdf")) options.pdfPath = given.Value("pdf");
   for (const BatchOption& option : BatchOptionTable()) {
     if (option.uses != kForWorksheets || option.Name() == "pdf") continue;
-    if (given.Has(option.Name()) && !options.pdfPath) throw UsageError(text::NeedsPdf(QString::fromStdString(option.Name())));
+    if (!given.Has(option.Name()) || options.pdfPath) continue;
+    throw UsageError(text::NeedsPdf(QString::fromStdString(option.Name())));
   }
   if (!options.pdfPath) return;
   if (given.Has("title")) options.worksheet.title = given.Value("title");
