@@ -1,12 +1,12 @@
 #include "batch_command.h"
 
+#include <unistd.h>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QStringDecoder>
 #include <QThread>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "answer_key.h"
 #include "batch_messages.h"
@@ -16,6 +16,7 @@
 #include "batch_worksheets.h"
 #include "interruption.h"
 #include "lookalike/pair_list.h"
+#include "option_table.h"
 #include "output_directory.h"
 #include "output_file.h"
 #include "page_pairs.h"
@@ -33,9 +34,7 @@ namespace {
 // The page font at the resolution the window uses on a standard screen.
 constexpr int kLogicalDpi = 96;
 
-void Report(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", batch_messages::kProgramName, text.c_str());
-}
+void Report(const std::string& text) { std::fprintf(stderr, "%s: %s\n", batch_messages::kProgramName, text.c_str()); }
 
 // Qt would turn bytes that are not UTF-8 into U+FFFD without a word.
 void CheckArgumentsAreUtf8(int argc, char** argv) {
@@ -132,7 +131,7 @@ int Run(const QStringList& arguments) {
   const BatchCommand command = ParseBatchArguments(arguments, QThread::idealThreadCount());
   switch (command.action) {
     case BatchAction::ShowHelp:
-      std::fputs(batch_messages::Usage().c_str(), stdout);
+      std::fputs(BatchHelp().c_str(), stdout);
       return kExitSuccess;
     case BatchAction::ShowVersion:
       std::printf("%s\n", batch_messages::Version().c_str());
@@ -143,6 +142,7 @@ int Run(const QStringList& arguments) {
     case BatchAction::Run:
       break;
   }
+  CheckBatchOutputs(command.options);
   return MakeBatch(command.options);
 }
 

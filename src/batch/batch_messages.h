@@ -8,9 +8,10 @@
 #include "lookalike/difficulty.h"
 #include "output_file_role.h"
 
-// The batch tool's own texts, English, one line each: bad arguments, failures
-// with the system's reason, and its help. The core's errors carry the
-// window's texts; Failure() says the same facts in these words.
+// The batch tool's own texts, English, one line each: bad arguments and
+// failures with the system's reason (--help is made from option_table.h).
+// The core's errors carry the window's texts; Failure() says the same facts
+// in these words.
 namespace kestrune::batch_messages {
 
 inline constexpr char kProgramName[] = "kestrune-batch";
@@ -56,7 +57,12 @@ std::string Interrupted(std::size_t saved, std::size_t count);
 // What went wrong, for any exception that ended a batch.
 std::string Failure(const std::exception_ptr& failure);
 
-std::string Usage();    // --help
+// The choices of an option as messages and --help list them.
+std::string PageSizeList();      // "512, 768 or 1024"
+std::string PaperNameList();     // "a4 or letter"
+std::string CharacterSetList();  // "hiragana, katakana, kanji, latin or @FILE"
+std::string DifficultyList();    // "easy (20-30), medium (10-19) or hard (1-9)"
+
 std::string Version();  // --version
 
 }  // namespace kestrune::batch_messages

@@ -48,11 +48,15 @@ struct BatchCommand {
   PairListOptions pairList;  // for ListPairs
 };
 
-// Reads the command line (arguments[0] is the program) and checks everything
-// that can be checked before any work: values, combinations, that the output
-// directory is writable or can be made, and that the key and the PDF can be
-// written. `cores` is what --jobs is when not given, and the most it can be.
-// Throws UsageError.
+// Reads the command line (arguments[0] is the program) into a command and
+// checks its values and their combinations, everything but the file system.
+// `cores` is what --jobs is when not given, and the most it can be. Throws
+// UsageError.
 BatchCommand ParseBatchArguments(const QStringList& arguments, int cores);
+
+// Checks, before any work, what the run's options ask of the file system:
+// that the output directory is writable or can be made, that the key and the
+// PDF can be written, and that they are not one file. Throws UsageError.
+void CheckBatchOutputs(const BatchOptions& options);
 
 }  // namespace kestrune

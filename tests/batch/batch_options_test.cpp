@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <unistd.h>
 
 #include "batch/batch_messages.h"
 #include "lookalike/character_sets.h"
@@ -17,9 +19,12 @@ namespace {
 
 namespace text = batch_messages;
 
+// Reads the arguments and, for a run, checks its outputs, as the command does.
 BatchCommand Parse(QStringList arguments) {
   arguments.prepend("kestrune-batch");
-  return ParseBatchArguments(arguments, 6);
+  BatchCommand command = ParseBatchArguments(arguments, 6);
+  if (command.action == BatchAction::Run) CheckBatchOutputs(command.options);
+  return command;
 }
 
 std::string ParseError(const QStringList& arguments) {
@@ -76,6 +81,24 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--pdf", "./out.pdf", "--key", "out.pdf"}, text::kPdfIsTheKey},
       {{"--pdf", "w.pdf", "--out", "/etc/hostname/pages"}, text::CannotCreateDirectory("/etc/hostname/pages", ENOTDIR)},
   });
+}
+
+// Two names of one file are one file, whether or not it exists yet.
+TEST(BatchOptions, ThePdfAndTheKeyAreNeverOneFile) {
+  QTemporaryDir directory;
+  const QString file = directory.filePath("out.pdf");
+  ASSERT_TRUE(test::WriteAll(file, "%PDF"));
+  const QString symbolicLink = directory.filePath("link.csv");
+  ASSERT_TRUE(QFile::link(file, symbolicLink));
+  const QString hardLink = directory.filePath("hard.csv");
+  ASSERT_EQ(link(QFile::encodeName(file).constData(), QFile::encodeName(hardLink).constData()), 0);
+  const QString missing = directory.filePath("new.pdf");
+  ExpectRefused({
+      {{"--pdf", file, "--key", symbolicLink, "--overwrite"}, text::kPdfIsTheKey},
+      {{"--pdf", hardLink, "--key", file, "--overwrite"}, text::kPdfIsTheKey},
+      {{"--pdf", missing, "--key", directory.filePath("./new.pdf")}, text::kPdfIsTheKey},
+  });
+  EXPECT_EQ(Parse({"--pdf", missing, "--key", file, "--overwrite"}).options.keyPath, file);
 }
 
 TEST(BatchOptions, DefaultsAreOneNuMePageOf512HereOnEveryCore) {
