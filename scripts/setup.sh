@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the missing Debian packages of scripts/packages.txt (building and
-# running), and with --tests also of scripts/test-packages.txt. Says what it
+# running), with --package also of scripts/package-packages.txt (making the
+# Debian package), and with --tests of both and scripts/test-packages.txt (a
+# test makes the package). Says what it
 # installs and prints nothing when everything is there. Uses sudo when not
 # root; needs the package archive only when something is missing.
-# Usage: scripts/setup.sh [--tests]
+# Usage: scripts/setup.sh [--tests | --package]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 lists=("$here/packages.txt")
 case "${1-}" in
   '') ;;
-  --tests) lists+=("$here/test-packages.txt") ;;
-  *) echo "usage: scripts/setup.sh [--tests]" >&2; exit 2 ;;
+  --tests) lists+=("$here/test-packages.txt" "$here/package-packages.txt") ;;
+  --package) lists+=("$here/package-packages.txt") ;;
+  *) echo "usage: scripts/setup.sh [--tests | --package]" >&2; exit 2 ;;
 esac
 
 missing=()
