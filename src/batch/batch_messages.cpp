@@ -10,7 +10,7 @@
 #include "character_sets.h"
 #include "paper.h"
 #include "puzzle/builtin_pairs.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 #include "puzzle/page_sizes.h"
 #include "sheet_texts.h"
 

@@ -10,7 +10,7 @@
 #include "batch_messages.h"
 #include "batch_options.h"
 #include "output_directory.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 
 namespace kestrune {
 

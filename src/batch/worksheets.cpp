@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "puzzle/error.h"
-#include "puzzle/messages.h"
+#include "puzzle/errors/error.h"
+#include "puzzle/errors/messages.h"
 #include "puzzle/page_raster.h"
 #include "sheet_layout.h"
 

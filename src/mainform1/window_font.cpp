@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "form_layout.h"
-#include "puzzle/error.h"
-#include "puzzle/messages.h"
+#include "puzzle/errors/error.h"
+#include "puzzle/errors/messages.h"
 #include "puzzle/page_font.h"
 
 namespace kestrune {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "error.h"
-#include "messages.h"
+#include "errors/error.h"
+#include "errors/messages.h"
 
 namespace kestrune {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "error.h"
-#include "messages.h"
+#include "errors/error.h"
+#include "errors/messages.h"
 
 namespace kestrune {
 

@@ -1,6 +1,6 @@
 #include "page_raster.h"
 
-#include "error.h"
+#include "errors/error.h"
 
 namespace kestrune {
 

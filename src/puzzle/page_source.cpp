@@ -1,6 +1,6 @@
 #include "page_source.h"
 
-#include "error.h"
+#include "errors/error.h"
 #include "page_raster.h"
 
 namespace kestrune {

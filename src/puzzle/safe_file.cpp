@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "error.h"
+#include "errors/error.h"
 
 namespace kestrune {
 

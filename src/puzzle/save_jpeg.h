@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QString>
 
-#include "jpeg_encoder.h"
+#include "jpeg/jpeg_encoder.h"
 #include "page_source.h"
 #include "safe_file.h"
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "puzzle/error.h"
-#include "puzzle/messages.h"
+#include "puzzle/errors/error.h"
+#include "puzzle/errors/messages.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_fixture.h"
 #include "puzzle/page_raster.h"
