@@ -11,7 +11,6 @@
 #include "puzzle/jpeg/jpeg_encoder.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
-#include "puzzle/puzzle_page.h"
 #include "shm_directory.h"
 
 namespace kestrune {

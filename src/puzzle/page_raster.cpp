@@ -11,4 +11,6 @@ QImage AllocatePageRaster(int width, int height) {
   return raster;
 }
 
+QImage PageProbe() { return AllocatePageRaster(1, 1); }
+
 }  // namespace kestrune

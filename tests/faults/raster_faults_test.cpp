@@ -10,7 +10,6 @@
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_fixture.h"
 #include "puzzle/page_raster.h"
-#include "puzzle/puzzle_page.h"
 
 namespace kestrune {
 namespace {
