@@ -13,9 +13,9 @@ bool IsFontInstalled(const QString& family) {
 }
 
 QString InstalledOrFallback(const char* family, const char* fallback, const char* fallbackPackage) {
-  const QString wanted = QString::fromUtf8(family);
+  QString wanted = QString::fromUtf8(family);
   if (IsFontInstalled(wanted)) return wanted;
-  const QString other = QString::fromUtf8(fallback);
+  QString other = QString::fromUtf8(fallback);
   if (!IsFontInstalled(other)) throw Error(messages::FontMissing(other, QString::fromUtf8(fallbackPackage)));
   return other;
 }

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "jpeg_buffer.h"
-#include "jpeg_encoder.h"
+#include "page_source.h"
 
 namespace kestrune::jpeg {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compressor.h"
-#include "jpeg_encoder.h"
+#include "page_source.h"
 
 namespace kestrune::jpeg {
 
