@@ -9,7 +9,7 @@
 #include "lookalike/character_sets.h"
 #include "lookalike/pair_list.h"
 #include "puzzle/builtin_pairs.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 #include "puzzle/page_sizes.h"
 #include "worksheets/paper.h"
 
