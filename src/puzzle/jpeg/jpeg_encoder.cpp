@@ -8,11 +8,11 @@
 
 namespace kestrune {
 
-JpegEncoder::JpegEncoder() = default;
+JpegEncoder::JpegEncoder(int quality) : quality_(quality) {}
 JpegEncoder::~JpegEncoder() = default;
 
 void JpegEncoder::Encode(const PageSource& page, std::size_t mostSquares) {
-  jpeg::EncodePage(page, mostSquares, memo_, out_);
+  jpeg::EncodePage(page, mostSquares, memo_, out_, quality_);
 }
 
 void JpegEncoder::Encode(const PageSource& page) { Encode(page, SquareMemoLimit(page.Width(), page.Height())); }

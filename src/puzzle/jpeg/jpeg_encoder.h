@@ -9,6 +9,11 @@
 
 namespace kestrune {
 
+// libjpeg's quality scale, and the quality pages are made with unless chosen.
+inline constexpr int kLowestJpegQuality = 1;
+inline constexpr int kHighestJpegQuality = 100;
+inline constexpr int kJpegQuality = 85;
+
 namespace jpeg {
 class SquareMemo;
 }
@@ -18,7 +23,8 @@ class SquareMemo;
 // for the next page.
 class JpegEncoder {
  public:
-  JpegEncoder();
+  // `quality` on libjpeg's scale, kLowestJpegQuality .. kHighestJpegQuality.
+  explicit JpegEncoder(int quality = kJpegQuality);
   ~JpegEncoder();
   JpegEncoder(const JpegEncoder&) = delete;
   JpegEncoder& operator=(const JpegEncoder&) = delete;
@@ -37,6 +43,7 @@ class JpegEncoder {
   std::size_t Size() const { return out_.Size(); }
 
  private:
+  int quality_;
   JpegBuffer out_;
   std::unique_ptr<jpeg::SquareMemo> memo_;
 };

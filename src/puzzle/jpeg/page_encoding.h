@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "jpeg_buffer.h"
+#include "jpeg_encoder.h"
 #include "page_source.h"
 
 namespace kestrune::jpeg {
@@ -16,9 +17,9 @@ enum class Way {
   kSquareMemo,  // libjpeg encoded the page's distinct squares once each
 };
 
-// What JpegEncoder::Encode does with its buffer and memo (made on first use),
-// telling which way it took.
+// What JpegEncoder::Encode does with its buffer and memo (made on first use,
+// for `quality`), telling which way it took.
 Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo,
-               JpegBuffer& out);
+               JpegBuffer& out, int quality = kJpegQuality);
 
 }  // namespace kestrune::jpeg

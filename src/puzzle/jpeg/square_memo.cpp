@@ -100,14 +100,14 @@ void LayOutBand(const QRgb* pixels, std::size_t count, std::size_t across, int f
 
 // Encodes `count` squares of `pixels` and copies their coefficients to `to`,
 // square after square; `scratch` takes the pictures on the way.
-void EncodeSquares(const QRgb* pixels, std::size_t count, JCOEF* to, JpegBuffer& scratch) {
+void EncodeSquares(const QRgb* pixels, std::size_t count, JCOEF* to, JpegBuffer& scratch, int quality) {
   const std::size_t across = std::min(count, kSquaresAcross);
   std::vector<QRgb> band(across * kSquarePixels);  // one row of squares side by side
   for (std::size_t first = 0; first < count; first += kMostSquaresInAPicture) {
     const std::size_t squares = std::min(kMostSquaresInAPicture, count - first);
     const QRgb* picture = pixels + first * kSquarePixels;
     const auto squareRows = static_cast<int>((squares + across - 1) / across);
-    Compressor compressor(scratch);
+    Compressor compressor(scratch, quality);
     EncodeLines(compressor, static_cast<int>(across) * kSide, squareRows * kSide, Input::kPagePixels,
                 [&](int firstLine, int lines, JSAMPROW* rows) {
                   LayOutBand(picture, squares, across, firstLine, lines, band.data(), rows);
@@ -136,7 +136,7 @@ std::vector<JCOEF> SquareCoefficients(const PageSquares& squares, SquareMemo& me
     pixels.insert(pixels.end(), squares.PixelsOf(square), squares.PixelsOf(square) + kSquarePixels);
   }
   std::vector<JCOEF> fresh(unknown.size() * kCoefficientsOfASquare);
-  EncodeSquares(pixels.data(), unknown.size(), fresh.data(), scratch);
+  EncodeSquares(pixels.data(), unknown.size(), fresh.data(), scratch, memo.Quality());
   for (std::size_t i = 0; i < unknown.size(); ++i) {
     const JCOEF* found = fresh.data() + i * kCoefficientsOfASquare;
     std::copy_n(found, kCoefficientsOfASquare, coefficients.data() + unknown[i] * kCoefficientsOfASquare);
@@ -254,7 +254,7 @@ void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& o
   const std::vector<JCOEF> coefficients = SquareCoefficients(squares, memo, out);
   PageCoefficients page(squares, coefficients);
   std::array<jvirt_barray_ptr, kComponents> handles = page.Handles();
-  Compressor compressor(out);
+  Compressor compressor(out, memo.Quality());
   auto steps = [&] {
     compressor.Create(squares.columns * kSide, squares.rows * kSide, Input::kPagePixels);
     jpeg_compress_struct& info = compressor.Info();

@@ -20,6 +20,10 @@ inline constexpr std::size_t kCoefficientsOfASquare = static_cast<std::size_t>(k
 // only the new ones.
 class SquareMemo {
  public:
+  // Coefficients are quantised, so a memo holds those of one quality.
+  explicit SquareMemo(int quality) : quality_(quality) {}
+  int Quality() const { return quality_; }
+
   // The square's kCoefficientsOfASquare coefficients; nullptr when it is not remembered.
   const JCOEF* Find(std::uint64_t hash, const QRgb* pixels) const;
   // Forgets everything first once kMostSquares are remembered, so that its
@@ -29,6 +33,7 @@ class SquareMemo {
  private:
   static constexpr std::size_t kMostSquares = 1024;
 
+  int quality_;
   std::vector<QRgb> pixels_;        // kSquarePixels each
   std::vector<JCOEF> coefficients_;  // kCoefficientsOfASquare each
   std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_;
