@@ -39,7 +39,7 @@ void BM_Batch(benchmark::State& state) {
   }
   state.counters["pages/s"] =
       benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
-  SetPageCounters(state, options.size, kPages, jobs);
+  SetPageCounters(state, options.size.width, kPages, jobs);
 }
 
 BENCHMARK(BM_Batch)

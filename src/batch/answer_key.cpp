@@ -10,7 +10,7 @@ namespace kestrune {
 namespace {
 
 constexpr char kHeader[] =
-    "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed,differing_pixels";
+    "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed,differing_pixels,answer_file";
 // Lines are handed on in blocks of about this size.
 constexpr qsizetype kBlockBytes = qsizetype{64} * 1024;
 
@@ -26,7 +26,7 @@ QString KeyLine(const BatchPlan& plan, const BatchPage& page) {
   };
   return QStringList{
       CsvField(QFileInfo(page.path).fileName()),
-      QString::number(plan.size),
+      plan.size.Text(),
       CsvField(texts.baseText),
       CsvField(texts.oddText),
       QString::number(layout.columnCount),
@@ -38,7 +38,9 @@ QString KeyLine(const BatchPlan& plan, const BatchPage& page) {
       cellField(origin.y),
       QString::number(plan.seed),
       differing ? QString::number(*differing) : QString(),
-  }.join(u',');
+      page.answerPath.isEmpty() ? QString() : CsvField(QFileInfo(page.answerPath).fileName()),
+  }
+      .join(u',');
 }
 
 }  // namespace

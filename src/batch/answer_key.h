@@ -12,7 +12,8 @@ namespace kestrune {
 
 // The answer key: a header line, then one line per page saved, in page order,
 // with its file name, size, texts, grid, odd cell (index, row, column and its
-// top-left pixel), the batch's seed and the pixels its two texts differ in.
+// top-left pixel), the batch's seed, the pixels its two texts differ in and
+// its answer page's file name (empty without answer pages).
 // Lines end in CRLF. The odd cell's row, column and position are left empty
 // for a page without cells, the differing pixels for texts that cannot be
 // drawn in pure black and white. The key goes to `write` a block at a time,

@@ -21,6 +21,7 @@
 #include "output_file.h"
 #include "page_pairs.h"
 #include "progress.h"
+#include "puzzle/font_families.h"
 #include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
 #include "puzzle/safe_file.h"
@@ -44,6 +45,15 @@ void CheckArgumentsAreUtf8(int argc, char** argv) {
     const QString decoded = decoder.decode(QByteArrayView(argv[i], static_cast<qsizetype>(std::strlen(argv[i]))));
     if (decoder.hasError()) throw UsageError(batch_messages::NotUtf8(i));
   }
+}
+
+// The page font as chosen: a family fontconfig does not have, which Qt would
+// quietly replace with another, is a mistake in the arguments.
+QFont ChosenPageFont(const PageFontChoice& choice) {
+  if (!choice.family.isEmpty() && !IsFontFamilyResolved(choice.family)) {
+    throw UsageError(batch_messages::FontNotInstalled(choice.family));
+  }
+  return PageFont(choice, kLogicalDpi);
 }
 
 bool StopRequested() { return InterruptingSignal() != 0; }
@@ -74,7 +84,7 @@ bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan,
 // Makes the batch; returns the exit status. Throws UsageError for a name
 // already taken, and whatever fails before the first page.
 int MakeBatch(const BatchOptions& options) {
-  const PagePairs pairs = PagePairsFor(options, PageFont(kLogicalDpi));
+  const PagePairs pairs = PagePairsFor(options, ChosenPageFont(options.font));
   const std::uint32_t seed = options.seed.value_or(SeedFromClock());
   const BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), pairs);
   std::vector<QString> otherFiles;
@@ -123,7 +133,7 @@ int MakeBatch(const BatchOptions& options) {
 
 void ListPairs(const PairListOptions& options) {
   const QByteArray csv =
-      ListClosestPairs(PageFont(kLogicalDpi), options.characters, static_cast<std::size_t>(options.top));
+      ListClosestPairs(ChosenPageFont(options.font), options.characters, static_cast<std::size_t>(options.top));
   WriteToDescriptor(STDOUT_FILENO, csv.constData(), csv.size(), QStringLiteral("-"));
 }
 

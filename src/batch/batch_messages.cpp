@@ -8,8 +8,13 @@
 #include "batch_runner.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/pair_list.h"
+#include "picture_format.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/errors/error.h"
+#include "puzzle/grid_layout.h"
+#include "puzzle/jpeg/jpeg_encoder.h"
+#include "puzzle/page_font.h"
+#include "puzzle/page_shape.h"
 #include "puzzle/page_sizes.h"
 #include "worksheets/paper.h"
 
@@ -60,6 +65,8 @@ std::string PageSizeList() {
 
 std::string PaperNameList() { return ListOf(kPapers, NameOf<Paper>); }
 
+std::string PictureFormatList() { return ListOf(kPictureFormats, NameOf<PictureFormatName>); }
+
 std::string CharacterSetList() { return ListOf(kCharacterSets, NameOf<CharacterSet>, "@FILE"); }
 
 std::string DifficultyList() {
@@ -74,7 +81,34 @@ std::string BadCount(const QString& value) {
          ", not " + Quoted(value);
 }
 
-std::string BadSize(const QString& value) { return "--size must be " + PageSizeList() + ", not " + Quoted(value); }
+std::string BadSize(const QString& value) {
+  return "--size must be N or WxH, sides from " + std::to_string(kSmallestPageSide) + " to " +
+         std::to_string(kLargestPageSide) + " pixels, not " + Quoted(value);
+}
+
+std::string BadFormat(const QString& value) {
+  return "--format must be " + PictureFormatList() + ", not " + Quoted(value);
+}
+
+std::string BadQuality(const QString& value) {
+  return "--quality must be a whole number from " + std::to_string(kLowestJpegQuality) + " to " +
+         std::to_string(kHighestJpegQuality) + ", not " + Quoted(value);
+}
+
+std::string BadGlyphSize(const QString& value) {
+  return "--glyph-size must be a whole number of pixels from " + std::to_string(kSmallestGlyphSize) + " to " +
+         std::to_string(kLargestGlyphSize) + ", not " + Quoted(value);
+}
+
+std::string FontNotInstalled(const QString& family) {
+  return "font family " + Quoted(family) + " is not installed ('fc-list : family' lists those that are)";
+}
+
+std::string NoCellFits(const PageShape& shape, std::int32_t cellWidth, std::int32_t rowHeight) {
+  return "no cell fits a page of " + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
+         " pixels: a cell is " + std::to_string(cellWidth) + " x " + std::to_string(rowHeight) +
+         " and the page keeps a margin of " + std::to_string(GridLayout::kMargin) + " pixels";
+}
 
 std::string UnknownPair(const QString& value) {
   return "unknown pair " + Quoted(value) + " (choose " + PairNameList() + ")";

@@ -2,11 +2,13 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <string>
 
 #include "lookalike/difficulty.h"
 #include "output_file_role.h"
+#include "puzzle/page_shape.h"
 
 // The batch tool's own texts, English, one line each: bad arguments and
 // failures with the system's reason (--help is made from option_table.h).
@@ -24,8 +26,8 @@ inline constexpr char kTopWithoutListPairs[] = "--top goes with --list-pairs";
 inline constexpr char kPdfIsTheKey[] = "--pdf and --key must name different files";
 inline constexpr char kOutOfMemory[] = "out of memory";
 
-std::string BadCount(const QString& value);      // --count below 1 or not a number
-std::string BadSize(const QString& value);       // --size other than 512, 768, 1024
+std::string BadCount(const QString& value);  // --count below 1 or not a number
+std::string BadSize(const QString& value);   // --size not N or WxH with sides 64 .. 8192
 std::string UnknownPair(const QString& value);
 std::string BadSeed(const QString& value);
 std::string BadJobs(const QString& value);
@@ -40,6 +42,14 @@ std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& fro
 std::string BadPaper(const QString& value);     // --paper other than a4, letter
 std::string NeedsPdf(const QString& option);    // a worksheet option without --pdf
 std::string NotUtf8(int argument);               // its place on the command line, from 1
+std::string BadFormat(const QString& value);     // --format other than jpeg, png
+std::string BadQuality(const QString& value);    // --quality outside 1 .. 100
+std::string BadGlyphSize(const QString& value);  // --glyph-size outside 8 .. 256
+std::string FontNotInstalled(const QString& family);
+inline constexpr char kQualityWithPng[] = "--quality is for JPEG pages, not --format png";
+inline constexpr char kAnswersWithoutPages[] = "--answers goes with the pages: give --out as well as --pdf";
+// A page of `shape` that holds no cell of texts drawn `cellWidth` x `rowHeight`.
+std::string NoCellFits(const PageShape& shape, std::int32_t cellWidth, std::int32_t rowHeight);
 
 std::string NotADirectory(const QString& directory);  // --out names something else
 std::string UnwritableDirectory(const QString& directory, int systemError);
@@ -58,10 +68,11 @@ std::string Interrupted(std::size_t saved, std::size_t count);
 std::string Failure(const std::exception_ptr& failure);
 
 // The choices of an option as messages and --help list them.
-std::string PageSizeList();      // "512, 768 or 1024"
-std::string PaperNameList();     // "a4 or letter"
-std::string CharacterSetList();  // "hiragana, katakana, kanji, latin or @FILE"
-std::string DifficultyList();    // "easy (20-30), medium (10-19) or hard (1-9)"
+std::string PageSizeList();       // "512, 768 or 1024"
+std::string PictureFormatList();  // "jpeg or png"
+std::string PaperNameList();      // "a4 or letter"
+std::string CharacterSetList();   // "hiragana, katakana, kanji, latin or @FILE"
+std::string DifficultyList();     // "easy (20-30), medium (10-19) or hard (1-9)"
 
 std::string Version();  // --version
 

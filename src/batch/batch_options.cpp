@@ -11,9 +11,9 @@
 #include "option_table.h"
 #include "output_directory.h"
 #include "output_file.h"
+#include "page_choices.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/named_entry.h"
-#include "puzzle/page_sizes.h"
 #include "worksheets/paper.h"
 
 namespace kestrune {
@@ -33,13 +33,6 @@ std::int32_t AtLeastOne(const QString& value, std::string (*message)(const QStri
   const int number = value.toInt(&ok);
   if (!ok || number < 1) throw UsageError(message(value));
   return number;
-}
-
-std::int32_t PageSize(const QString& value) {
-  bool ok = false;
-  const int size = value.toInt(&ok);
-  if (!ok || std::ranges::find(kPageSizes, size) == kPageSizes.end()) throw UsageError(text::BadSize(value));
-  return size;
 }
 
 std::uint32_t Seed(const QString& value) {
@@ -103,6 +96,25 @@ class Arguments {
   QCommandLineParser parser_;
 };
 
+PageFontChoice ReadFontChoice(const Arguments& given) {
+  PageFontChoice font;
+  if (given.Has("font")) font.family = given.Value("font");
+  if (given.Has("glyph-size")) font.pixelSize = page_choices::GlyphSize(given.Value("glyph-size"));
+  return font;
+}
+
+// How the pages look and what files they become.
+void ReadPageLook(const Arguments& given, BatchOptions& options) {
+  if (given.Has("size")) options.size = page_choices::Size(given.Value("size"));
+  if (given.Has("format")) options.format = page_choices::Format(given.Value("format"));
+  if (given.Has("quality")) {
+    if (options.format != PictureFormat::kJpeg) throw UsageError(text::kQualityWithPng);
+    options.quality = page_choices::Quality(given.Value("quality"));
+  }
+  options.font = ReadFontChoice(given);
+  options.answerPages = given.Has("answers");
+}
+
 // --from, or the first set.
 QString CharacterSource(const Arguments& given) {
   return given.Has("from") ? given.Value("from") : QString(kCharacterSets[0].name);
@@ -112,6 +124,7 @@ PairListOptions ReadPairList(const Arguments& given) {
   PairListOptions list;
   list.characters = CharactersFrom(CharacterSource(given));
   if (given.Has("top")) list.top = AtLeastOne(given.Value("top"), text::BadTop);
+  list.font = ReadFontChoice(given);
   return list;
 }
 
@@ -155,13 +168,14 @@ BatchOptions ReadBatchOptions(const Arguments& given, int cores) {
   if (given.Has("top")) throw UsageError(text::kTopWithoutListPairs);
   BatchOptions options;
   if (given.Has("count")) options.count = AtLeastOne(given.Value("count"), text::BadCount);
-  if (given.Has("size")) options.size = PageSize(given.Value("size"));
+  ReadPageLook(given, options);
   ReadTexts(given, options);
   if (given.Has("seed")) options.seed = Seed(given.Value("seed"));
   // More workers than cores would only take turns.
   options.jobs = given.Has("jobs") ? std::min(AtLeastOne(given.Value("jobs"), text::BadJobs), cores) : cores;
   if (given.Has("key")) options.keyPath = given.Value("key");
   ReadWorksheets(given, options);
+  if (options.answerPages && !options.writePages) throw UsageError(text::kAnswersWithoutPages);
   options.overwrite = given.Has("overwrite");
   options.outDirectory = given.Value("out");
   return options;

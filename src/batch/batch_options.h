@@ -8,6 +8,10 @@
 
 #include "lookalike/difficulty.h"
 #include "lookalike/pair_list.h"
+#include "picture_format.h"
+#include "puzzle/jpeg/jpeg_encoder.h"
+#include "puzzle/page_font.h"
+#include "puzzle/page_shape.h"
 #include "puzzle/page_sizes.h"
 #include "puzzle/puzzle_plan.h"
 #include "usage_error.h"
@@ -17,7 +21,11 @@ namespace kestrune {
 
 struct BatchOptions {
   std::int32_t count = 1;
-  std::int32_t size = kPageSizes[0];
+  PageShape size = kPageSizes[0];
+  PictureFormat format = PictureFormat::kJpeg;
+  int quality = kJpegQuality;         // of JPEG pages
+  PageFontChoice font;                // the page font unless chosen
+  bool answerPages = false;           // an answer page beside each page
   PuzzleTexts texts;                  // the first built-in pair unless chosen otherwise
   QString outDirectory;               // empty: the current directory
   std::optional<std::uint32_t> seed;  // none: from the clock
@@ -38,6 +46,7 @@ struct BatchOptions {
 struct PairListOptions {
   std::vector<char32_t> characters;  // --from, in ascending order
   std::int32_t top = kClosestPairsListed;
+  PageFontChoice font;  // the characters are drawn in
 };
 
 enum class BatchAction { Run, ShowHelp, ShowVersion, ListPairs };

@@ -1,6 +1,6 @@
 #include "batch_pages.h"
 
-#include "puzzle/save_jpeg.h"
+#include "page_files.h"
 
 namespace kestrune {
 
@@ -10,14 +10,10 @@ PagesMade MakeBatchPages(const BatchPlan& plan, int jobs, ExistingFile existing,
   const PageWork work{
       [&](std::size_t index) {
         const BatchPage page = plan.Page(index);
-        return plan.pairs.Drawing(page.pair).Source(plan.size, plan.size, page.plan);
+        return plan.pairs.Drawing(page.pair).Source(plan.size.width, plan.size.height, page.plan);
       },
       plan.pairs.DrawsOnAnyThread(),
-      [&](std::size_t index, const PageSource& page) {
-        // Each worker's own, kept page after page.
-        thread_local JpegEncoder encoder;
-        SaveJpeg(page, plan.PagePath(index), encoder, existing);
-      },
+      [&](std::size_t index, const PageSource& page) { SavePageFiles(plan, index, page, existing); },
   };
   return RunPages(static_cast<std::size_t>(plan.count), jobs, work, pageDone, stopRequested);
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "batch_messages.h"
 #include "puzzle/output_path.h"
+#include "puzzle/page_sizes.h"
+#include "usage_error.h"
 
 namespace kestrune {
 
@@ -17,37 +20,52 @@ BatchPage BatchPlan::Page(std::size_t index) const {
   RandomSource random(seed);
   random.Skip(static_cast<std::uint64_t>(index) * static_cast<std::uint64_t>(pairs.DrawsPerPage()));
   const std::size_t pair = pairs.Draw(random);
-  return {PagePath(index), pairs.Drawing(pair).Plan(size, size, random), pair};
+  return {PagePath(index), AnswerPath(index), pairs.Drawing(pair).Plan(size.width, size.height, random), pair};
 }
 
 QString BatchPlan::PagePath(std::size_t index) const {
-  return writePages ? BatchPagePath(directory, startTime, static_cast<std::int32_t>(index), count) : QString();
+  return writePages ? BatchPagePath(directory, startTime, static_cast<std::int32_t>(index), count, ExtensionOf(format))
+                    : QString();
+}
+
+QString BatchPlan::AnswerPath(std::size_t index) const {
+  return writePages && answerPages ? AnswerPathOf(PagePath(index)) : QString();
 }
 
 BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,
                     const PagePairs& pairs) {
   // Every pair's layout once, so that a cell of no size fails before any page.
+  // The window's sizes make a page without cells as the window does; a size
+  // of the batch's own that holds none is a mistake in the arguments.
+  const bool windowSize = options.size.IsSquare() && std::ranges::count(kPageSizes, options.size.width) > 0;
   for (std::size_t pair = 0; pair < pairs.Count(); ++pair) {
     RandomSource scratch(seed);
-    pairs.Drawing(pair).Plan(options.size, options.size, scratch);
+    const GridLayout layout = pairs.Drawing(pair).Plan(options.size.width, options.size.height, scratch).layout;
+    if (layout.CellCount() == 0 && !windowSize) {
+      throw UsageError(batch_messages::NoCellFits(options.size, layout.cellWidth, layout.rowHeight));
+    }
   }
-  return {options.size, seed, options.count, options.outDirectory, startTime, options.writePages, pairs};
+  BatchPlan plan{options.size, seed, options.count, options.outDirectory, startTime, options.writePages, pairs};
+  plan.format = options.format;
+  plan.quality = options.quality;
+  plan.answerPages = options.answerPages;
+  return plan;
 }
 
-QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index,
-                      std::int32_t count) {
-  QString single = MakeOutputPath(directory, startTime);
-  if (count == 1) return single;
-  const qsizetype extension = single.lastIndexOf(u'.');
-  return single.left(extension) + u'-' +
-         QStringLiteral("%1").arg(index + 1, CounterDigits(count), 10, QChar(u'0')) + single.mid(extension);
+QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index, std::int32_t count,
+                      const QString& extension) {
+  // The window's name with the format's extension.
+  const QString window = MakeOutputPath(directory, startTime);
+  const QString stem = window.left(window.lastIndexOf(u'.'));
+  if (count == 1) return stem + extension;
+  return stem + u'-' + QStringLiteral("%1").arg(index + 1, CounterDigits(count), 10, QChar(u'0')) + extension;
 }
 
-std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime,
-                                           std::int32_t count) {
+std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
+                                           const QString& extension) {
   // With an empty directory a page's path is its bare name; the counter
   // stands where the first page's name has its "0001".
-  const QString first = BatchPagePath({}, startTime, 0, count);
+  const QString first = BatchPagePath({}, startTime, 0, count, extension);
   if (count == 1) return fileName == first ? std::optional<std::int32_t>(0) : std::nullopt;
   const int digits = CounterDigits(count);
   const qsizetype at = first.lastIndexOf(u'.') - digits;
@@ -62,6 +80,18 @@ std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateT
   const qint64 number = counter.toLongLong();
   if (number < 1 || number > count) return std::nullopt;
   return static_cast<std::int32_t>(number - 1);
+}
+
+QString AnswerPathOf(const QString& pagePath) {
+  const qsizetype extension = pagePath.lastIndexOf(u'.');
+  return pagePath.left(extension) + QStringLiteral("-answer") + pagePath.mid(extension);
+}
+
+std::optional<std::int32_t> BatchAnswerIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
+                                             const QString& extension) {
+  const QString ending = QStringLiteral("-answer") + extension;
+  if (!fileName.endsWith(ending)) return std::nullopt;
+  return BatchPageIndex(fileName.chopped(ending.size()) + extension, startTime, count, extension);
 }
 
 }  // namespace kestrune

@@ -8,12 +8,16 @@
 
 #include "batch_options.h"
 #include "page_pairs.h"
+#include "picture_format.h"
+#include "puzzle/jpeg/jpeg_encoder.h"
+#include "puzzle/page_shape.h"
 #include "puzzle/puzzle_plan.h"
 
 namespace kestrune {
 
 struct BatchPage {
   QString path;          // where the page is written; empty when it is not (a PDF alone)
+  QString answerPath;    // where its answer page is written; empty when there is none
   PuzzlePlan plan;       // its layout and odd cell
   std::size_t pair = 0;  // which of the batch's pairs it shows
 };
@@ -24,35 +28,49 @@ struct BatchPage {
 // cell's. So the pages come out the same whichever thread makes which, and
 // the plan is as small for 2^31 - 1 pages as for one.
 struct BatchPlan {
-  std::int32_t size = 0;
+  PageShape size;
   std::uint32_t seed = 0;
   std::int32_t count = 0;
   QString directory;
   QDateTime startTime;     // names every page
   bool writePages = true;  // false: the pages have no path (a PDF alone)
   PagePairs pairs;         // the texts pages show, drawn ready
+  PictureFormat format = PictureFormat::kJpeg;
+  int quality = kJpegQuality;  // of JPEG pages
+  bool answerPages = false;    // an answer page beside each page
 
   // Page `index`, from 0.
   BatchPage Page(std::size_t index) const;
   // Its path alone, without planning its cells; empty when pages are not written.
   QString PagePath(std::size_t index) const;
+  // Its answer page's path; empty when there is none.
+  QString AnswerPath(std::size_t index) const;
 };
 
 // Plans a batch of `options` whose pages show `pairs` (PagePairs::Draw picks
-// a page's). Throws Error("ゼロによる除算") like the window's Generate, for
-// any pair, before any page.
+// a page's). Throws Error("ゼロによる除算") like the window's Generate, and
+// UsageError when a page of the size would hold no cell, for any pair,
+// before any page.
 BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,
                     const PagePairs& pairs);
 
 // Page `index` (from 0) of `count`: the window's name for a single page, and
 // for more a counter, at least 4 digits, before the extension, so that the
 // pages of a batch never overwrite each other.
-QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index,
-                      std::int32_t count);
+// The extension is `extension` (the window's ".jpg" unless given).
+QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index, std::int32_t count,
+                      const QString& extension = QStringLiteral(".jpg"));
 
 // The page index whose file name (no directory) `fileName` is, if it is one
 // of the batch's.
-std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime,
-                                           std::int32_t count);
+std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
+                                           const QString& extension = QStringLiteral(".jpg"));
+
+// A page's answer page: "-answer" before the page's extension.
+QString AnswerPathOf(const QString& pagePath);
+
+// The page index of the answer page whose file name `fileName` is, if it is one of the batch's.
+std::optional<std::int32_t> BatchAnswerIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
+                                             const QString& extension);
 
 }  // namespace kestrune

@@ -10,7 +10,7 @@ std::optional<QByteArray> MakeWorksheetPdf(const BatchPlan& plan, const Workshee
                                            const std::function<bool()>& stopRequested) {
   const auto count = static_cast<std::size_t>(plan.count);
   const auto raster = [&](const BatchPage& page) {
-    return plan.pairs.Drawing(page.pair).Compose(plan.size, plan.size, page.plan);
+    return plan.pairs.Drawing(page.pair).Compose(plan.size.width, plan.size.height, page.plan);
   };
   Worksheets sheets(settings);
   std::size_t done = 0;

@@ -6,7 +6,11 @@
 #include "batch_options.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/difficulty.h"
+#include "picture_format.h"
 #include "puzzle/builtin_pairs.h"
+#include "puzzle/jpeg/jpeg_encoder.h"
+#include "puzzle/page_font.h"
+#include "puzzle/page_shape.h"
 #include "puzzle/page_sizes.h"
 #include "worksheets/paper.h"
 #include "worksheets/sheet_texts.h"
@@ -60,10 +64,51 @@ std::vector<BatchOption> MakeTable() {
       {{"size"},
        "S",
        Choice,
-       "page side in pixels: " + text::PageSizeList() + " (default {default})",
-       std::to_string(BatchOptions{}.size),
+       "page size in pixels: N for a square or WxH (1080x1920), each\nside " + std::to_string(kSmallestPageSide) +
+           " to " + std::to_string(kLargestPageSide) + "; the window's are " + text::PageSizeList() +
+           " (default {default})",
+       BatchOptions{}.size.Text().toStdString(),
        kForPuzzles,
        PageSizeNames()},
+      {{"format"},
+       "F",
+       Choice,
+       "page files: " + text::PictureFormatList() +
+           " (default {default}); PNG pages are 1-bit\ngrey when black and white, 8-bit grey with greys, RGB in colour",
+       kPictureFormats[0].name,
+       kForPages,
+       NamesOf(kPictureFormats)},
+      {{"quality"},
+       "Q",
+       Text,
+       "JPEG quality " + std::to_string(kLowestJpegQuality) + " to " + std::to_string(kHighestJpegQuality) +
+           " (default {default}), libjpeg's scale",
+       std::to_string(kJpegQuality),
+       kForPages,
+       {}},
+      {{"font"},
+       "FAMILY",
+       Text,
+       "draw the texts in this installed font family, anti-aliased in\ngrey (default: {default}, black and white)",
+       kFallbackPageFontFamily,
+       kForPuzzles | kForPairList,
+       {}},
+      {{"glyph-size"},
+       "PX",
+       Text,
+       "the font's pixel size, " + std::to_string(kSmallestGlyphSize) + " to " + std::to_string(kLargestGlyphSize) +
+           " (default {default})",
+       std::to_string(PageFontPixelSize(false, 96)),
+       kForPuzzles | kForPairList,
+       {}},
+      {{"answers"},
+       {},
+       None,
+       "beside each page its answer page, the odd cell circled in red:\nthe page's name with -answer before the "
+       "extension",
+       {},
+       kForPages,
+       {}},
       {{"pair"},
        "P",
        Choice,

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 
 #include "batch_messages.h"
 #include "file_status.h"
@@ -23,29 +24,47 @@ bool IsDirectoryName(const QString& path) {
   return status && S_ISDIR(status->st_mode);
 }
 
-// The first page whose name is taken, of all or only of those taken by a directory.
-std::optional<std::int32_t> FirstTakenPage(const BatchPlan& plan, bool onlyDirectories) {
+// The batch's file (a page or its answer page) that `fileName` names: its
+// page index and its path.
+std::optional<std::pair<std::int32_t, QString>> BatchFileNamed(const BatchPlan& plan, const QString& fileName) {
+  const QString extension = ExtensionOf(plan.format);
+  if (const std::optional<std::int32_t> page = BatchPageIndex(fileName, plan.startTime, plan.count, extension)) {
+    return std::pair(*page, plan.PagePath(static_cast<std::size_t>(*page)));
+  }
+  if (!plan.answerPages) return std::nullopt;
+  const std::optional<std::int32_t> answer = BatchAnswerIndex(fileName, plan.startTime, plan.count, extension);
+  if (!answer) return std::nullopt;
+  return std::pair(*answer, plan.AnswerPath(static_cast<std::size_t>(*answer)));
+}
+
+// The path of the first page whose name, or whose answer page's name, is
+// taken, of all or only of those taken by a directory.
+std::optional<QString> FirstTakenPage(const BatchPlan& plan, bool onlyDirectories) {
   const std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(SystemPath(plan.directory).constData()), closedir);
   if (!entries) {
     if (errno == ENOENT) return std::nullopt;  // made later, empty then
     throw UsageError(text::CannotListDirectory(plan.directory, errno));
   }
-  std::optional<std::int32_t> first;
+  std::optional<std::pair<std::int32_t, QString>> first;
   while (const dirent* entry = readdir(entries.get())) {
-    const std::optional<std::int32_t> index =
-        BatchPageIndex(QFile::decodeName(entry->d_name), plan.startTime, plan.count);
-    if (!index || (first && *first <= *index)) continue;
-    if (onlyDirectories && !IsDirectoryName(plan.PagePath(static_cast<std::size_t>(*index)))) continue;
-    first = index;
+    const auto file = BatchFileNamed(plan, QFile::decodeName(entry->d_name));
+    // A page before its answer page.
+    if (!file ||
+        (first && std::pair(first->first, first->second.size()) <= std::pair(file->first, file->second.size()))) {
+      continue;
+    }
+    if (onlyDirectories && !IsDirectoryName(file->second)) continue;
+    first = file;
   }
-  return first;
+  if (!first) return std::nullopt;
+  return first->second;
 }
 
 }  // namespace
 
 void CheckNamesFree(const BatchPlan& plan, const std::vector<QString>& otherFiles, bool overwrite) {
-  if (const std::optional<std::int32_t> first = plan.writePages ? FirstTakenPage(plan, overwrite) : std::nullopt) {
-    const QString path = plan.PagePath(static_cast<std::size_t>(*first));
+  if (const std::optional<QString> first = plan.writePages ? FirstTakenPage(plan, overwrite) : std::nullopt) {
+    const QString& path = *first;
     if (IsDirectoryName(path)) throw UsageError(text::CannotCreate(path, EISDIR));
     throw UsageError(text::NameTaken(path));
   }

@@ -8,7 +8,7 @@
 namespace kestrune {
 
 // Checks, before the first page, that the batch would replace nothing it did
-// not write: no page name and no name of its other files (the key, the PDF)
+// not write: no page name (nor, with answer pages, an answer page's) and no name of its other files (the key, the PDF)
 // is taken by anything, a link or a directory included; other files that are
 // not regular files are written into, not replaced, and pass. With
 // `overwrite` taken names are fine, but a directory under a page's name still

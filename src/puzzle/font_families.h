@@ -25,6 +25,13 @@ inline constexpr const char* kSheetFontFamily = kFallbackWindowFontFamily;
 // Whether a font family is installed, whatever the case of its name.
 bool IsFontInstalled(const QString& family);
 
+// Whether fontconfig, as Qt asks it, gives `family` itself for that name,
+// not a substitute.
+bool IsFontFamilyResolved(const QString& family);
+
+// Whether `family` is one the page font is drawn in by default.
+bool IsPageFontFamily(const QString& family);
+
 // `family` where it is installed, else `fallback` (both UTF-8). Throws Error
 // naming the fallback and its Debian package when neither is installed.
 QString InstalledOrFallback(const char* family, const char* fallback, const char* fallbackPackage);

@@ -24,6 +24,18 @@ QFont PageFont(int logicalDpi) {
   return font;
 }
 
+QFont PageFont(const PageFontChoice& choice, int logicalDpi) {
+  QFont font = PageFont(logicalDpi);
+  if (!choice.family.isEmpty()) font.setFamily(choice.family);
+  if (!choice.family.isEmpty() && !IsPageFontFamily(choice.family)) {
+    // Grey, not coloured: a page's pixels are the same on every screen.
+    font.setStyleStrategy(
+        static_cast<QFont::StyleStrategy>(QFont::PreferAntialias | QFont::NoSubpixelAntialias | QFont::NoFontMerging));
+  }
+  if (choice.pixelSize > 0) font.setPixelSize(choice.pixelSize);
+  return font;
+}
+
 TextSize MeasureText(const QFont& font, const QString& text, QPaintDevice* device) {
   const QFontMetrics metrics(font, device);
   return {metrics.horizontalAdvance(text), metrics.height()};

@@ -34,11 +34,11 @@ TEST(AnswerKey, HeaderThenOneLinePerPage) {
   const BatchPlan plan = PlanOf({",", "\""}, 2);
   const GridLayout& layout = plan.Page(0).plan.layout;
   QStringList expected{
-      "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed,differing_pixels"};
+      "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed,differing_pixels,answer_file"};
   for (const BatchPage& page : AllPages(plan)) {
     const auto index = static_cast<std::int32_t>(page.plan.oddIndex);
     const CellOrigin origin = layout.Origin(index / layout.columnCount, index % layout.columnCount);
-    expected << QStringLiteral("%1,512,\",\",\"\"\"\",%2,%3,%4,%5,%6,%7,%8,5,%9")
+    expected << QStringLiteral("%1,512,\",\",\"\"\"\",%2,%3,%4,%5,%6,%7,%8,5,%9,")
                     .arg(page.path.mid(6))
                     .arg(layout.columnCount)
                     .arg(layout.rowCount)
@@ -82,7 +82,7 @@ TEST(AnswerKey, APageWithoutCellsNamesNoOddCell) {
   const BatchPlan plan = PlanOf(texts, 1);
   EXPECT_EQ(QString::fromUtf8(WholeKey(plan)).split("\r\n").at(1),
             "kestrune0303090507.jpg,512," + QString(100, u'W') + ",x,0,21,0,,,,,5," +
-                QString::number(DrawnDifference(texts, 1000)));
+                QString::number(DrawnDifference(texts, 1000)) + ",");
 }
 
 TEST(AnswerKey, DifferingPixelsAreLeftEmptyForTextsInShadesOfGrey) {
@@ -90,7 +90,7 @@ TEST(AnswerKey, DifferingPixelsAreLeftEmptyForTextsInShadesOfGrey) {
   options.texts = {"ぬ", "め"};
   const BatchPlan plan = PlanBatch(options, 5, QDateTime(QDate(2026, 3, 3), QTime(9, 5, 7)),
                                    PageDrawing(options.texts, SmoothPageFont()));
-  EXPECT_TRUE(QString::fromUtf8(WholeKey(plan)).split("\r\n").at(1).endsWith(",5,"));
+  EXPECT_TRUE(QString::fromUtf8(WholeKey(plan)).split("\r\n").at(1).endsWith(",5,,"));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--count", "0"}, text::BadCount("0")},
       {{"--count", "-3"}, text::BadCount("-3")},
       {{"--count", "many"}, text::BadCount("many")},
-      {{"--size", "500"}, text::BadSize("500")},
+      {{"--size", "63"}, text::BadSize("63")},
       {{"--size", "1024px"}, text::BadSize("1024px")},
       {{"--pair", "ne-nu"}, text::UnknownPair("ne-nu")},
       {{"--base", "O"}, text::kBaseWithoutOdd},

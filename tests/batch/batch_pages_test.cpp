@@ -53,7 +53,7 @@ TEST(BatchPages, TheKeyNamesTheOneCellThatDiffersOnEachPage) {
     const QByteArray key = WholeKey(plan);
     for (std::size_t index = 0; index < static_cast<std::size_t>(plan.count); ++index) {
       const QStringList fields = KeyFields(key, index);
-      ASSERT_EQ(fields.size(), 13);
+      ASSERT_EQ(fields.size(), 14);
       const GridLayout& drawn = plan.Page(index).plan.layout;
       EXPECT_EQ(fields[0], QFileInfo(plan.Page(index).path).fileName());
       EXPECT_EQ(fields.mid(1, 5), (QStringList{"512", pair.baseText, pair.oddText,
@@ -67,7 +67,7 @@ TEST(BatchPages, TheKeyNamesTheOneCellThatDiffersOnEachPage) {
 
       // The raster the page is encoded from, not the plan: the cells that
       // differ from the first plain cell are exactly the one the key names.
-      const QImage page = drawing.Compose(plan.size, plan.size, plan.Page(index).plan);
+      const QImage page = drawing.Compose(plan.size.width, plan.size.height, plan.Page(index).plan);
       const bool firstIsOdd = oddRow == 0 && oddColumn == 0;
       const QImage plain = Cell(page, drawn, 0, firstIsOdd ? 1 : 0);
       std::vector<std::pair<int, int>> differing;
@@ -108,7 +108,7 @@ TEST(BatchPages, EveryFileIsItsPageWhereverItIsDrawn) {
     ASSERT_EQ(Entries(directory.path()).size(), 6);
     for (std::size_t index = 0; index < 6; ++index) {
       EXPECT_EQ(ReadAll(plan.Page(index).path),
-                EncodedJpeg(drawing.Compose(plan.size, plan.size, plan.Page(index).plan)))
+                EncodedJpeg(drawing.Compose(plan.size.width, plan.size.height, plan.Page(index).plan)))
           << index;
     }
     ASSERT_FALSE(progress.empty());
@@ -128,7 +128,7 @@ TEST(BatchPages, EachPageOfATierShowsItsOwnPair) {
   ASSERT_FALSE(made.failure);
   std::set<std::size_t> shown;
   for (const BatchPage& page : AllPages(plan)) {
-    EXPECT_EQ(ReadAll(page.path), EncodedJpeg(plan.pairs.Drawing(page.pair).Compose(plan.size, plan.size, page.plan)))
+    EXPECT_EQ(ReadAll(page.path), EncodedJpeg(plan.pairs.Drawing(page.pair).Compose(plan.size.width, plan.size.height, page.plan)))
         << page.path.toStdString();
     shown.insert(page.pair);
   }

@@ -46,7 +46,7 @@ TEST_F(BatchProgramTest, BadArgumentsWriteNothingAndExitWithTwo) {
     QStringList arguments;
     std::string message;
   } cases[] = {
-      {{"--size", "640"}, text::BadSize("640")},
+      {{"--size", "8193"}, text::BadSize("8193")},
       {{"--count", "0"}, text::BadCount("0")},
       {{"--pair", "xy"}, text::UnknownPair("xy")},
       {{"--base", "O"}, text::kBaseWithoutOdd},
@@ -88,7 +88,7 @@ TEST_F(BatchProgramTest, AMissingOutputDirectoryIsMadeWithItsParentsOnceEveryArg
       {"a regular file", {"--out", "plain-file"}, 2, text::NotADirectory("plain-file")},
       {"under a regular file", {"--out", "plain-file/pages"}, 2, text::CannotCreateDirectory("plain-file/pages", ENOTDIR)},
       {"refused by the system", {"--out", "/proc/1/pages"}, 2, text::CannotCreateDirectory("/proc/1/pages", EPERM)},
-      {"a bad argument after it", {"--out", "psp/pages", "--size", "640"}, 2, text::BadSize("640")},
+      {"a bad argument after it", {"--out", "psp/pages", "--size", "8193"}, 2, text::BadSize("8193")},
       {"a key beside it in no directory", {"--out", "psp/pages", "--key", "other/key.csv"}, 2,
        text::UnusableOutput(OutputFileRole::Key, "other/key.csv", ENOENT)},
   };
@@ -262,12 +262,12 @@ TEST_F(BatchProgramTest, DifficultyPagesComeTheSameFromASeed) {
   ASSERT_GT(tier.size(), 1u);
   const QStringList lines = QString::fromUtf8(serial.out).split("\r\n");
   ASSERT_EQ(lines.size(), 8);
-  EXPECT_TRUE(lines[0].endsWith(",seed,differing_pixels"));
+  EXPECT_TRUE(lines[0].endsWith(",seed,differing_pixels,answer_file"));
   RandomSource random(31);
   QStringList shown;
   for (qsizetype page = 1; page <= 6; ++page) {
     const QStringList fields = lines[page].split(u',');
-    ASSERT_EQ(fields.size(), 13);
+    ASSERT_EQ(fields.size(), 14);
     const LookAlikePair& pair = tier[random.Draw(static_cast<std::uint32_t>(tier.size()))];
     EXPECT_EQ(fields[2], QString::fromUcs4(&pair.base, 1)) << page;
     EXPECT_EQ(fields[3], QString::fromUcs4(&pair.odd, 1)) << page;

@@ -108,13 +108,15 @@ inline std::set<QString> CheckKeyAgainstPages(const QByteArray& key, const QStri
   QStringList lines = QString::fromUtf8(key).split("\r\n");
   EXPECT_GE(lines.size(), 2) << "no key";
   if (lines.size() < 2) return named;
-  EXPECT_EQ(lines.takeFirst(),
-            "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed,differing_pixels");
+  EXPECT_EQ(
+      lines.takeFirst(),
+      "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed,differing_pixels,answer_file");
   EXPECT_EQ(lines.takeLast(), "");  // after the last line end
   for (const QString& line : lines) {
     const QStringList fields = line.split(u',');
-    EXPECT_EQ(fields.size(), 13) << line.toStdString();
-    if (fields.size() != 13) continue;
+    EXPECT_EQ(fields.size(), 14) << line.toStdString();
+    if (fields.size() != 14) continue;
+    EXPECT_EQ(fields[13], "") << "an answer page without --answers";
     EXPECT_TRUE(named.insert(fields[0]).second) << "listed twice: " << fields[0].toStdString();
     const QByteArray page = test::ReadAll(QDir(directory).filePath(fields[0]));
     EXPECT_FALSE(page.isEmpty()) << "no page " << fields[0].toStdString();

@@ -1,0 +1,59 @@
+#include "page_files.h"
+
+#include <memory>
+
+#include "png/png_encoder.h"
+#include "puzzle/answer_mark.h"
+#include "puzzle/page_raster.h"
+#include "puzzle/save_jpeg.h"
+
+namespace kestrune {
+
+namespace {
+
+// This thread's encoders, kept from page to page for what they learn.
+struct Encoders {
+  int quality = 0;
+  std::unique_ptr<JpegEncoder> jpeg;
+  PngEncoder png;
+
+  JpegEncoder& Jpeg(int wanted) {
+    if (!jpeg || quality != wanted) {
+      jpeg = std::make_unique<JpegEncoder>(wanted);
+      quality = wanted;
+    }
+    return *jpeg;
+  }
+};
+
+void Save(const BatchPlan& plan, const PageSource& page, const QString& path, ExistingFile existing) {
+  thread_local Encoders encoders;
+  if (plan.format == PictureFormat::kJpeg) {
+    SaveJpeg(page, path, encoders.Jpeg(plan.quality), existing);
+    return;
+  }
+  // As SaveJpeg: a bad directory is reported before any work on the picture.
+  SafeFile file(path, existing);
+  encoders.png.Encode(page);
+  file.WriteAndCommit(reinterpret_cast<const char*>(encoders.png.Data()), static_cast<qint64>(encoders.png.Size()));
+}
+
+}  // namespace
+
+QImage RasterOf(const PageSource& page) {
+  QImage raster = AllocatePageRaster(page.Width(), page.Height());
+  for (int y = 0; y < raster.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(raster.scanLine(y));
+    const QRgb* from = page.Line(y, line);
+    if (from != line) std::copy_n(from, raster.width(), line);
+  }
+  return raster;
+}
+
+void SavePageFiles(const BatchPlan& plan, std::size_t index, const PageSource& page, ExistingFile existing) {
+  Save(plan, page, plan.PagePath(index), existing);
+  if (!plan.answerPages) return;
+  Save(plan, RasterPage(AnswerPage(RasterOf(page), plan.Page(index).plan)), plan.AnswerPath(index), existing);
+}
+
+}  // namespace kestrune

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+#include "batch_plan.h"
+#include "puzzle/page_source.h"
+#include "puzzle/safe_file.h"
+
+namespace kestrune {
+
+// Writes page `index` of `plan`, drawn as `page`, in the plan's format and,
+// with answer pages, its answer page beside it, each through SafeFile. Each
+// thread keeps its own encoders page after page. Throws as SaveJpeg does, and
+// Error with libpng's message when PNG encoding fails.
+void SavePageFiles(const BatchPlan& plan, std::size_t index, const PageSource& page, ExistingFile existing);
+
+// `page` as a raster of the page format. Throws Error(messages::kOutOfMemory)
+// when it cannot be had.
+QImage RasterOf(const PageSource& page);
+
+}  // namespace kestrune
