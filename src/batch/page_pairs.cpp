@@ -42,7 +42,7 @@ bool PagePairs::DrawsOnAnyThread() const {
 
 PagePairs PagePairsFor(const BatchOptions& options, const QFont& font) {
   if (!options.difficulty) return PageDrawing(options.texts, font);
-  const PairRanking ranking(DrawCharacters(font, options.pairCharacters));
+  const PairRanking ranking = RankCharacters(font, options.pairCharacters);
   const std::vector<LookAlikePair> pairs = PairsOfDifficulty(ranking, *options.difficulty, font.pixelSize());
   if (pairs.empty()) throw UsageError(batch_messages::NoPairsOfDifficulty(*options.difficulty, options.pairsFrom));
   return {pairs, font};

@@ -31,7 +31,7 @@ QByteArray PairListCsv(const std::vector<LookAlikePair>& pairs) {
 }
 
 QByteArray ListClosestPairs(const QFont& font, std::span<const char32_t> characters, std::size_t top) {
-  return PairListCsv(PairRanking(DrawCharacters(font, characters)).Closest(top));
+  return PairListCsv(RankCharacters(font, characters).Closest(top));
 }
 
 }  // namespace kestrune

@@ -1,5 +1,6 @@
 #include "pair_ranking.h"
 
+#include <QFont>
 #include <algorithm>
 #include <bit>
 #include <map>
@@ -43,10 +44,39 @@ PairRanking::PairRanking(const std::vector<DrawnCharacter>& characters) {
   }
 }
 
+PairRanking::PairRanking(const std::vector<DrawnGreyCharacter>& characters) : grey_(true) {
+  std::map<std::int32_t, std::vector<const DrawnGreyCharacter*>> byAdvance;
+  for (const DrawnGreyCharacter& character : characters) byAdvance[character.glyph.Advance()].push_back(&character);
+  for (const auto& [advance, members] : byAdvance) {
+    if (members.size() < 2) continue;
+    QRect frame;
+    for (const DrawnGreyCharacter* member : members) frame |= member->glyph.InkRect();
+    WidthGroup& group = groups_.emplace_back();
+    group.advance = advance;
+    group.bytes = static_cast<std::size_t>(frame.width()) * static_cast<std::size_t>(frame.height());
+    group.levels.resize(group.bytes * members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      group.codes.push_back(members[i]->code);
+      members[i]->glyph.Pack(frame, std::span(group.levels).subspan(i * group.bytes, group.bytes));
+    }
+    mostPixels_ = std::max(mostPixels_, frame.width() * frame.height());
+  }
+}
+
 // Calls visit(group, i, j, differingPixels) for every pair i < j of every group.
 template <typename Visit>
 void PairRanking::ForEachPair(const Visit& visit) const {
   for (const WidthGroup& group : groups_) {
+    if (grey_) {
+      const std::size_t bytes = group.bytes;
+      const std::span<const std::uint8_t> levels(group.levels);
+      for (std::size_t i = 0; i < group.codes.size(); ++i) {
+        for (std::size_t j = i + 1; j < group.codes.size(); ++j) {
+          visit(group, i, j, DifferingInk(levels.subspan(i * bytes, bytes), levels.subspan(j * bytes, bytes)));
+        }
+      }
+      continue;
+    }
     const std::size_t words = group.words;
     const std::size_t count = group.codes.size();
     const std::uint64_t* bits = group.bits.data();
@@ -96,6 +126,11 @@ std::vector<LookAlikePair> PairRanking::Where(const PairFilter& keep) const {
   });
   std::ranges::sort(pairs, RanksBefore);
   return pairs;
+}
+
+PairRanking RankCharacters(const QFont& font, std::span<const char32_t> characters) {
+  if ((font.styleStrategy() & QFont::NoAntialias) != 0) return PairRanking(DrawCharacters(font, characters));
+  return PairRanking(DrawGreyCharacters(font, characters));
 }
 
 }  // namespace kestrune

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "drawn_characters.h"
@@ -26,6 +27,9 @@ class PairRanking {
  public:
   // `characters` with distinct codes.
   explicit PairRanking(const std::vector<DrawnCharacter>& characters);
+  // The same for characters drawn in grey, ranked by the ink they differ in
+  // (DifferingInk) instead of pixels; each is packed as a byte a pixel.
+  explicit PairRanking(const std::vector<DrawnGreyCharacter>& characters);
 
   // The first `count` pairs of the ranking, or all when there are fewer.
   std::vector<LookAlikePair> Closest(std::size_t count) const;
@@ -42,6 +46,8 @@ class PairRanking {
     std::vector<char32_t> codes;
     std::size_t words = 0;            // per character
     std::vector<std::uint64_t> bits;  // character i at words * i
+    std::size_t bytes = 0;              // per character, for grey ones
+    std::vector<std::uint8_t> levels;  // grey character i at bytes * i
   };
 
   static LookAlikePair Pair(const WidthGroup& group, std::size_t i, std::size_t j, std::int32_t differingPixels);
@@ -50,7 +56,13 @@ class PairRanking {
   void ForEachPair(const Visit& visit) const;
 
   std::vector<WidthGroup> groups_;
+  bool grey_ = false;
   std::int32_t mostPixels_ = 0;  // no pair can differ in more
 };
+
+// The characters of `characters` that `font` draws, ranked: by bits where
+// the font is drawn without anti-aliasing, else by their grey ink. Needs the
+// thread that may draw text.
+PairRanking RankCharacters(const QFont& font, std::span<const char32_t> characters);
 
 }  // namespace kestrune
