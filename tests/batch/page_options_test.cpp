@@ -1,0 +1,167 @@
+// The options that choose a page's shape, file format, quality, font and
+// answer pages: what they take, what they refuse, and the names they give.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cerrno>
+
+#include "batch/batch_messages.h"
+#include "batch/batch_options.h"
+#include "batch/batch_plan.h"
+#include "batch/taken_names.h"
+#include "puzzle/page_drawing.h"
+#include "support/files.h"
+#include "support/qstring_printer.h"
+
+namespace kestrune {
+namespace {
+
+namespace text = batch_messages;
+
+BatchOptions Read(QStringList arguments) {
+  arguments.prepend("kestrune-batch");
+  return ParseBatchArguments(arguments, 4).options;
+}
+
+std::string Refusal(const QStringList& arguments) {
+  try {
+    Read(arguments);
+  } catch (const UsageError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(PageOptions, SizesAreASideOrWidthByHeightWithinTheBounds) {
+  const struct {
+    const char* value;
+    PageShape shape;
+  } taken[] = {
+      {"64", {64, 64}},        {"8192", {8192, 8192}},  {"768", {768, 768}}, {"1080x1920", {1080, 1920}},
+      {"64x8192", {64, 8192}}, {"8192x64", {8192, 64}},
+  };
+  for (const auto& row : taken) EXPECT_EQ(Read({"--size", row.value}).size, row.shape) << row.value;
+  EXPECT_EQ(Read({}).size, PageShape(512, 512));
+  for (const char* refused : {"63", "8193", "0", "0x5", "10x", "x10", "x", "", "63x100", "100x8193", "+512", " 512",
+                              "512 ", "-64", "1e3", "512x512x2", "512X512", "512*512", "99999999999"}) {
+    EXPECT_EQ(Refusal({"--size", refused}), text::BadSize(refused)) << '"' << refused << '"';
+  }
+}
+
+TEST(PageOptions, FormatQualityAndGlyphSizeTakeTheirRangesOnly) {
+  const BatchOptions defaults = Read({});
+  EXPECT_EQ(defaults.format, PictureFormat::kJpeg);
+  EXPECT_EQ(defaults.quality, 85);
+  EXPECT_TRUE(defaults.font.IsDefault());
+  EXPECT_FALSE(defaults.answerPages);
+  EXPECT_EQ(Read({"--format", "png"}).format, PictureFormat::kPng);
+  EXPECT_EQ(Read({"--format", "jpeg", "--quality", "1"}).quality, 1);
+  EXPECT_EQ(Read({"--quality", "100"}).quality, 100);
+  EXPECT_EQ(Read({"--glyph-size", "8"}).font.pixelSize, 8);
+  EXPECT_EQ(Read({"--glyph-size", "256", "--font", "IPAMincho"}).font.family, "IPAMincho");
+  EXPECT_TRUE(Read({"--answers"}).answerPages);
+  const struct {
+    QStringList arguments;
+    std::string message;
+  } cases[] = {
+      {{"--format", "gif"}, text::BadFormat("gif")},
+      {{"--format", "PNG"}, text::BadFormat("PNG")},
+      {{"--quality", "0"}, text::BadQuality("0")},
+      {{"--quality", "101"}, text::BadQuality("101")},
+      {{"--quality", "85.5"}, text::BadQuality("85.5")},
+      {{"--format", "png", "--quality", "90"}, text::kQualityWithPng},
+      {{"--glyph-size", "7"}, text::BadGlyphSize("7")},
+      {{"--glyph-size", "257"}, text::BadGlyphSize("257")},
+      {{"--glyph-size", "16px"}, text::BadGlyphSize("16px")},
+      {{"--answers", "--pdf", "sheets.pdf"}, text::kAnswersWithoutPages},
+  };
+  for (const auto& row : cases) EXPECT_EQ(Refusal(row.arguments), row.message) << row.arguments.join(' ').toStdString();
+  EXPECT_EQ(Refusal({"--answers", "--pdf", "sheets.pdf", "--out", "pages"}), "");
+}
+
+TEST(PageOptions, ThePairListIsDrawnInTheChosenFont) {
+  const BatchCommand command =
+      ParseBatchArguments({"kestrune-batch", "--list-pairs", "--font", "IPAMincho", "--glyph-size", "30"}, 4);
+  ASSERT_EQ(command.action, BatchAction::ListPairs);
+  EXPECT_EQ(command.pairList.font.family, "IPAMincho");
+  EXPECT_EQ(command.pairList.font.pixelSize, 30);
+}
+
+BatchPlan PlanIn(const QString& directory, PictureFormat format, bool answers, std::int32_t count) {
+  BatchOptions options;
+  options.count = count;
+  options.outDirectory = directory;
+  options.format = format;
+  options.answerPages = answers;
+  options.texts = {"ぬ", "め"};
+  return PlanBatch(options, 1, QDateTime(QDate(2026, 3, 3), QTime(9, 5, 7)), PageDrawing(options.texts, PageFont(96)));
+}
+
+TEST(PageOptions, AnswerPagesAreNamedBesideTheirPages) {
+  const struct {
+    PictureFormat format;
+    std::int32_t count;
+    std::size_t index;
+    const char* page;
+    const char* answer;
+  } cases[] = {
+      {PictureFormat::kJpeg, 1, 0, "out/kestrune0303090507.jpg", "out/kestrune0303090507-answer.jpg"},
+      {PictureFormat::kPng, 1, 0, "out/kestrune0303090507.png", "out/kestrune0303090507-answer.png"},
+      {PictureFormat::kPng, 12, 11, "out/kestrune0303090507-0012.png", "out/kestrune0303090507-0012-answer.png"},
+  };
+  for (const auto& row : cases) {
+    const BatchPlan plan = PlanIn("out", row.format, true, row.count);
+    EXPECT_EQ(plan.Page(row.index).path, row.page);
+    EXPECT_EQ(plan.Page(row.index).answerPath, row.answer);
+    EXPECT_EQ(PlanIn("out", row.format, false, row.count).Page(row.index).answerPath, "");
+  }
+}
+
+// A name taken among the answer pages' stops the batch like a page's; a
+// name of the other format, or an answer name without answer pages, does not.
+TEST(PageOptions, TakenAnswerNamesStopTheBatch) {
+  const struct {
+    const char* what;
+    PictureFormat format;
+    bool answers;
+    const char* taken;
+    const char* named;  // empty: nothing stops
+  } cases[] = {
+      {"an answer page's name", PictureFormat::kPng, true, "kestrune0303090507-0002-answer.png",
+       "kestrune0303090507-0002-answer.png"},
+      {"a page before an answer", PictureFormat::kJpeg, true, "kestrune0303090507-0003.jpg",
+       "kestrune0303090507-0003.jpg"},
+      {"an answer name without answers", PictureFormat::kPng, false, "kestrune0303090507-0002-answer.png", ""},
+      {"the other format's page", PictureFormat::kPng, true, "kestrune0303090507-0002.jpg", ""},
+      {"the other format's answer", PictureFormat::kJpeg, true, "kestrune0303090507-0002-answer.png", ""},
+      {"an answer past the count", PictureFormat::kPng, true, "kestrune0303090507-0004-answer.png", ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    QTemporaryDir directory;
+    ASSERT_TRUE(test::WriteAll(QDir(directory.path()).filePath(row.taken), "older"));
+    const BatchPlan plan = PlanIn(directory.path(), row.format, row.answers, 3);
+    std::string message;
+    try {
+      CheckNamesFree(plan, {}, false);
+    } catch (const UsageError& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(message, *row.named == '\0' ? "" : text::NameTaken(QDir(directory.path()).filePath(row.named)));
+  }
+  // A directory can never be replaced by an answer page.
+  QTemporaryDir directory;
+  const BatchPlan plan = PlanIn(directory.path(), PictureFormat::kPng, true, 3);
+  ASSERT_TRUE(QDir().mkdir(plan.AnswerPath(0)));
+  std::string message;
+  try {
+    CheckNamesFree(plan, {}, true);
+  } catch (const UsageError& error) {
+    message = error.what();
+  }
+  EXPECT_EQ(message, text::CannotCreate(plan.AnswerPath(0), EISDIR));
+}
+
+}  // namespace
+}  // namespace kestrune
