@@ -10,7 +10,9 @@
 namespace kestrune {
 
 // Prints the usual table, then each benchmark's time per page as a ratio to
-// the floor measured in the same run: BM_EncodeFloor of the same page size.
+// the floor measured in the same run: a floor (a family whose name ends in
+// "Floor", BM_EncodeFloor for the ぬ/め squares) of the same page size, page
+// and format (the counters "page" and "format", 0 when not set).
 // A benchmark takes part by setting the counters "size" (page side) and
 // "pages" (pages per iteration); one that also sets "jobs" is compared, as
 // pages/s, with jobs × the pages/s of its one-job run.
@@ -27,6 +29,8 @@ class FloorRatios : public benchmark::ConsoleReporter {
     std::string family;
     double secondsPerPage = 0;
     int size = 0;
+    int page = 0;
+    int format = 0;
     int jobs = 0;
     bool median = false;
   };

@@ -12,4 +12,13 @@ inline void SetPageCounters(benchmark::State& state, int size, int pages, int jo
   if (jobs != 0) state.counters["jobs"] = jobs;
 }
 
+// For pages other than the ぬ/め square of a size: which page it is (its
+// floor's is the same) and its file format.
+inline constexpr int kJpegPage = 0;
+inline constexpr int kPngPage = 1;
+inline void SetPageKind(benchmark::State& state, int page, int format) {
+  state.counters["page"] = page;
+  state.counters["format"] = format;
+}
+
 }  // namespace kestrune

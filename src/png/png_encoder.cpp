@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "puzzle/errors/error.h"
 
@@ -39,6 +41,29 @@ void PackRow(const QRgb* line, int width, PngPixels pixels, png_byte* row) {
       break;
   }
 }
+
+// A page source hands out the lines it holds (a strip's, the white line's)
+// again and again: the same pointer, outside the scratch, is the same pixels
+// (PageSource), so such a line is looked at and packed once. A whole raster
+// holds every line once, so only this many are kept.
+constexpr std::size_t kMostHeldLines = 512;
+
+class HeldLines {
+ public:
+  explicit HeldLines(const QRgb* scratch) : scratch_(scratch) {}
+
+  // The bytes kept for `line`; nullptr for one not met or not held.
+  const std::vector<png_byte>* Find(const QRgb* line) const {
+    const auto found = lines_.find(line);
+    return found == lines_.end() ? nullptr : &found->second;
+  }
+  bool Held(const QRgb* line) const { return line != scratch_ && lines_.size() < kMostHeldLines; }
+  void Keep(const QRgb* line, std::vector<png_byte> bytes) { lines_.emplace(line, std::move(bytes)); }
+
+ private:
+  const QRgb* scratch_;
+  std::unordered_map<const QRgb*, std::vector<png_byte>> lines_;
+};
 
 // libpng is C: its failures jump back here instead of unwinding through it.
 // Nothing that can throw runs in its callbacks, so the message is copied
@@ -81,6 +106,7 @@ struct Work {
   PngPixels pixels;
   std::vector<QRgb>& scratch;
   std::vector<png_byte>& row;
+  std::vector<const png_byte*>& rows;  // each line's packed bytes, found before libpng runs
   Output& output;
   png_structp png = nullptr;
   png_infop info = nullptr;
@@ -96,8 +122,12 @@ void WriteSteps(Work& work) {
                colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(work.png, work.info);
   for (int y = 0; y < height; ++y) {
-    PackRow(work.page.Line(y, work.scratch.data()), width, work.pixels, work.row.data());
-    png_write_row(work.png, work.row.data());
+    const png_byte* held = work.rows[static_cast<std::size_t>(y)];
+    if (held == nullptr) {
+      PackRow(work.page.Line(y, work.scratch.data()), width, work.pixels, work.row.data());
+      held = work.row.data();
+    }
+    png_write_row(work.png, held);
   }
   png_write_end(work.png, work.info);
 }
@@ -113,9 +143,11 @@ bool RunSteps(Work& work, Escape& escape) {
 
 PngPixels PngPixelsOf(const PageSource& page) {
   std::vector<QRgb> scratch(static_cast<std::size_t>(std::max(page.Width(), 0)));
+  std::unordered_set<const QRgb*> seen;
   PngPixels kind = PngPixels::kBlackAndWhite;
   for (int y = 0; y < page.Height(); ++y) {
     const QRgb* line = page.Line(y, scratch.data());
+    if (line != scratch.data() && seen.size() < kMostHeldLines && !seen.insert(line).second) continue;
     for (int x = 0; x < page.Width(); ++x) {
       const QRgb pixel = line[x] | 0xff000000u;
       if (pixel == 0xffffffffu || pixel == 0xff000000u) continue;
@@ -133,9 +165,24 @@ void PngEncoder::Encode(const PageSource& page) {
     const auto width = static_cast<std::size_t>(std::max(page.Width(), 0));
     std::vector<QRgb> scratch(width);
     std::vector<png_byte> row(3 * width + 1);
+    // The held lines packed before libpng runs, since nothing that allocates
+    // may run inside it.
+    HeldLines held(scratch.data());
+    std::vector<const png_byte*> rows(static_cast<std::size_t>(std::max(page.Height(), 0)));
+    for (int y = 0; y < page.Height(); ++y) {
+      const QRgb* line = page.Line(y, scratch.data());
+      if (const std::vector<png_byte>* found = held.Find(line)) {
+        rows[static_cast<std::size_t>(y)] = found->data();
+      } else if (held.Held(line)) {
+        std::vector<png_byte> bytes(row.size());
+        PackRow(line, page.Width(), pixels, bytes.data());
+        held.Keep(line, std::move(bytes));
+        rows[static_cast<std::size_t>(y)] = held.Find(line)->data();
+      }
+    }
     Escape escape;
     Output output{&bytes_, &escape};
-    Work work{page, pixels, scratch, row, output};
+    Work work{page, pixels, scratch, row, rows, output};
     work.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &escape, OnError, OnWarning);
     if (work.png == nullptr) throw OutOfMemoryError();
     work.info = png_create_info_struct(work.png);
