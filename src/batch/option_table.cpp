@@ -66,7 +66,7 @@ std::vector<BatchOption> MakeTable() {
        Choice,
        "page size in pixels: N for a square or WxH (1080x1920), each\nside " + std::to_string(kSmallestPageSide) +
            " to " + std::to_string(kLargestPageSide) + "; the window's are " + text::PageSizeList() +
-           " (default {default})",
+           "\n(default {default})",
        BatchOptions{}.size.Text().toStdString(),
        kForPuzzles,
        PageSizeNames()},
@@ -74,7 +74,7 @@ std::vector<BatchOption> MakeTable() {
        "F",
        Choice,
        "page files: " + text::PictureFormatList() +
-           " (default {default}); PNG pages are 1-bit\ngrey when black and white, 8-bit grey with greys, RGB in colour",
+           " (default {default}); PNG pages are\n1-bit grey in black and white, 8-bit grey with greys, RGB\nin colour",
        kPictureFormats[0].name,
        kForPages,
        NamesOf(kPictureFormats)},
@@ -104,8 +104,7 @@ std::vector<BatchOption> MakeTable() {
       {{"answers"},
        {},
        None,
-       "beside each page its answer page, the odd cell circled in red:\nthe page's name with -answer before the "
-       "extension",
+       "beside each page its answer page, the odd cell circled in\nred: the page's name with -answer before the extension",
        {},
        kForPages,
        {}},

@@ -68,7 +68,8 @@ inline constexpr char kFileNames[] =
     "a page whose name another program takes meanwhile fails the batch (status 1).\n"
     "Ctrl-C (SIGINT) or SIGTERM stops after the pages in hand, writes the key for\n"
     "the pages made and exits with 130 or 143. Progress goes to standard error when\n"
-    "it is a terminal.";
+    "it is a terminal. PNG pages end in .png, and an answer page (--answers)\n"
+    "has -answer before the extension.";
 
 // After "Exit status: " in --help, and the man page's EXIT STATUS.
 inline constexpr char kExitStatus[] =
