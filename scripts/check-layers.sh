@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the direction the folders of src/ depend in (ARCHITECTURE.md): a file
 # includes headers of its own folder and of the folders below it only, libjpeg
-# only inside src/puzzle/jpeg, and no header includes, inside its folder, a
-# header that includes it back. Prints each breach; exits 1 if there is one.
+# only inside src/puzzle/jpeg, libpng only inside src/png, and no header
+# includes, inside its folder, a header that includes it back. Prints each
+# breach; exits 1 if there is one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../src"
 
@@ -43,6 +44,9 @@ while IFS= read -r -d '' file; do
   done < <(sed -n 's/^#include "\(.*\)"/\1/p' "$file")
   if grep -q '^#include <jpeglib.h>' "$file" && [ "$folder" != puzzle/jpeg ]; then
     breach "$file includes libjpeg outside puzzle/jpeg"
+  fi
+  if grep -q '^#include <png.h>' "$file" && [ "$folder" != png ]; then
+    breach "$file includes libpng outside png"
   fi
 done < <(find . \( -name '*.h' -o -name '*.cpp' \) -print0 | sed -z 's|^\./||')
 

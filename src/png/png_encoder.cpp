@@ -33,10 +33,10 @@ void PackRow(const QRgb* line, int width, PngPixels pixels, png_byte* row) {
       for (int x = 0; x < width; ++x) row[x] = static_cast<png_byte>(qRed(line[x]));
       break;
     case PngPixels::kColour:
-      for (int x = 0; x < width; ++x) {
-        row[3 * x] = static_cast<png_byte>(qRed(line[x]));
-        row[3 * x + 1] = static_cast<png_byte>(qGreen(line[x]));
-        row[3 * x + 2] = static_cast<png_byte>(qBlue(line[x]));
+      for (int x = 0; x < width; ++x, row += 3) {
+        row[0] = static_cast<png_byte>(qRed(line[x]));
+        row[1] = static_cast<png_byte>(qGreen(line[x]));
+        row[2] = static_cast<png_byte>(qBlue(line[x]));
       }
       break;
   }
