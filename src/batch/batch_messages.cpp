@@ -9,6 +9,7 @@
 #include "batch_runner.h"
 #include "character_sets.h"
 #include "paper.h"
+#include "player/player_page.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/error.h"
 #include "puzzle/page_sizes.h"
@@ -134,6 +135,8 @@ std::string BadPaper(const QString& value) {
 
 std::string NeedsPdf(const QString& option) { return "--" + option.toStdString() + " needs --pdf"; }
 
+std::string TooManyToPlay() { return "--html plays at most " + std::to_string(kMostPlayerPages) + " pages"; }
+
 std::string NotUtf8(int argument) { return "argument " + std::to_string(argument) + " is not valid UTF-8"; }
 
 std::string NotADirectory(const QString& directory) {
@@ -242,6 +245,10 @@ Kestrune window, and optionally an answer key saying where each odd cell is.
   --no-answers     leave the answer sheets out of the PDF
   --paper P        )" +
          PaperNameList() + R"( (default: the locale's paper, A4 when unknown)
+  --html DIR       make the pages in DIR, as --out does, with an index.html
+                   that plays them in a browser, offline (at most )" +
+         std::to_string(kMostPlayerPages) + R"( pages;
+                   --title names it)
   -h, --help       show this help
   --version        show the version
 

@@ -11,6 +11,7 @@
 #include "output_file.h"
 #include "output_directory.h"
 #include "paper.h"
+#include "player/player_page.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
 
@@ -99,10 +100,11 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
   const QCommandLineOption noAnswers("no-answers");
   const QCommandLineOption paper("paper", {}, "P");
   const QCommandLineOption overwrite("overwrite");
+  const QCommandLineOption html("html", {}, "DIR");
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
   parser.addOptions({count, size, pair, base, odd, out, seed, jobs, key, overwrite, listPairs, from, top, difficulty,
-                     pdf, title, noAnswers, paper, help, version});
+                     pdf, title, noAnswers, paper, html, help, version});
   if (!parser.parse(arguments)) throw UsageError(parser.errorText().toStdString());
 
   BatchCommand command;
@@ -153,18 +155,22 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
   options.jobs = parser.isSet(jobs) ? std::min(AtLeastOne(parser.value(jobs), text::BadJobs), cores) : cores;
   if (parser.isSet(key)) options.keyPath = parser.value(key);
   if (parser.isSet(pdf)) options.pdfPath = parser.value(pdf);
-  for (const QCommandLineOption* pdfOnly : {&title, &noAnswers, &paper}) {
+  options.player = parser.isSet(html);
+  if (options.player && parser.isSet(out)) throw UsageError(text::kHtmlWithOut);
+  if (options.player && options.count > kMostPlayerPages) throw UsageError(text::TooManyToPlay());
+  if (parser.isSet(title) && !options.pdfPath && !options.player) throw UsageError(text::kTitleWithoutPdfOrHtml);
+  if (parser.isSet(title)) options.worksheet.title = parser.value(title);
+  for (const QCommandLineOption* pdfOnly : {&noAnswers, &paper}) {
     if (parser.isSet(*pdfOnly) && !options.pdfPath) throw UsageError(text::NeedsPdf(pdfOnly->names().front()));
   }
   if (options.pdfPath) {
     if (options.keyPath && SameFile(*options.pdfPath, *options.keyPath)) throw UsageError(text::kPdfIsTheKey);
-    if (parser.isSet(title)) options.worksheet.title = parser.value(title);
     options.worksheet.answers = !parser.isSet(noAnswers);
     options.worksheet.paper = parser.isSet(paper) ? PaperSize(parser.value(paper)) : LocalePaper().size;
-    options.writePages = parser.isSet(out);
+    options.writePages = parser.isSet(out) || options.player;
   }
   options.overwrite = parser.isSet(overwrite);
-  options.outDirectory = parser.value(out);
+  options.outDirectory = parser.value(options.player ? html : out);
   if (options.writePages) CheckOutputDirectory(options.outDirectory);
   if (options.keyPath) CheckOutputFile(OutputFileRole::Key, *options.keyPath, options.outDirectory);
   if (options.pdfPath) CheckOutputFile(OutputFileRole::Pdf, *options.pdfPath, options.outDirectory);
