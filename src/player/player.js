@@ -51,10 +51,13 @@
     place(circle, odd.x + odd.width / 2 - side / 2, odd.y + odd.height / 2 - side / 2, side, side);
   }
 
-  // The largest size the page fits the space left to it in.
+  // The largest size the page fits the space left to it in; the frame then
+  // shrinks to the page, so that the rest stays beside it.
   function fit() {
     const p = page(), frame = $("frame");
+    frame.style.flexGrow = "1";
     scale = Math.min(frame.clientWidth / p.width, frame.clientHeight / p.height);
+    frame.style.flexGrow = "0";
     stage.style.width = p.width * scale + "px";
     stage.style.height = p.height * scale + "px";
     placeMarks();
@@ -140,7 +143,11 @@
     }
     event.preventDefault();
   });
-  stage.addEventListener("focus", () => { cursorBox.hidden = !page().oddCell; placeMarks(); });
+  // The highlighted cell is for keyboard play, not for a tap.
+  stage.addEventListener("focus", () => {
+    cursorBox.hidden = !page().oddCell || !stage.matches(":focus-visible");
+    placeMarks();
+  });
   stage.addEventListener("blur", () => { cursorBox.hidden = true; });
 
   $("reveal").addEventListener("click", () => {

@@ -8,7 +8,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
-const puppeteer = require("puppeteer-core");
+const { launchChromium } = require("./chromium");
 
 const batch = process.env.KESTRUNE_BATCH;
 const chromium = process.env.KESTRUNE_CHROMIUM;
@@ -35,14 +35,7 @@ before(async () => {
   played = makePlayer("played", ["--count", "3", "--seed", "42", "--size", "768"]);
   hostile = makePlayer("hostile", ["--count", "1", "--seed", "7", "--size", "512", "--title", hostileTitle,
                                    "--base", "</script>", "--odd", "<!--"]);
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync",
-           "--user-data-dir=" + fs.mkdtempSync(path.join(work, "profile-")),
-           ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
-  });
+  browser = await launchChromium(chromium, fs.mkdtempSync(path.join(work, "profile-")));
 });
 
 after(async () => {
