@@ -240,15 +240,15 @@ Kestrune window, and optionally an answer key saying where each odd cell is.
          std::to_string(PairListOptions{}.top) + R"()
   --pdf FILE       write printable worksheets to FILE: a sheet for each puzzle,
                    then answer sheets; without --out, only the PDF is written
-  --title TEXT     the worksheets' heading (default ")" +
+  --title TEXT     the title of the worksheets and the player (default
+                   ")" +
          std::string(sheet_texts::kDefaultTitle) + R"(")
   --no-answers     leave the answer sheets out of the PDF
   --paper P        )" +
          PaperNameList() + R"( (default: the locale's paper, A4 when unknown)
   --html DIR       make the pages in DIR, as --out does, with an index.html
                    that plays them in a browser, offline (at most )" +
-         std::to_string(kMostPlayerPages) + R"( pages;
-                   --title names it)
+         std::to_string(kMostPlayerPages) + R"( pages)
   -h, --help       show this help
   --version        show the version
 

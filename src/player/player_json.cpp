@@ -44,8 +44,7 @@ QJsonObject PageJson(const PlayerPage& page) {
 QByteArray PlayerJson(const PlayerContent& content) {
   QJsonArray pages;
   for (const PlayerPage& page : content.pages) pages.append(PageJson(page));
-  QByteArray json = QJsonDocument(QJsonObject{{"title", content.title}, {"pages", pages}})
-                        .toJson(QJsonDocument::Compact);
+  QByteArray json = QJsonDocument(QJsonObject{{"pages", pages}}).toJson(QJsonDocument::Compact);
   // These can only stand inside strings, where a \u escape means the same.
   const std::pair<const char*, const char*> escapes[] = {
       {"<", "\\u003c"},

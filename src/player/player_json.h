@@ -6,7 +6,7 @@
 
 namespace kestrune {
 
-// The player's key as JSON: the title and, for every page, its file, size,
+// The player's key as JSON: for every page its file, size,
 // texts, grid and the odd cell's box. Every character that could end or
 // change the script element it is put in (<, >, &, U+2028, U+2029) is
 // written as a \u escape.
