@@ -43,6 +43,15 @@ QString BatchPagePath(const QString& directory, const QDateTime& startTime, std:
          QStringLiteral("%1").arg(index + 1, CounterDigits(count), 10, QChar(u'0')) + single.mid(extension);
 }
 
+bool IsBatchPageName(const QByteArray& name) {
+  const qsizetype dash = name.lastIndexOf('-');
+  const qsizetype dot = name.lastIndexOf('.');
+  if (dash < 0 || dot < dash) return IsOutputFileName(name);
+  const QByteArray counter = name.mid(dash + 1, dot - dash - 1);
+  return !counter.isEmpty() && std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+         IsOutputFileName(name.left(dash) + name.mid(dot));
+}
+
 std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime,
                                            std::int32_t count) {
   // With an empty directory a page's path is its bare name; the counter

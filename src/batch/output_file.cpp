@@ -11,6 +11,7 @@
 #include "batch_options.h"
 #include "output_directory.h"
 #include "puzzle/error.h"
+#include "puzzle/path_parts.h"
 
 namespace kestrune {
 
