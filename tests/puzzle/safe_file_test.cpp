@@ -8,9 +8,12 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "page_fixture.h"
+#include "puzzle/error.h"
 #include "support/files.h"
 #include "support/qstring_printer.h"
 
@@ -192,6 +195,49 @@ TEST_F(SafeFileTest, WhatAKilledSaveLeftIsRemovedAndWhatARunningOneHoldsIsKept) 
       EXPECT_EQ(ReadAll(Path("outside")), "precious");
     }
   }
+}
+
+// The errno of the FileError that `save` throws; 0 when it throws none.
+template <typename Save>
+int SystemErrorOf(Save&& save) {
+  try {
+    save();
+  } catch (const FileError& error) {
+    return error.SystemError();
+  }
+  return 0;
+}
+
+// A file made in an open directory goes there, even when the directory's
+// path is exchanged for a link meanwhile; a claimed name is taken at once,
+// and a file dropped before its commit leaves nothing, placeholder included.
+TEST_F(SafeFileTest, AFileInAnOpenDirectoryStaysThereAndADroppedOneLeavesNothing) {
+  ASSERT_TRUE(QDir().mkdir(Path("out")));
+  const int out = open(QFile::encodeName(Path("out")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(out, 0);
+  {
+    SafeFile file(out, "page.jpg", Path("out/page.jpg"), ExistingFile::Keep);
+    file.ClaimName();
+    EXPECT_EQ(QFileInfo(Path("out/page.jpg")).size(), 0);
+    ASSERT_TRUE(QDir().rename(Path("out"), Path("moved")));
+    ASSERT_TRUE(QDir().mkdir(Path("elsewhere")));
+    ASSERT_TRUE(QFile::link(Path("elsewhere"), Path("out")));
+    file.WriteAndCommit(QByteArray("the page"));
+  }
+  EXPECT_EQ(ReadAll(Path("moved/page.jpg")), "the page");
+  EXPECT_TRUE(QDir(Path("elsewhere")).isEmpty());
+
+  EXPECT_EQ(SystemErrorOf([&] { SafeFile(out, "page.jpg", "taken", ExistingFile::Keep).ClaimName(); }), EEXIST);
+  {
+    SafeFile dropped(out, "dropped.jpg", "dropped", ExistingFile::Keep);
+    dropped.ClaimName();
+    dropped.Write("half", 4);
+  }
+  for (const char* name : {"", ".", "..", "a/b"}) {
+    EXPECT_EQ(SystemErrorOf([&] { SafeFile(out, name, "not a name", ExistingFile::Replace); }), EINVAL) << name;
+  }
+  EXPECT_EQ(test::Entries(Path("moved")), QStringList{"page.jpg"});
+  close(out);
 }
 
 }  // namespace
