@@ -48,10 +48,12 @@ class WindowLimitsTest : public testing::Test {
 
   QString programCopy() const { return copyDirectory.filePath("kestrune"); }
 
-  // Starts the window as that user under `limit` (a prlimit option).
-  void Start(QProcess& window, const QString& limit) const {
+  // Starts the window as that user under `limit` (a prlimit option), on
+  // `display` or, without one, offscreen.
+  void Start(QProcess& window, const QString& limit, const QString& display = {}) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
+    environment.insert("DISPLAY", display);
     environment.insert("HOME", home.path());
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
     // The leak check at exit needs a thread of its own.
@@ -68,14 +70,45 @@ class WindowLimitsTest : public testing::Test {
   QTemporaryDir runtime;
 };
 
+// A private X server, for as long as the object lives; its display name
+// is empty when it could not start.
+class XServer {
+ public:
+  XServer() {
+    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    if (server_.waitForReadyRead(kEndTimeoutMs)) display_ = ":" + QString::fromLatin1(server_.readLine().trimmed());
+  }
+  ~XServer() {
+    server_.kill();
+    server_.waitForFinished();
+  }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  const QString& Display() const { return display_; }
+
+ private:
+  QProcess server_;
+  QString display_;
+};
+
 TEST_F(WindowLimitsTest, WithoutItsThreadsTheWindowSaysSoAndEnds) {
-  std::vector<QString> limits{"--nproc=1", "--nproc=3", "--nproc=5"};
-  // The sanitizer's shadow memory cannot live under an address-space limit.
-  if (!kAddressSanitizer) limits.push_back("--as=" + QString::number(130 * 1024 * 1024));
-  for (const QString& limit : limits) {
-    SCOPED_TRACE(limit.toStdString());
+  const XServer server;
+  ASSERT_FALSE(server.Display().isEmpty()) << "Xvfb did not start";
+  const struct {
+    QString limit;
+    QString display;  // empty: offscreen
+  } cases[] = {
+      {"--nproc=1", {}},  // no thread at all
+      {"--nproc=2", {}},
+      {"--nproc=4", server.Display()},  // the display connection's event reader or the D-Bus thread fails
+      // The sanitizer's shadow memory cannot live under an address-space limit.
+      {kAddressSanitizer ? QString() : "--as=" + QString::number(130 * 1024 * 1024), {}},
+  };
+  for (const auto& row : cases) {
+    if (row.limit.isEmpty()) continue;
+    SCOPED_TRACE((row.limit + " " + row.display).toStdString());
     QProcess window;
-    Start(window, limit);
+    Start(window, row.limit, row.display);
     if (!window.waitForFinished(kEndTimeoutMs)) {
       window.kill();
       window.waitForFinished();
