@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 
 #include "application.h"
 #include "gui_support/error_box.h"
 #include "mainform1/tform1.h"
+#include "puzzle/error.h"
+#include "puzzle/messages.h"
 #include "puzzle/save_jpeg.h"
 
 namespace {
@@ -45,6 +48,13 @@ int main(int argc, char** argv) {
     kestrune::TForm1 form1;
     form1.show();
     application.exec();
+  } catch (const kestrune::OutOfMemoryError&) {
+    // Without the memory for the window there is none for a box either.
+    std::fprintf(stderr, "%s\n", kestrune::messages::kOutOfMemory);
+    return EXIT_FAILURE;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s\n", kestrune::messages::kOutOfMemory);
+    return EXIT_FAILURE;
   } catch (...) {
     // An error while building the window: shown like any other, then the end.
     kestrune::ShowErrorBox(std::current_exception());
