@@ -146,7 +146,14 @@ TEST_F(FatCardTest, WhatKilledRunsLeaveIsRemovedByTheNextRun) {
     program.Prepare(run, {arguments});
     run.start();
     ASSERT_TRUE(run.waitForStarted());
-    if (run.waitForFinished(moments.bounded(10, 200))) {
+    // The moment is counted from its first temporary file, however long the start takes.
+    const auto writing = [&] {
+      const QStringList entries = Entries(batch);
+      return std::any_of(entries.begin(), entries.end(), [](const QString& e) { return e.contains(".kestrune-"); });
+    };
+    bool finished = false;
+    for (int poll = 0; poll < 5000 && !finished && !writing(); ++poll) finished = run.waitForFinished(2);
+    if (finished || run.waitForFinished(moments.bounded(0, 150))) {
       // Done before its moment: its key is a whole one, which the next run would not replace.
       QFile::remove(key);
       continue;
