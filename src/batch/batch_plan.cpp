@@ -48,8 +48,8 @@ bool IsBatchPageName(const QByteArray& name) {
   const qsizetype dot = name.lastIndexOf('.');
   if (dash < 0 || dot < dash) return IsOutputFileName(name);
   const QByteArray counter = name.mid(dash + 1, dot - dash - 1);
-  return !counter.isEmpty() && std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-         IsOutputFileName(name.left(dash) + name.mid(dot));
+  const bool digits = std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !counter.isEmpty() && digits && IsOutputFileName(name.left(dash) + name.mid(dot));
 }
 
 std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime,
