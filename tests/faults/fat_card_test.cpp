@@ -118,11 +118,12 @@ TEST_F(FatCardTest, EveryPageAndTheKeyAreSavedWholeWithNothingLeftBeside) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
 
-  const Finished onTmpfs = Run(arguments + QStringList{"--out", out.path()});
-  ASSERT_EQ(onTmpfs.exitCode, 0) << onTmpfs.err.toStdString();
+  // The same pages where the test's temporary directory is, a file system with nameless files.
+  const Finished onNative = Run(arguments + QStringList{"--out", out.path()});
+  ASSERT_EQ(onNative.exitCode, 0) << onNative.err.toStdString();
   const std::vector<QByteArray> pages = PagesInOrder(batch);
   ASSERT_EQ(pages.size(), 20u);
-  EXPECT_TRUE(pages == PagesInOrder(out.path())) << "a page differs from the same seed's on tmpfs";
+  EXPECT_TRUE(pages == PagesInOrder(out.path())) << "a page differs from the same seed's there";
   ExpectedPages expected;
   const std::set<QString> listed = CheckKeyAgainstPages(test::ReadAll(batch + "/key.csv"), batch, expected);
   EXPECT_EQ(listed.size(), 20u);
