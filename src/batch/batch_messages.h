@@ -25,6 +25,8 @@ inline constexpr char kDifficultyWithTexts[] = "--difficulty chooses the pairs: 
 inline constexpr char kTopWithoutListPairs[] = "--top goes with --list-pairs";
 inline constexpr char kPdfIsTheKey[] = "--pdf and --key must name different files";
 inline constexpr char kOutOfMemory[] = "out of memory";
+inline constexpr char kHtmlWithOut[] = "--html DIR is where the pages go: no --out";
+inline constexpr char kTitleWithoutPdfOrHtml[] = "--title needs --pdf or --html";
 
 std::string BadCount(const QString& value);  // --count below 1 or not a number
 std::string BadSize(const QString& value);   // --size not N or WxH with sides 64 .. 8192
@@ -41,6 +43,7 @@ std::string UnknownDifficulty(const QString& value);
 std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& from);
 std::string BadPaper(const QString& value);     // --paper other than a4, letter
 std::string NeedsPdf(const QString& option);    // a worksheet option without --pdf
+std::string TooManyToPlay();                     // --html with a --count above its limit
 std::string NotUtf8(int argument);               // its place on the command line, from 1
 std::string BadFormat(const QString& value);     // --format other than jpeg, png
 std::string BadQuality(const QString& value);    // --quality outside 1 .. 100

@@ -1,6 +1,7 @@
 #include "batch_plan.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "batch_messages.h"
 #include "puzzle/output_path.h"
@@ -13,6 +14,9 @@ namespace {
 
 // The counter's width: at least 4 digits, and as many as the count has.
 int CounterDigits(std::int32_t count) { return std::max(4, static_cast<int>(QString::number(count).size())); }
+
+// What an answer page's name has before its page's extension.
+constexpr char kAnswerMark[] = "-answer";
 
 }  // namespace
 
@@ -61,6 +65,26 @@ QString BatchPagePath(const QString& directory, const QDateTime& startTime, std:
   return stem + u'-' + QStringLiteral("%1").arg(index + 1, CounterDigits(count), 10, QChar(u'0')) + extension;
 }
 
+bool IsBatchPageName(const QByteArray& name) {
+  const qsizetype dash = name.lastIndexOf('-');
+  const qsizetype dot = name.lastIndexOf('.');
+  if (dash < 0 || dot < dash) return IsOutputFileName(name);
+  const QByteArray counter = name.mid(dash + 1, dot - dash - 1);
+  const bool digits = std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !counter.isEmpty() && digits && IsOutputFileName(name.left(dash) + name.mid(dot));
+}
+
+bool IsBatchFileName(const QByteArray& name) {
+  const QByteArray jpeg = kPictureFormats[0].extension;
+  for (const PictureFormatName& format : kPictureFormats) {
+    if (!name.endsWith(format.extension)) continue;
+    QByteArray stem = name.chopped(static_cast<qsizetype>(std::strlen(format.extension)));
+    if (stem.endsWith(kAnswerMark)) stem.chop(static_cast<qsizetype>(std::strlen(kAnswerMark)));
+    return IsBatchPageName(stem + jpeg);
+  }
+  return false;
+}
+
 std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
                                            const QString& extension) {
   // With an empty directory a page's path is its bare name; the counter
@@ -84,12 +108,12 @@ std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateT
 
 QString AnswerPathOf(const QString& pagePath) {
   const qsizetype extension = pagePath.lastIndexOf(u'.');
-  return pagePath.left(extension) + QStringLiteral("-answer") + pagePath.mid(extension);
+  return pagePath.left(extension) + QLatin1String(kAnswerMark) + pagePath.mid(extension);
 }
 
 std::optional<std::int32_t> BatchAnswerIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
                                              const QString& extension) {
-  const QString ending = QStringLiteral("-answer") + extension;
+  const QString ending = QLatin1String(kAnswerMark) + extension;
   if (!fileName.endsWith(ending)) return std::nullopt;
   return BatchPageIndex(fileName.chopped(ending.size()) + extension, startTime, count, extension);
 }

@@ -61,6 +61,14 @@ BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDate
 QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index, std::int32_t count,
                       const QString& extension = QStringLiteral(".jpg"));
 
+// Whether `name` is that of a page of some batch: a window page's name, with
+// or without a counter before its extension.
+bool IsBatchPageName(const QByteArray& name);
+
+// The same for any file a batch writes as a page: a page of either format,
+// or an answer page.
+bool IsBatchFileName(const QByteArray& name);
+
 // The page index whose file name (no directory) `fileName` is, if it is one
 // of the batch's.
 std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,

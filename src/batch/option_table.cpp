@@ -7,6 +7,7 @@
 #include "lookalike/character_sets.h"
 #include "lookalike/difficulty.h"
 #include "picture_format.h"
+#include "player/player_page.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/jpeg/jpeg_encoder.h"
 #include "puzzle/page_font.h"
@@ -197,9 +198,9 @@ std::vector<BatchOption> MakeTable() {
       {{"title"},
        "TEXT",
        Text,
-       "the worksheets' heading (default \"{default}\")",
+       "the title of the worksheets and the player (default\n\"{default}\")",
        sheet_texts::kDefaultTitle,
-       kForWorksheets,
+       kForWorksheets | kForPlayer,
        {}},
       {{"no-answers"}, {}, None, "leave the answer sheets out of the PDF", {}, kForWorksheets, {}},
       {{"paper"},
@@ -209,6 +210,14 @@ std::vector<BatchOption> MakeTable() {
        "the locale's paper, A4 when unknown",
        kForWorksheets,
        NamesOf(kPapers)},
+      {{"html"},
+       "DIR",
+       Directory,
+       "make the pages in DIR, as --out does, with an index.html\nthat plays them in a browser, offline (at most "
+       "{default} pages)",
+       std::to_string(kMostPlayerPages),
+       kForPlayer,
+       {}},
       {{"h", "help"}, {}, None, "show this help", {}, kForInformation, {}},
       {{"version"}, {}, None, "show the version", {}, kForInformation, {}},
   };
