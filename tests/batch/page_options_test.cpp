@@ -163,5 +163,27 @@ TEST(PageOptions, TakenAnswerNamesStopTheBatch) {
   EXPECT_EQ(message, text::CannotCreate(plan.AnswerPath(0), EISDIR));
 }
 
+// What a killed run may have left is cleaned for the pages of either format
+// and the answer pages, and for nothing else.
+TEST(PageOptions, AnswerAndPngPagesAreTheBatchsFiles) {
+  const struct {
+    const char* name;
+    bool batchs;
+  } cases[] = {
+      {"kestrune0303090507.jpg", true},
+      {"kestrune0303090507.png", true},
+      {"kestrune0303090507-0001.png", true},
+      {"kestrune0303090507-answer.jpg", true},
+      {"kestrune0303090507-0012-answer.png", true},
+      {"kestrune0303090507-answer-answer.png", false},
+      {"kestrune0303090507-0012-answer.gif", false},
+      {"kestrune0303090507-0012-Answer.png", false},
+      {"kestrune0303090507-answer", false},
+      {"kestrune0303090507-0001.png.kestrune-Ab12Cd", false},
+      {"key.png", false},
+  };
+  for (const auto& row : cases) EXPECT_EQ(IsBatchFileName(row.name), row.batchs) << row.name;
+}
+
 }  // namespace
 }  // namespace kestrune
