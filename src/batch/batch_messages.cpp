@@ -105,6 +105,10 @@ std::string FontNotInstalled(const QString& family) {
   return "font family " + Quoted(family) + " is not installed ('fc-list : family' lists those that are)";
 }
 
+std::string BadFontFamily(qsizetype longest) {
+  return "--font takes a family name of 1 to " + std::to_string(longest) + " characters";
+}
+
 std::string NoCellFits(const PageShape& shape, std::int32_t cellWidth, std::int32_t rowHeight) {
   return "no cell fits a page of " + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
          " pixels: a cell is " + std::to_string(cellWidth) + " x " + std::to_string(rowHeight) +

@@ -49,6 +49,7 @@ std::string BadFormat(const QString& value);     // --format other than jpeg, pn
 std::string BadQuality(const QString& value);    // --quality outside 1 .. 100
 std::string BadGlyphSize(const QString& value);  // --glyph-size outside 8 .. 256
 std::string FontNotInstalled(const QString& family);
+std::string BadFontFamily(qsizetype longest);  // --font empty or too long
 inline constexpr char kQualityWithPng[] = "--quality is for JPEG pages, not --format png";
 inline constexpr char kAnswersWithoutPages[] = "--answers goes with the pages: give --out as well as --pdf";
 // A page of `shape` that holds no cell of texts drawn `cellWidth` x `rowHeight`.

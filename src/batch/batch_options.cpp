@@ -99,7 +99,7 @@ class Arguments {
 
 PageFontChoice ReadFontChoice(const Arguments& given) {
   PageFontChoice font;
-  if (given.Has("font")) font.family = given.Value("font");
+  if (given.Has("font")) font.family = page_choices::FontFamily(given.Value("font"));
   if (given.Has("glyph-size")) font.pixelSize = page_choices::GlyphSize(given.Value("glyph-size"));
   return font;
 }

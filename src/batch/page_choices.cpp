@@ -60,4 +60,9 @@ int GlyphSize(const QString& value) {
   return *size;
 }
 
+QString FontFamily(const QString& value) {
+  if (value.isEmpty() || value.size() > kLongestFontFamily) throw UsageError(text::BadFontFamily(kLongestFontFamily));
+  return value;
+}
+
 }  // namespace kestrune::page_choices

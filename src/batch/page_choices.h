@@ -17,5 +17,9 @@ PageShape Size(const QString& value);
 PictureFormat Format(const QString& value);
 int Quality(const QString& value);    // kLowestJpegQuality .. kHighestJpegQuality
 int GlyphSize(const QString& value);  // kSmallestGlyphSize .. kLargestGlyphSize
+// A family name of at most kLongestFontFamily characters; whether it is
+// installed is known only once Qt runs.
+inline constexpr qsizetype kLongestFontFamily = 256;
+QString FontFamily(const QString& value);
 
 }  // namespace kestrune::page_choices

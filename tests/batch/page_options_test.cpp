@@ -60,6 +60,7 @@ TEST(PageOptions, FormatQualityAndGlyphSizeTakeTheirRangesOnly) {
   EXPECT_EQ(Read({"--quality", "100"}).quality, 100);
   EXPECT_EQ(Read({"--glyph-size", "8"}).font.pixelSize, 8);
   EXPECT_EQ(Read({"--glyph-size", "256", "--font", "IPAMincho"}).font.family, "IPAMincho");
+  EXPECT_EQ(Read({"--font", QString(256, u'M')}).font.family, QString(256, u'M'));
   EXPECT_TRUE(Read({"--answers"}).answerPages);
   const struct {
     QStringList arguments;
@@ -75,6 +76,8 @@ TEST(PageOptions, FormatQualityAndGlyphSizeTakeTheirRangesOnly) {
       {{"--glyph-size", "257"}, text::BadGlyphSize("257")},
       {{"--glyph-size", "16px"}, text::BadGlyphSize("16px")},
       {{"--answers", "--pdf", "sheets.pdf"}, text::kAnswersWithoutPages},
+      {{"--font", ""}, text::BadFontFamily(256)},
+      {{"--font", QString(257, u'M')}, text::BadFontFamily(256)},
   };
   for (const auto& row : cases) EXPECT_EQ(Refusal(row.arguments), row.message) << row.arguments.join(' ').toStdString();
   EXPECT_EQ(Refusal({"--answers", "--pdf", "sheets.pdf", "--out", "pages"}), "");
