@@ -22,17 +22,20 @@ struct BatchOptions {
   QString outDirectory;               // empty: the current directory
   std::optional<std::uint32_t> seed;  // none: from the clock
   int jobs = 1;
-  std::optional<QString> keyPath;     // "-": standard output
+  std::optional<QString> keyPath;  // "-": standard output
   // With a difficulty, each page shows a pair of that tier of the characters
   // of --from (`pairsFrom` as given, for messages) instead of `texts`.
   std::optional<Difficulty> difficulty;
   QString pairsFrom;
   std::vector<char32_t> pairCharacters;
-  std::optional<QString> pdfPath;     // the worksheets PDF
-  WorksheetSettings worksheet;        // its paper from the locale unless chosen
-  bool writePages = true;             // false: --pdf without --out, the PDF alone
-  bool overwrite = false;             // replace files under the pages', key's and PDF's names
+  std::optional<QString> pdfPath;  // the worksheets PDF
+  WorksheetSettings worksheet;     // its paper from the locale unless chosen
+  bool writePages = true;          // false: --pdf without --out, the PDF alone
+  bool overwrite = false;          // replace files under the pages', key's and PDF's names
 };
+
+// The most a --from @FILE may hold: far more than any set of characters.
+inline constexpr qsizetype kLargestCharacterFile = qsizetype{64} * 1024 * 1024;
 
 // What --list-pairs prints: the closest pairs of a set of characters.
 struct PairListOptions {
