@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 #include "batch/batch_messages.h"
 #include "batch/usage_error.h"
@@ -67,8 +67,7 @@ TEST_F(OutputFileTest, WhatIsAlreadyThereIsReplacedOnlyWhenAskedAndNeverFollowed
     ExistingFile existing;
     std::string error;
   } cases[] = {
-      {"a file, kept", false, ExistingFile::Keep,
-       messages::CannotCreateFile(Path("key.csv")) + " / File exists"},
+      {"a file, kept", false, ExistingFile::Keep, messages::CannotCreateFile(Path("key.csv")) + " / File exists"},
       {"a link, kept", true, ExistingFile::Keep, messages::CannotCreateFile(Path("key.csv")) + " / File exists"},
       {"a file, replaced", false, ExistingFile::Replace, ""},
       {"a link, replaced as a name", true, ExistingFile::Replace, ""},
@@ -125,6 +124,12 @@ TEST_F(OutputFileTest, KeysGoWhereTheirNameSays) {
   ASSERT_TRUE(WriteAll(Path("file.csv"), "older"));
   ASSERT_TRUE(QFile::link(Path("file.csv"), Path("link.csv")));
   ASSERT_TRUE(QFile::link(Path("nowhere"), Path("dangling.csv")));
+  ASSERT_TRUE(QFile::link(fifo, Path("fifo-link.csv")));
+  ASSERT_TRUE(QFile::link("/dev/null", Path("device-link.csv")));
+  const QString othersFifo = Path("others.fifo");
+  ASSERT_EQ(mkfifo(QFile::encodeName(othersFifo).constData(), 0600), 0);
+  // Without root it cannot be given away, and stays this user's.
+  const bool othersFifoIsOthers = chown(QFile::encodeName(othersFifo).constData(), 65534, 65534) == 0;
   const struct {
     QString path;
     OutputTarget target;
@@ -135,7 +140,12 @@ TEST_F(OutputFileTest, KeysGoWhereTheirNameSays) {
       {Path("link.csv"), OutputTarget::File},
       {Path("dangling.csv"), OutputTarget::File},
       {fifo, OutputTarget::IntoExisting},
-      {"/dev/null", OutputTarget::IntoExisting},
+      // A device of root's, written into by root only.
+      {"/dev/null", geteuid() == 0 ? OutputTarget::IntoExisting : OutputTarget::File},
+      // A link is a name taken, whatever it points at.
+      {Path("fifo-link.csv"), OutputTarget::File},
+      {Path("device-link.csv"), OutputTarget::File},
+      {othersFifo, othersFifoIsOthers ? OutputTarget::File : OutputTarget::IntoExisting},
   };
   for (const auto& row : cases) {
     EXPECT_EQ(OutputDestinationOf(row.path).target, row.target) << row.path.toStdString();
@@ -167,8 +177,14 @@ TEST_F(OutputFileTest, TheKeyIsCheckedWithTheArguments) {
       {"standard output", "-", {}, ""},
       {"a new file", Path("key.csv"), {}, ""},
       {"a file already there (the taken-names check's)", Path("plain-file"), {}, ""},
-      {"missing directory", Path("no/key.csv"), {}, text::UnusableOutput(OutputFileRole::Key, Path("no/key.csv"), ENOENT)},
-      {"under a file", Path("plain-file/key.csv"), {}, text::UnusableOutput(OutputFileRole::Key, Path("plain-file/key.csv"), ENOTDIR)},
+      {"missing directory",
+       Path("no/key.csv"),
+       {},
+       text::UnusableOutput(OutputFileRole::Key, Path("no/key.csv"), ENOENT)},
+      {"under a file",
+       Path("plain-file/key.csv"),
+       {},
+       text::UnusableOutput(OutputFileRole::Key, Path("plain-file/key.csv"), ENOTDIR)},
       {"a directory", Path("taken-dir"), {}, text::UnusableOutput(OutputFileRole::Key, Path("taken-dir"), EISDIR)},
       {"name too long", tooLong, {}, text::UnusableOutput(OutputFileRole::Key, tooLong, ENAMETOOLONG)},
       {"in the output directory to be made", newOut + "/key.csv", newOut, ""},
@@ -177,7 +193,11 @@ TEST_F(OutputFileTest, TheKeyIsCheckedWithTheArguments) {
        text::UnusableOutput(OutputFileRole::Key, Path("other/key.csv"), ENOENT)},
       {"too long in the directory to be made", newOut + "/" + QString(300, u'k'), newOut,
        text::UnusableOutput(OutputFileRole::Key, newOut + "/" + QString(300, u'k'), ENAMETOOLONG)},
-      {"a device", "/dev/null", {}, ""},
+      // Root's device, which only root writes into; to others a name in /dev.
+      {"a device",
+       "/dev/null",
+       {},
+       geteuid() == 0 ? "" : text::UnusableOutput(OutputFileRole::Key, "/dev/null", EACCES)},
   };
   for (const auto& row : cases) EXPECT_EQ(CheckError(row.path, row.out), row.error) << row.what;
   EXPECT_EQ(Entries(directory.path()), (QStringList{"plain-file", "taken-dir"}));
