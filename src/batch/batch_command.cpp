@@ -15,6 +15,7 @@
 #include "batch_options.h"
 #include "batch_pages.h"
 #include "batch_plan.h"
+#include "batch_player.h"
 #include "batch_worksheets.h"
 #include "interruption.h"
 #include "lookalike/pair_list.h"
@@ -125,6 +126,7 @@ int MakeBatch(const BatchOptions& options) {
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
     if (file) otherNames.push_back(*file);
   }
+  if (options.player) otherNames.push_back(BatchPlayerPath(options.outDirectory));
   CheckNamesFree(plan, otherNames, options.overwrite);
   CatchInterruptions();
   std::optional<OutputDirectory> directory;
@@ -149,10 +151,19 @@ int MakeBatch(const BatchOptions& options) {
   files.pdf.reset();  // a PDF not finished leaves nothing
   // The key is written whatever stopped the pages, for those there are.
   const std::exception_ptr keyFailure = files.key ? FailureOf([&] { WriteKey(*files.key, plan, made); }) : nullptr;
-  for (const std::exception_ptr& failure : {made.failure, keyFailure}) {
+  // The player too plays the pages there are.
+  std::exception_ptr playerFailure;
+  if (options.player) {
+    try {
+      WriteBatchPlayer(BatchPlayerPath(options.outDirectory), existing, plan, made, options.worksheet.title);
+    } catch (...) {
+      playerFailure = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& failure : {made.failure, keyFailure, playerFailure}) {
     if (failure) Report(batch_messages::Failure(failure));
   }
-  if (made.failure || keyFailure) return kExitFailure;
+  if (made.failure || keyFailure || playerFailure) return kExitFailure;
   if (const int signal = InterruptingSignal()) {
     Report(batch_messages::Interrupted(made.SavedCount(), count));
     return kExitSignalBase + signal;

@@ -28,10 +28,11 @@ struct BatchOptions {
   std::optional<Difficulty> difficulty;
   QString pairsFrom;
   std::vector<char32_t> pairCharacters;
-  std::optional<QString> pdfPath;  // the worksheets PDF
-  WorksheetSettings worksheet;     // its paper from the locale unless chosen
-  bool writePages = true;          // false: --pdf without --out, the PDF alone
-  bool overwrite = false;          // replace files under the pages', key's and PDF's names
+  std::optional<QString> pdfPath;     // the worksheets PDF
+  WorksheetSettings worksheet;        // its paper from the locale unless chosen
+  bool writePages = true;             // false: --pdf without --out, the PDF alone
+  bool overwrite = false;             // replace files under the pages', key's and PDF's names
+  bool player = false;                // --html: index.html plays the pages of outDirectory
 };
 
 // The most a --from @FILE may hold: far more than any set of characters.

@@ -16,7 +16,7 @@
 #include "file_status.h"
 #include "interruption.h"
 #include "output_directory.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 #include "usage_error.h"
 
 namespace kestrune {

@@ -13,8 +13,8 @@
 
 #include "batch/batch_messages.h"
 #include "batch/usage_error.h"
-#include "puzzle/error.h"
-#include "puzzle/messages.h"
+#include "puzzle/errors/error.h"
+#include "puzzle/errors/messages.h"
 #include "support/files.h"
 
 namespace kestrune {
