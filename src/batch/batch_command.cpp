@@ -24,7 +24,7 @@
 #include "output_file.h"
 #include "page_pairs.h"
 #include "progress.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 #include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
 #include "puzzle/safe_file.h"
