@@ -168,6 +168,49 @@ TEST_F(InterruptionTest, ASignalEndsAWaitForTheReaderOfAFifo) {
   }
 }
 
+// The output directory is held open from the start: renamed away mid-run,
+// with a link to another place or a new directory put under its name, it
+// still gets every page, and the key names them there.
+TEST_F(InterruptionTest, AnOutputDirectoryExchangedMidRunKeepsGettingThePages) {
+  constexpr int kMorePagesWaitMs = 30'000;
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "a link put under its name" : "a new directory put under its name");
+    QTemporaryDir base;
+    QTemporaryDir elsewhere;
+    const QString pages = base.filePath("pages");
+    const QString moved = base.filePath("moved");
+    const QString key = base.filePath("key.csv");
+    ASSERT_TRUE(QDir().mkdir(pages));
+    Start({"--count", "100000", "--jobs", "2", "--out", pages, "--seed", "3", "--key", key});
+    const auto waitFor = [&](const QString& directory, qsizetype count, int timeoutMs) {
+      QElapsedTimer waited;
+      waited.start();
+      while (PageFiles(directory).size() < count) {
+        if (process.state() != QProcess::Running || waited.elapsed() > timeoutMs) return false;
+        QThread::msleep(10);
+      }
+      return true;
+    };
+    ASSERT_TRUE(waitFor(pages, 5, kTimeoutMs));
+    ASSERT_TRUE(QDir().rename(pages, moved));
+    const qsizetype before = PageFiles(moved).size();
+    ASSERT_TRUE(link ? QFile::link(elsewhere.path(), pages) : QDir().mkdir(pages));
+    const bool more = waitFor(moved, before + 20, kMorePagesWaitMs);
+    const Finished run = SignalAndWait(SIGINT);
+    ASSERT_TRUE(run.normalExit) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 130);
+    EXPECT_TRUE(more) << "pages stopped coming into the directory the run started with";
+    EXPECT_TRUE(Entries(elsewhere.path()).isEmpty()) << "pages went through the link";
+    if (!link) {
+      EXPECT_TRUE(Entries(pages).isEmpty()) << "pages went into the new directory";
+    }
+    ExpectedPages expected;
+    const std::set<QString> listed = CheckKeyAgainstPages(ReadAll(key), moved, expected);
+    EXPECT_EQ(listed.size(), static_cast<std::size_t>(PageFiles(moved).size()));
+    EXPECT_EQ(Entries(moved), PageFiles(moved)) << "a temporary file was left behind";
+  }
+}
+
 // Without --overwrite a page has no name until it is whole, so even a kill
 // that cannot be caught leaves only whole pages.
 TEST_F(InterruptionTest, SigkillLeavesOnlyWholePages) {
