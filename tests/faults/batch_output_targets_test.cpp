@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <QFile>
@@ -84,6 +85,12 @@ TEST_F(OutputTargetsTest, ANameThatIsNotTheUsersOwnFifoOrDeviceIsTakenBeforeAnyP
        [&](const QString& name) { return QFile::link(precious, name) && (!root || GiveToOtherUser(name)); }, false},
       {"a socket", MakeSocket, false},
       {"another user's FIFO", [](const QString& name) { return MakeFifo(name) && GiveToOtherUser(name); }, true},
+      // What /dev/null is, made here and given away.
+      {"another user's device",
+       [](const QString& name) {
+         return mknod(Encoded(name).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 && GiveToOtherUser(name);
+       },
+       true},
   };
   for (const char* option : {"--key", "--pdf"}) {
     for (const auto& row : cases) {
