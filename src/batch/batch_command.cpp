@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringDecoder>
 #include <QThread>
@@ -26,6 +27,7 @@
 #include "progress.h"
 #include "puzzle/errors/error.h"
 #include "puzzle/page_font.h"
+#include "puzzle/path_parts.h"
 #include "puzzle/random_source.h"
 #include "puzzle/safe_file.h"
 #include "taken_names.h"
@@ -116,6 +118,20 @@ std::exception_ptr FailureOf(Write&& write) {
   return nullptr;
 }
 
+// What runs killed on the way left under this batch's names goes first, so
+// that it is neither taken for a name in use nor left for good.
+void RemoveStraysOfKilledRuns(const BatchOptions& options) {
+  if (options.writePages) {
+    RemoveStrayTemporaries(options.outDirectory.isEmpty() ? QStringLiteral(".") : options.outDirectory,
+                           IsBatchPageName);
+  }
+  for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
+    if (!file || OutputDestinationOf(*file).target == OutputTarget::Stream) continue;
+    const QByteArray name = QFile::encodeName(FileNameOf(*file));
+    RemoveStrayTemporaries(DirectoryOf(*file), [&name](const QByteArray& finalName) { return finalName == name; });
+  }
+}
+
 // Makes the batch; returns the exit status. Throws UsageError for a name
 // already taken, and whatever fails before the first page.
 int MakeBatch(const BatchOptions& options) {
@@ -126,6 +142,7 @@ int MakeBatch(const BatchOptions& options) {
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
     if (file) otherNames.push_back(*file);
   }
+  RemoveStraysOfKilledRuns(options);
   if (options.player) otherNames.push_back(BatchPlayerPath(options.outDirectory));
   CheckNamesFree(plan, otherNames, options.overwrite);
   CatchInterruptions();
@@ -140,7 +157,8 @@ int MakeBatch(const BatchOptions& options) {
   if (plan.writePages) {
     Progress progress(count, stderr);
     made = MakeBatchPages(
-        plan, options.jobs, existing, [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
+        plan, *directory, options.jobs, existing, [&progress](std::size_t done) { progress.Update(done); },
+        StopRequested);
   }
   // The worksheets show every page, so they are made only once all are.
   if (files.pdf && !made.failure && !StopRequested()) {

@@ -17,6 +17,7 @@
 #include "interruption.h"
 #include "output_directory.h"
 #include "puzzle/errors/error.h"
+#include "puzzle/path_parts.h"
 #include "usage_error.h"
 
 namespace kestrune {
@@ -147,6 +148,7 @@ OutputFile::OutputFile(const QString& path, ExistingFile existing) : path_(path)
       return;
     case OutputTarget::File:
       file_.emplace(path, existing);
+      file_->ClaimName();
       return;
   }
 }

@@ -49,8 +49,10 @@ TEST_F(OutputFileTest, AFileIsWrittenWholeAndOnlyThenNamed) {
   {
     OutputFile key(path, ExistingFile::Keep);
     key.Write("file\r\n");
-    EXPECT_FALSE(QFile::exists(path));  // nothing under the name until it is whole
-    EXPECT_TRUE(Entries(directory.path()).isEmpty());
+    // Until it is whole the name holds only the empty file claiming it.
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(ReadAll(path), QByteArray());
+    EXPECT_EQ(Entries(directory.path()), QStringList{"key.csv"});
     key.Write("page\r\n");
     key.Finish();
   }
