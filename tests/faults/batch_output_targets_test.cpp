@@ -17,7 +17,7 @@
 
 #include "batch/batch_messages.h"
 #include "batch_fault_fixture.h"
-#include "fat_image.h"
+#include "fat_mount.h"
 
 namespace kestrune {
 namespace {
@@ -200,9 +200,9 @@ TEST_F(OutputTargetsTest, AClosedPipeOnStandardOutputIsReportedAsAFailure) {
 // claimed, before the first page, with nothing left, not even the output
 // directory the run made.
 TEST_F(OutputTargetsTest, ANameTheFileSystemRefusesStopsTheBatchBeforeAnyPage) {
-  const FatImage card;
+  const FatMount card;
   if (!card.Mounted()) GTEST_SKIP() << "no FUSE, fusefat or mkfs.vfat here";
-  const QString directory = card.Path("b1");
+  const QString directory = card.Path() + "/b1";
   const struct {
     OutputFileRole role;
     const char* option;
