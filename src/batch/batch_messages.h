@@ -26,17 +26,18 @@ inline constexpr char kOutOfMemory[] = "out of memory";
 inline constexpr char kHtmlWithOut[] = "--html DIR is where the pages go: no --out";
 inline constexpr char kTitleWithoutPdfOrHtml[] = "--title needs --pdf or --html";
 
-std::string BadCount(const QString& value);  // --count below 1 or not a number
-std::string BadSize(const QString& value);   // --size other than 512, 768, 1024
+std::string BadCount(const QString& value);      // --count below 1 or not a number
+std::string BadSize(const QString& value);       // --size other than 512, 768, 1024
 std::string UnknownPair(const QString& value);
 std::string BadSeed(const QString& value);
 std::string BadJobs(const QString& value);
 std::string UnexpectedArgument(const QString& argument);
-std::string UnknownCharacterSet(const QString& value);                      // --from
-std::string CannotReadCharacters(const QString& path);                      // --from @FILE
-std::string FileNotUtf8(const QString& path);                               // --from @FILE
-std::string CharacterFileTooLarge(const QString& path, qint64 limitBytes);  // --from @FILE
-std::string BadTop(const QString& value);                                   // --top below 1 or not a number
+std::string UnknownCharacterSet(const QString& value);  // --from
+std::string CannotReadCharacters(const QString& path);  // --from @FILE
+std::string FileNotUtf8(const QString& path);           // --from @FILE
+// --from @FILE holding more than `limitBytes`.
+std::string CharacterFileTooLarge(const QString& path, qint64 limitBytes);
+std::string BadTop(const QString& value);               // --top below 1 or not a number
 std::string UnknownDifficulty(const QString& value);
 // --difficulty and --from that leave no pair.
 std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& from);
@@ -51,7 +52,7 @@ std::string CannotCreateDirectory(const QString& directory, int systemError);
 std::string CannotListDirectory(const QString& directory, int systemError);
 std::string EmptyOutputName(OutputFileRole role);
 std::string UnusableOutput(OutputFileRole role, const QString& path, int systemError);
-std::string NameTaken(const QString& path);  // a page's, the key's or the PDF's name, without --overwrite
+std::string NameTaken(const QString& path);      // a page's, the key's or the PDF's name, without --overwrite
 
 std::string CannotCreate(const QString& path, int systemError);
 std::string CannotWrite(const QString& path, int systemError);

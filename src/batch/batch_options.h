@@ -22,7 +22,7 @@ struct BatchOptions {
   QString outDirectory;               // empty: the current directory
   std::optional<std::uint32_t> seed;  // none: from the clock
   int jobs = 1;
-  std::optional<QString> keyPath;  // "-": standard output
+  std::optional<QString> keyPath;     // "-": standard output
   // With a difficulty, each page shows a pair of that tier of the characters
   // of --from (`pairsFrom` as given, for messages) instead of `texts`.
   std::optional<Difficulty> difficulty;
