@@ -160,7 +160,9 @@ TEST_F(BatchFaultsTest, ACharacterFileIsReadOnlyUpToItsLimit) {
   process.start();
   ASSERT_TRUE(process.waitForStarted());
   QThread::msleep(300);
-  kill(static_cast<pid_t>(process.processId()), SIGINT);
+  const auto pid = static_cast<pid_t>(process.processId());
+  ASSERT_GT(pid, 0) << "ended before the signal: " << process.readAllStandardError().toStdString();
+  kill(pid, SIGINT);
   const Finished run = WaitForEnd(process, 30'000);
   EXPECT_NE(run.err, "did not end in time");
   EXPECT_FALSE(run.normalExit && run.exitCode == 0);

@@ -62,7 +62,8 @@ class InterruptionTest : public BatchFaultsTest {
   }
 
   Finished SignalAndWait(int signal) {
-    kill(static_cast<pid_t>(process.processId()), signal);
+    // A process that has ended has no id, and kill(0) would signal the test's own group.
+    if (const auto pid = static_cast<pid_t>(process.processId()); pid > 0) kill(pid, signal);
     return WaitForEnd(process, kTimeoutMs);
   }
 
