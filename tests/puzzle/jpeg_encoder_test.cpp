@@ -214,14 +214,14 @@ TEST(JpegEncoder, PagesOfManyDistinctSquaresGiveCjpegsBytesEveryWay) {
   }
 }
 
-TEST(JpegEncoder, PagesOtherThanWholeSquaresAreEncodedByLines) {
+// libjpeg fills the squares cut short by the page's edges out with its last
+// column and line, and makes the blocks wholly past them of a DC value alone.
+TEST(JpegEncoder, PagesOtherThanWholeSquaresGiveCjpegsBytesEveryWay) {
   const Cjpeg cjpeg;
   for (const QSize size : {QSize(20, 16), QSize(16, 20), QSize(1, 1), QSize(515, 300)}) {
     const QImage page = RandomPixels(size.width(), size.height(), 3).scaled(size * 2).copy(QRect(QPoint(), size));
     const std::string name = std::to_string(size.width()) + " x " + std::to_string(size.height());
-    Way chosen = Way::kSquareMemo;
-    EXPECT_EQ(Encoded(RasterPage(page), kAlwaysSquares, &chosen), cjpeg.Encode(page)) << name;
-    EXPECT_EQ(chosen, Way::kLines) << name;
+    ExpectEveryWayGives(cjpeg.Encode(page), RasterPage(page), Way::kLines, name);
   }
 }
 

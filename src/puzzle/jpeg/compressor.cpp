@@ -48,7 +48,7 @@ void EscapeOutOfMemory(j_common_ptr info) {
   std::longjmp(errors->escape, 1);
 }
 
-void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input input) {
+void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input input, int quality) {
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
   // The page's own pixels go in as they are, with no packing into R, G, B:
@@ -57,10 +57,10 @@ void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input 
   info.in_color_space = input == Input::kPackedRgb ? JCS_RGB : kPagePixelOrder;
   jpeg_set_defaults(&info);
   info.dct_method = JDCT_FLOAT;
-  jpeg_set_quality(&info, kJpegQuality, TRUE);
+  jpeg_set_quality(&info, quality, TRUE);
 }
 
-Compressor::Compressor(JpegBuffer& out) {
+Compressor::Compressor(JpegBuffer& out, int quality) : quality_(quality) {
   info_.err = &errors_.base;
   destination_.base.init_destination = InitDestination;
   destination_.base.empty_output_buffer = EmptyOutputBuffer;
@@ -74,7 +74,7 @@ Compressor::~Compressor() { jpeg_destroy_compress(&info_); }
 void Compressor::Create(int width, int height, Input input) {
   jpeg_create_compress(&info_);
   info_.dest = &destination_.base;
-  ApplyPageSettings(info_, width, height, input);
+  ApplyPageSettings(info_, width, height, input, quality_);
 }
 
 void Compressor::InitDestination(j_compress_ptr info) {

@@ -46,13 +46,13 @@ void Guarded(ErrorManager& errors, Steps& steps) {
 // libjpeg's default sampling and Huffman tables, float DCT, quality kJpegQuality.
 inline constexpr int kJpegQuality = 85;
 enum class Input { kPackedRgb, kPagePixels };
-void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input input);
+void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input input, int quality = kJpegQuality);
 
 // A compression object writing into a JpegBuffer, destroyed however its use
 // ends. Create it inside Guarded.
 class Compressor {
  public:
-  explicit Compressor(JpegBuffer& out);
+  explicit Compressor(JpegBuffer& out, int quality = kJpegQuality);
   ~Compressor();
   Compressor(const Compressor&) = delete;
   Compressor& operator=(const Compressor&) = delete;
@@ -71,6 +71,7 @@ class Compressor {
   static boolean EmptyOutputBuffer(j_compress_ptr info);
   static void TermDestination(j_compress_ptr info);
 
+  int quality_;
   ErrorManager errors_;
   jpeg_compress_struct info_{};
   Destination destination_{};
