@@ -131,8 +131,7 @@ void CodedMcus::LearnTail(JpegBuffer& scratch, int quality) {
   tail_ = std::move(tail);
 }
 
-void CodedMcus::Code(const std::vector<McuKey>& keys, const JCOEF* coefficients, JpegBuffer& scratch,
-                     int quality) {
+void CodedMcus::Code(const std::vector<McuKey>& keys, const JCOEF* coefficients, JpegBuffer& scratch, int quality) {
   if (keys.empty()) return;
   if (tail_.empty()) LearnTail(scratch, quality);
   constexpr std::size_t kKeysAcross = kSquaresAcross / kSquaresBetweenRestarts;

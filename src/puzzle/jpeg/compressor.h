@@ -36,7 +36,8 @@ void RunGuarded(ErrorManager& errors, void (*steps)(void*), void* context);
 // or of the callbacks it calls, since the jump back skips them.
 template <typename Steps>
 void Guarded(ErrorManager& errors, Steps& steps) {
-  RunGuarded(errors, [](void* context) { (*static_cast<Steps*>(context))(); }, &steps);
+  RunGuarded(
+      errors, [](void* context) { (*static_cast<Steps*>(context))(); }, &steps);
 }
 
 // For callbacks from libjpeg: our memory ran out; jumps back to Guarded.

@@ -31,11 +31,10 @@ bool HasPixels(const PageSource& page) { return page.Width() > 0 && page.Height(
 
 }  // namespace
 
-Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo,
-               JpegBuffer& out, int quality) {
+Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo, JpegBuffer& out,
+               int quality) {
   try {
-    const std::optional<PageSquares> squares =
-        HasPixels(page) ? FindPageSquares(page, mostSquares) : std::nullopt;
+    const std::optional<PageSquares> squares = HasPixels(page) ? FindPageSquares(page, mostSquares) : std::nullopt;
     if (squares) {
       // What is kept is for the quality it was made with.
       if (!memo || memo->Quality() != quality) memo = std::make_unique<SquareMemo>(quality);

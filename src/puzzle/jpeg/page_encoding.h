@@ -19,7 +19,7 @@ enum class Way {
 
 // What JpegEncoder::Encode does with its buffer and memo (made on first use,
 // for `quality`, and made anew for another), telling which way it took.
-Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo,
-               JpegBuffer& out, int quality = kJpegQuality);
+Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo, JpegBuffer& out,
+               int quality = kJpegQuality);
 
 }  // namespace kestrune::jpeg

@@ -162,8 +162,9 @@ class PageMcus {
       const std::uint32_t square = squares_.ids[i];
       Slot& slot = SlotOf(before, square);
       if (slot.entry == CodedMcus::kNone) {
-        const McuKey key{remembered_[square], before == kFirst ? DcPrediction{}
-                                                               : PredictionAfter(memo_.CoefficientsOf(remembered_[before]))};
+        const McuKey key{remembered_[square], before == kFirst
+                                                  ? DcPrediction{}
+                                                  : PredictionAfter(memo_.CoefficientsOf(remembered_[before]))};
         slot.entry = memo_.Mcus().Find(key);
         if (slot.entry == CodedMcus::kNone) {
           slot.entry = kUnknown;
@@ -186,8 +187,9 @@ class PageMcus {
       const std::uint32_t square = squares_.ids[i];
       Slot& slot = SlotOf(before, square);
       if (slot.entry == kUnknown) {
-        const McuKey key{remembered_[square], before == kFirst ? DcPrediction{}
-                                                               : PredictionAfter(memo_.CoefficientsOf(remembered_[before]))};
+        const McuKey key{remembered_[square], before == kFirst
+                                                  ? DcPrediction{}
+                                                  : PredictionAfter(memo_.CoefficientsOf(remembered_[before]))};
         slot.entry = memo_.Mcus().Find(key);
       }
       entries[i] = slot.entry;

@@ -21,8 +21,13 @@ namespace kestrune::jpeg {
 // libjpeg need encode only the new ones.
 class SquareMemo {
  public:
+  // Most squares and coded squares kept; past them it forgets.
+  static constexpr std::size_t kMostSquares = 1024;
+  static constexpr std::size_t kMostMcus = 16384;
+
   explicit SquareMemo(int quality = kJpegQuality) : quality_(quality) {}
   int Quality() const { return quality_; }
+  std::size_t Count() const { return kinds_.size(); }
 
   // The numbers under which the distinct squares of `squares` are
   // remembered, the new ones encoded by libjpeg, through `scratch`, and
@@ -47,14 +52,11 @@ class SquareMemo {
   bool TakeDropOneStuffing() { return std::exchange(dropOneStuffing_, false); }
 
  private:
-  static constexpr std::size_t kMostSquares = 1024;
-  static constexpr std::size_t kMostMcus = 16384;
-
   std::uint32_t Find(std::uint64_t hash, SquareKind kind, const QRgb* pixels) const;
   void Forget();
 
   int quality_;
-  std::vector<QRgb> pixels_;         // kSquarePixels each
+  std::vector<QRgb> pixels_;  // kSquarePixels each
   std::vector<SquareKind> kinds_;
   std::vector<JCOEF> coefficients_;  // kCoefficientsOfASquare each
   std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_;
