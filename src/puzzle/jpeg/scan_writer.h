@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QtEndian>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace kestrune::jpeg {
 
@@ -37,11 +39,26 @@ class ScanWriter {
       used_ = total;
       return;
     }
-    WriteBytes(pending_, 8);
+    WriteWord(pending_);
     pending_ = used_ == 0 ? 0 : word << (64 - used_);
     used_ = total - 64;
   }
-  // The first `count` bytes of `bits`, from the most significant on.
+  // The 8 bytes of `bits`, from the most significant on: most words hold no
+  // byte 0xFF and go out whole.
+  void WriteWord(std::uint64_t bits) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    const std::uint64_t inverted = ~bits;  // a 0xFF byte is a zero byte of this
+    if (((inverted - kOnes) & ~inverted & kHighs) != 0) {
+      WriteBytes(bits, 8);
+      return;
+    }
+    const std::uint64_t bigEndian = qToBigEndian(bits);
+    std::memcpy(out_, &bigEndian, sizeof bigEndian);
+    out_ += sizeof bigEndian;
+  }
+  // The first `count` bytes of `bits`, from the most significant on, each
+  // 0xFF followed by a 0x00.
   void WriteBytes(std::uint64_t bits, int count);
 
   std::uint8_t* start_;

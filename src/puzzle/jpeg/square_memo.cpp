@@ -148,53 +148,44 @@ class PageMcus {
  public:
   PageMcus(const PageSquares& squares, const std::vector<std::uint32_t>& remembered, SquareMemo& memo)
       : squares_(squares), remembered_(remembered), memo_(memo) {
+    // At most a pair for each square of the page, or for each two distinct squares.
+    const std::size_t pairs = std::min(squares.ids.size(), squares.Count() * (squares.Count() + 1));
     std::size_t capacity = 16;
-    while (capacity < 2 * squares.ids.size()) capacity *= 2;
+    while (capacity < 2 * pairs) capacity *= 2;
     slots_.assign(capacity, Slot{});
   }
 
   std::vector<std::uint32_t> Entries(JpegBuffer& scratch) {
+    // First the slot of each square's pair, and the pairs not coded yet.
     std::vector<std::uint32_t> entries(squares_.ids.size());
     std::vector<McuKey> unknown;
-    std::vector<Slot*> unknownSlots;
     std::uint32_t before = kFirst;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const std::uint32_t square = squares_.ids[i];
-      Slot& slot = SlotOf(before, square);
+      const std::uint32_t at = SlotOf(before, square);
+      Slot& slot = slots_[at];
       if (slot.entry == CodedMcus::kNone) {
-        const McuKey key{remembered_[square], before == kFirst
-                                                  ? DcPrediction{}
-                                                  : PredictionAfter(memo_.CoefficientsOf(remembered_[before]))};
-        slot.entry = memo_.Mcus().Find(key);
+        slot.key = {remembered_[square],
+                    before == kFirst ? DcPrediction{} : PredictionAfter(memo_.CoefficientsOf(remembered_[before]))};
+        slot.entry = memo_.Mcus().Find(slot.key);
         if (slot.entry == CodedMcus::kNone) {
           slot.entry = kUnknown;
-          unknown.push_back(key);
-          unknownSlots.push_back(&slot);
+          unknown.push_back(slot.key);
         }
       }
+      entries[i] = at;
       before = square;
     }
     if (!unknown.empty()) {
       // Squares alike after squares with alike last DC values are coded once.
       std::sort(unknown.begin(), unknown.end(), Less);
-      std::vector<McuKey> distinct(unknown);
-      distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-      memo_.Mcus().Code(distinct, memo_.AllCoefficients(), scratch, memo_.Quality());
-    }
-    // Second pass: every slot now known.
-    before = kFirst;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const std::uint32_t square = squares_.ids[i];
-      Slot& slot = SlotOf(before, square);
-      if (slot.entry == kUnknown) {
-        const McuKey key{remembered_[square], before == kFirst
-                                                  ? DcPrediction{}
-                                                  : PredictionAfter(memo_.CoefficientsOf(remembered_[before]))};
-        slot.entry = memo_.Mcus().Find(key);
+      unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
+      memo_.Mcus().Code(unknown, memo_.AllCoefficients(), scratch, memo_.Quality());
+      for (Slot& slot : slots_) {
+        if (slot.entry == kUnknown) slot.entry = memo_.Mcus().Find(slot.key);
       }
-      entries[i] = slot.entry;
-      before = square;
     }
+    for (std::uint32_t& entry : entries) entry = slots_[entry].entry;
     return entries;
   }
 
@@ -205,6 +196,7 @@ class PageMcus {
   struct Slot {
     std::uint64_t pair = UINT64_MAX;
     std::uint32_t entry = CodedMcus::kNone;
+    McuKey key;
   };
 
   static bool Less(const McuKey& a, const McuKey& b) {
@@ -213,16 +205,16 @@ class PageMcus {
 
   // The page's pairs of squares in a table of their own, open addressing:
   // a page has few, and looks each up many times.
-  Slot& SlotOf(std::uint32_t before, std::uint32_t square) {
+  std::uint32_t SlotOf(std::uint32_t before, std::uint32_t square) {
     const std::uint64_t pair = static_cast<std::uint64_t>(before) << 32 | square;
-    std::uint64_t hash = pair * 0x9E3779B97F4A7C15u;
-    for (std::size_t at = static_cast<std::size_t>(hash >> 40) & (slots_.size() - 1);;
-         at = (at + 1) & (slots_.size() - 1)) {
+    const std::uint64_t hash = pair * 0x9E3779B97F4A7C15u;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = static_cast<std::size_t>(hash >> 32) & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
-      if (slot.pair == pair) return slot;
+      if (slot.pair == pair) return static_cast<std::uint32_t>(at);
       if (slot.pair == UINT64_MAX) {
         slot.pair = pair;
-        return slot;
+        return static_cast<std::uint32_t>(at);
       }
     }
   }
