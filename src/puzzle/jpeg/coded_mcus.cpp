@@ -56,7 +56,8 @@ class SquaresPicture : public CoefficientSource {
       const auto offset = static_cast<std::size_t>(within);
       return rows_[0][row * 2 + offset / 2][column * 2 + offset % 2];
     }
-    return rows_[static_cast<std::size_t>(within - kLumaBlocks + 1)][row][column];
+    const auto component = static_cast<std::size_t>(within) - kLumaBlocks + 1;
+    return rows_[component][row][column];
   }
 
   JBLOCKARRAY Rows(int component, int first, int) override {
@@ -101,8 +102,10 @@ bool BitOf(const std::uint8_t* bytes, std::size_t bit) { return ((bytes[bit / 8]
 }  // namespace
 
 DcPrediction PredictionAfter(const JCOEF* coefficients) {
-  return {coefficients[(kLumaBlocks - 1) * DCTSIZE2], coefficients[kLumaBlocks * DCTSIZE2],
-          coefficients[(kLumaBlocks + 1) * DCTSIZE2]};
+  constexpr std::size_t kLastLuma = std::size_t{kLumaBlocks - 1} * DCTSIZE2;
+  constexpr std::size_t kCb = std::size_t{kLumaBlocks} * DCTSIZE2;
+  constexpr std::size_t kCr = std::size_t{kLumaBlocks + 1} * DCTSIZE2;
+  return {coefficients[kLastLuma], coefficients[kCb], coefficients[kCr]};
 }
 
 std::size_t CodedMcus::KeyHash::operator()(const McuKey& key) const {
