@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringDecoder>
 #include <QThread>
@@ -13,6 +14,7 @@
 #include "batch_options.h"
 #include "batch_pages.h"
 #include "batch_plan.h"
+#include "batch_player.h"
 #include "batch_worksheets.h"
 #include "interruption.h"
 #include "lookalike/pair_list.h"
@@ -22,6 +24,7 @@
 #include "page_pairs.h"
 #include "progress.h"
 #include "puzzle/page_font.h"
+#include "puzzle/path_parts.h"
 #include "puzzle/random_source.h"
 #include "puzzle/safe_file.h"
 #include "taken_names.h"
@@ -71,6 +74,20 @@ bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan,
   return true;
 }
 
+// What runs killed on the way left under this batch's names goes first, so
+// that it is neither taken for a name in use nor left for good.
+void RemoveStraysOfKilledRuns(const BatchOptions& options) {
+  if (options.writePages) {
+    RemoveStrayTemporaries(options.outDirectory.isEmpty() ? QStringLiteral(".") : options.outDirectory,
+                           IsBatchPageName);
+  }
+  for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
+    if (!file || OutputDestinationOf(*file).target == OutputTarget::Stream) continue;
+    const QByteArray name = QFile::encodeName(FileNameOf(*file));
+    RemoveStrayTemporaries(DirectoryOf(*file), [&name](const QByteArray& finalName) { return finalName == name; });
+  }
+}
+
 // Makes the batch; returns the exit status. Throws UsageError for a name
 // already taken, and whatever fails before the first page.
 int MakeBatch(const BatchOptions& options) {
@@ -81,6 +98,8 @@ int MakeBatch(const BatchOptions& options) {
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
     if (file) otherFiles.push_back(*file);
   }
+  RemoveStraysOfKilledRuns(options);
+  if (options.player) otherFiles.push_back(BatchPlayerPath(options.outDirectory));
   CheckNamesFree(plan, otherFiles, options.overwrite);
   CatchInterruptions();
   MakeOutputDirectory(options.outDirectory);
@@ -110,10 +129,19 @@ int MakeBatch(const BatchOptions& options) {
       keyFailure = std::current_exception();
     }
   }
-  for (const std::exception_ptr& failure : {made.failure, keyFailure}) {
+  // The player too plays the pages there are.
+  std::exception_ptr playerFailure;
+  if (options.player) {
+    try {
+      WriteBatchPlayer(BatchPlayerPath(options.outDirectory), existing, plan, made, options.worksheet.title);
+    } catch (...) {
+      playerFailure = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& failure : {made.failure, keyFailure, playerFailure}) {
     if (failure) Report(batch_messages::Failure(failure));
   }
-  if (made.failure || keyFailure) return kExitFailure;
+  if (made.failure || keyFailure || playerFailure) return kExitFailure;
   if (const int signal = InterruptingSignal()) {
     Report(batch_messages::Interrupted(made.SavedCount(), count));
     return kExitSignalBase + signal;

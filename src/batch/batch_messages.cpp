@@ -8,6 +8,7 @@
 #include "batch_runner.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/pair_list.h"
+#include "player/player_page.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/errors/error.h"
 #include "puzzle/page_sizes.h"
@@ -112,6 +113,8 @@ std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& fro
 std::string BadPaper(const QString& value) { return "--paper must be " + PaperNameList() + ", not " + Quoted(value); }
 
 std::string NeedsPdf(const QString& option) { return "--" + option.toStdString() + " needs --pdf"; }
+
+std::string TooManyToPlay() { return "--html plays at most " + std::to_string(kMostPlayerPages) + " pages"; }
 
 std::string NotUtf8(int argument) { return "argument " + std::to_string(argument) + " is not valid UTF-8"; }
 

@@ -6,6 +6,7 @@
 #include "batch_options.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/difficulty.h"
+#include "player/player_page.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
 #include "worksheets/paper.h"
@@ -153,9 +154,9 @@ std::vector<BatchOption> MakeTable() {
       {{"title"},
        "TEXT",
        Text,
-       "the worksheets' heading (default \"{default}\")",
+       "the title of the worksheets and the player (default\n\"{default}\")",
        sheet_texts::kDefaultTitle,
-       kForWorksheets,
+       kForWorksheets | kForPlayer,
        {}},
       {{"no-answers"}, {}, None, "leave the answer sheets out of the PDF", {}, kForWorksheets, {}},
       {{"paper"},
@@ -165,6 +166,14 @@ std::vector<BatchOption> MakeTable() {
        "the locale's paper, A4 when unknown",
        kForWorksheets,
        NamesOf(kPapers)},
+      {{"html"},
+       "DIR",
+       Directory,
+       "make the pages in DIR, as --out does, with an index.html\nthat plays them in a browser, offline (at most "
+       "{default} pages)",
+       std::to_string(kMostPlayerPages),
+       kForPlayer,
+       {}},
       {{"h", "help"}, {}, None, "show this help", {}, kForInformation, {}},
       {{"version"}, {}, None, "show the version", {}, kForInformation, {}},
   };

@@ -74,7 +74,7 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"pages"}, text::UnexpectedArgument("pages")},
       {{"--pdf", "w.pdf", "--paper", "b5"}, text::BadPaper("b5")},
       {{"--pdf", "w.pdf", "--paper", ""}, text::BadPaper("")},
-      {{"--title", "Drill"}, text::NeedsPdf("title")},
+      {{"--title", "Drill"}, text::kTitleWithoutPdfOrHtml},
       {{"--no-answers"}, text::NeedsPdf("no-answers")},
       {{"--paper", "a4"}, text::NeedsPdf("paper")},
       {{"--pdf", "out.pdf", "--key", "out.pdf"}, text::kPdfIsTheKey},
@@ -179,6 +179,7 @@ TEST(BatchOptions, WorksheetsWithTheirDefaultsOrChosenAndThePagesOnlyWithOut) {
   } cases[] = {
       {{}, false, "Find the odd one out", true, std::nullopt},
       {{"--out", directory.path()}, true, "Find the odd one out", true, std::nullopt},
+      {{"--html", directory.path()}, true, "Find the odd one out", true, std::nullopt},
       {{"--title", "ひらがな", "--no-answers"}, false, "ひらがな", false, std::nullopt},
       {{"--title", ""}, false, "", true, std::nullopt},
       {{"--paper", "letter"}, false, "Find the odd one out", true, QPageSize::Letter},
@@ -194,6 +195,19 @@ TEST(BatchOptions, WorksheetsWithTheirDefaultsOrChosenAndThePagesOnlyWithOut) {
     EXPECT_EQ(options.worksheet.answers, row.answers);
     EXPECT_EQ(options.worksheet.paper, row.paper.value_or(LocalePaper().size));
   }
+}
+
+// --html is --out with a player of the pages, which --title names.
+TEST(BatchOptions, HtmlNamesThePagesDirectoryAndTakesTheTitle) {
+  QTemporaryDir directory;
+  const QString out = directory.filePath("play");
+  const BatchOptions options = Parse({"--html", out, "--title", "ひらがな", "--count", "10000"}).options;
+  EXPECT_TRUE(options.player);
+  EXPECT_EQ(options.outDirectory, out);
+  EXPECT_TRUE(options.writePages);
+  EXPECT_FALSE(options.pdfPath);
+  EXPECT_EQ(options.worksheet.title, "ひらがな");
+  EXPECT_FALSE(Parse({"--out", out}).options.player);
 }
 
 TEST(BatchOptions, HelpAndVersionNeedNothingElse) {
