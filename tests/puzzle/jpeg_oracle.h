@@ -32,7 +32,7 @@ inline QByteArray BytesOf(const JpegEncoder& encoder) {
 
 // As a new encoder does, which remembers no square.
 inline QByteArray Encoded(const PageSource& page, std::size_t mostSquares, Way* way = nullptr,
-                          int quality = jpeg::kJpegQuality) {
+                          int quality = kJpegQuality) {
   std::unique_ptr<jpeg::SquareMemo> memo;
   JpegBuffer out;
   const Way used = jpeg::EncodePage(page, mostSquares, memo, out, quality);
@@ -47,7 +47,7 @@ class Cjpeg {
     EXPECT_FALSE(QStandardPaths::findExecutable("cjpeg").isEmpty()) << "cjpeg (libjpeg-turbo-progs) is missing";
   }
 
-  QByteArray Encode(const QImage& page, int quality = jpeg::kJpegQuality) const {
+  QByteArray Encode(const QImage& page, int quality = kJpegQuality) const {
     const QString ppm = directory_.filePath("page.ppm");
     if (!page.convertToFormat(QImage::Format_RGB888).save(ppm, "PPM")) return {};
     QProcess cjpeg;

@@ -28,7 +28,7 @@ constexpr int kSide = jpeg::kSquareSide;
 // Encodes page after page with one memo, as one encoder does.
 class MemoEncoder {
  public:
-  explicit MemoEncoder(int quality = jpeg::kJpegQuality) : quality_(quality) {}
+  explicit MemoEncoder(int quality = kJpegQuality) : quality_(quality) {}
 
   QByteArray Encode(const QImage& page, std::size_t mostSquares = kAlwaysSquares, Way* way = nullptr) {
     const Way used = jpeg::EncodePage(RasterPage(page), mostSquares, memo_, out_, quality_);
@@ -44,7 +44,7 @@ class MemoEncoder {
   JpegBuffer out_;
 };
 
-QByteArray LinesOf(const QImage& page, int quality = jpeg::kJpegQuality) {
+QByteArray LinesOf(const QImage& page, int quality = kJpegQuality) {
   return Encoded(RasterPage(page), kAlwaysLines, nullptr, quality);
 }
 

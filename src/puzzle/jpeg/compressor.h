@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 
 #include "jpeg_buffer.h"
+#include "jpeg_encoder.h"
 
 namespace kestrune::jpeg {
 
@@ -44,8 +45,7 @@ void Guarded(ErrorManager& errors, Steps& steps) {
 [[noreturn]] void EscapeOutOfMemory(j_common_ptr info);
 
 // The page settings, what every page is made with: baseline JFIF, YCbCr with
-// libjpeg's default sampling and Huffman tables, float DCT, quality kJpegQuality.
-inline constexpr int kJpegQuality = 85;
+// libjpeg's default sampling and Huffman tables, float DCT, the quality given.
 enum class Input { kPackedRgb, kPagePixels };
 void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input input, int quality = kJpegQuality);
 

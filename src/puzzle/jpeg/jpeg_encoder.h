@@ -9,6 +9,9 @@
 
 namespace kestrune {
 
+// The quality pages are made with unless chosen, on libjpeg's scale.
+inline constexpr int kJpegQuality = 85;
+
 namespace jpeg {
 class SquareMemo;
 }
