@@ -4,7 +4,7 @@
 
 namespace kestrune {
 
-PagesMade MakeBatchPages(const BatchPlan& plan, int jobs, ExistingFile existing,
+PagesMade MakeBatchPages(const BatchPlan& plan, const OutputDirectory& directory, int jobs, ExistingFile existing,
                          const std::function<void(std::size_t done)>& pageDone,
                          const std::function<bool()>& stopRequested) {
   const PageWork work{
@@ -13,7 +13,7 @@ PagesMade MakeBatchPages(const BatchPlan& plan, int jobs, ExistingFile existing,
         return plan.pairs.Drawing(page.pair).Source(plan.size.width, plan.size.height, page.plan);
       },
       plan.pairs.DrawsOnAnyThread(),
-      [&](std::size_t index, const PageSource& page) { SavePageFiles(plan, index, page, existing); },
+      [&](std::size_t index, const PageSource& page) { SavePageFiles(plan, directory, index, page, existing); },
   };
   return RunPages(static_cast<std::size_t>(plan.count), jobs, work, pageDone, stopRequested);
 }

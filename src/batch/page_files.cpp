@@ -5,6 +5,7 @@
 #include "png/png_encoder.h"
 #include "puzzle/answer_mark.h"
 #include "puzzle/page_raster.h"
+#include "puzzle/path_parts.h"
 #include "puzzle/save_jpeg.h"
 
 namespace kestrune {
@@ -26,14 +27,15 @@ struct Encoders {
   }
 };
 
-void Save(const BatchPlan& plan, const PageSource& page, const QString& path, ExistingFile existing) {
+void Save(const BatchPlan& plan, const OutputDirectory& directory, const PageSource& page, const QString& path,
+          ExistingFile existing) {
   thread_local Encoders encoders;
+  // As SaveJpeg: the file is opened before any work on the picture.
+  SafeFile file(directory.Descriptor(), FileNameOf(path), path, existing);
   if (plan.format == PictureFormat::kJpeg) {
-    SaveJpeg(page, path, encoders.Jpeg(plan.quality), existing);
+    SaveJpeg(page, file, encoders.Jpeg(plan.quality));
     return;
   }
-  // As SaveJpeg: a bad directory is reported before any work on the picture.
-  SafeFile file(path, existing);
   encoders.png.Encode(page);
   file.WriteAndCommit(reinterpret_cast<const char*>(encoders.png.Data()), static_cast<qint64>(encoders.png.Size()));
 }
@@ -50,10 +52,12 @@ QImage RasterOf(const PageSource& page) {
   return raster;
 }
 
-void SavePageFiles(const BatchPlan& plan, std::size_t index, const PageSource& page, ExistingFile existing) {
-  Save(plan, page, plan.PagePath(index), existing);
+void SavePageFiles(const BatchPlan& plan, const OutputDirectory& directory, std::size_t index, const PageSource& page,
+                   ExistingFile existing) {
+  Save(plan, directory, page, plan.PagePath(index), existing);
   if (!plan.answerPages) return;
-  Save(plan, RasterPage(AnswerPage(RasterOf(page), plan.Page(index).plan)), plan.AnswerPath(index), existing);
+  Save(plan, directory, RasterPage(AnswerPage(RasterOf(page), plan.Page(index).plan)), plan.AnswerPath(index),
+       existing);
 }
 
 }  // namespace kestrune

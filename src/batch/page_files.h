@@ -3,16 +3,19 @@
 #include <cstddef>
 
 #include "batch_plan.h"
+#include "output_directory.h"
 #include "puzzle/page_source.h"
 #include "puzzle/safe_file.h"
 
 namespace kestrune {
 
 // Writes page `index` of `plan`, drawn as `page`, in the plan's format and,
-// with answer pages, its answer page beside it, each through SafeFile. Each
+// with answer pages, its answer page beside it, each through SafeFile into
+// `directory`, held open. Each
 // thread keeps its own encoders page after page. Throws as SaveJpeg does, and
 // Error with libpng's message when PNG encoding fails.
-void SavePageFiles(const BatchPlan& plan, std::size_t index, const PageSource& page, ExistingFile existing);
+void SavePageFiles(const BatchPlan& plan, const OutputDirectory& directory, std::size_t index, const PageSource& page,
+                   ExistingFile existing);
 
 // `page` as a raster of the page format. Throws Error(messages::kOutOfMemory)
 // when it cannot be had.

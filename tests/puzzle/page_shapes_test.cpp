@@ -155,9 +155,9 @@ TEST(PageShapes, JpegBytesAreCjpegsAtEveryQualityAndShape) {
     jpeg::Way way = jpeg::Way::kSquareMemo;
     EXPECT_EQ(Encoded(*source, 0, row.quality, &way), oracle) << "by lines";
     EXPECT_EQ(way, jpeg::Way::kLines);
-    const bool wholeSquares = row.page.width % 16 == 0 && row.page.height % 16 == 0;
-    EXPECT_EQ(Encoded(*source, SIZE_MAX, row.quality, &way), oracle) << "by squares where it can";
-    EXPECT_EQ(way, wholeSquares ? jpeg::Way::kSquareMemo : jpeg::Way::kLines);
+    // Squares cut short by the page's edges too.
+    EXPECT_EQ(Encoded(*source, SIZE_MAX, row.quality, &way), oracle) << "by squares";
+    EXPECT_EQ(way, jpeg::Way::kSquareMemo);
     JpegEncoder encoder(row.quality);
     encoder.Encode(*source);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(encoder.Data()), static_cast<qsizetype>(encoder.Size())), oracle)

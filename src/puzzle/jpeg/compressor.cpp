@@ -10,9 +10,7 @@ namespace kestrune::jpeg {
 
 namespace {
 
-void ExitOnError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1);
-}
+void ExitOnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1); }
 
 void DiscardMessage(j_common_ptr, int) {}
 void DiscardOutput(j_common_ptr) {}
@@ -21,8 +19,7 @@ void DiscardOutput(j_common_ptr) {}
 constexpr std::size_t kFirstCapacity = std::size_t{64} * 1024;
 
 // The page format's 32-bit 0xffRRGGBB pixels as they lie in memory.
-constexpr J_COLOR_SPACE kPagePixelOrder =
-    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+constexpr J_COLOR_SPACE kPagePixelOrder = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
 }  // namespace
 

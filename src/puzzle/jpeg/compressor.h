@@ -37,7 +37,8 @@ void RunGuarded(ErrorManager& errors, void (*steps)(void*), void* context);
 // or of the callbacks it calls, since the jump back skips them.
 template <typename Steps>
 void Guarded(ErrorManager& errors, Steps& steps) {
-  RunGuarded(errors, [](void* context) { (*static_cast<Steps*>(context))(); }, &steps);
+  RunGuarded(
+      errors, [](void* context) { (*static_cast<Steps*>(context))(); }, &steps);
 }
 
 // For callbacks from libjpeg: our memory ran out; jumps back to Guarded.
@@ -46,7 +47,7 @@ void Guarded(ErrorManager& errors, Steps& steps) {
 // The page settings, what every page is made with: baseline JFIF, YCbCr with
 // libjpeg's default sampling and Huffman tables, float DCT, the quality given.
 enum class Input { kPackedRgb, kPagePixels };
-void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input input, int quality);
+void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input input, int quality = kJpegQuality);
 
 // A compression object writing into a JpegBuffer, destroyed however its use
 // ends. Create it inside Guarded.

@@ -27,24 +27,35 @@ void EncodeLinesOf(const PageSource& page, JpegBuffer& out, int quality) {
   });
 }
 
-// The square memo works on whole squares only, as every page size is made of.
-bool CutsIntoSquares(const PageSource& page) {
-  return page.Width() > 0 && page.Height() > 0 && page.Width() % kSquareSide == 0 &&
-         page.Height() % kSquareSide == 0;
+bool HasPixels(const PageSource& page) { return page.Width() > 0 && page.Height() > 0; }
+
+// False where the page has more distinct squares than `mostSquares`, or
+// where memory for the square way is refused: then the lines way, which
+// needs less, is taken, and what the memo kept is let go.
+bool EncodedBySquares(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo,
+                      JpegBuffer& out, int quality) {
+  try {
+    const std::optional<PageSquares> squares = HasPixels(page) ? FindPageSquares(page, mostSquares) : std::nullopt;
+    if (!squares) return false;
+    // What is kept is for the quality it was made with.
+    if (!memo || memo->Quality() != quality) memo = std::make_unique<SquareMemo>(quality);
+    EncodeBySquares(*squares, *memo, out);
+    return true;
+  } catch (const std::bad_alloc&) {
+  } catch (const OutOfMemoryError&) {
+  } catch (const JpegError& error) {
+    if (!error.OutOfMemory()) throw;
+  }
+  memo.reset();
+  return false;
 }
 
 }  // namespace
 
-Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo,
-               JpegBuffer& out, int quality) {
+Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo, JpegBuffer& out,
+               int quality) {
   try {
-    const std::optional<PageSquares> squares =
-        CutsIntoSquares(page) ? FindPageSquares(page, mostSquares) : std::nullopt;
-    if (squares) {
-      if (!memo) memo = std::make_unique<SquareMemo>(quality);
-      EncodeBySquares(*squares, *memo, out);
-      return Way::kSquareMemo;
-    }
+    if (EncodedBySquares(page, mostSquares, memo, out, quality)) return Way::kSquareMemo;
     EncodeLinesOf(page, out, quality);
     return Way::kLines;
   } catch (const std::bad_alloc&) {

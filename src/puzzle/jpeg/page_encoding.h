@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "compressor.h"
 #include "jpeg_buffer.h"
-#include "jpeg_encoder.h"
 #include "page_source.h"
 
 namespace kestrune::jpeg {
@@ -18,8 +18,8 @@ enum class Way {
 };
 
 // What JpegEncoder::Encode does with its buffer and memo (made on first use,
-// for `quality`), telling which way it took.
-Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo,
-               JpegBuffer& out, int quality = kJpegQuality);
+// for `quality`, and made anew for another), telling which way it took.
+Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo, JpegBuffer& out,
+               int quality = kJpegQuality);
 
 }  // namespace kestrune::jpeg
