@@ -55,20 +55,19 @@ void WriteKey(const QString& path, ExistingFile existing, const BatchPlan& plan,
   key.Finish();
 }
 
-// Lays out and writes the worksheets PDF of every page; false when stopped first.
-bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan, const WorksheetSettings& settings) {
-  std::optional<QByteArray> pdf;
-  {
-    const auto sheets = sheet_layout::SheetCount(plan.count, settings.answers);
-    Progress progress(static_cast<std::size_t>(sheets), stderr, "sheets");
-    pdf = MakeWorksheetPdf(
-        plan, settings, [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
-  }
-  if (!pdf) return false;
+// Writes the worksheets PDF of every page as its sheets are made; false when
+// stopped first, the file then left unnamed (or the stream unfinished).
+bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan, const WorksheetSettings& settings,
+              int jobs) {
   OutputFile file(path, existing);
-  file.Write(*pdf);
-  file.Finish();
-  return true;
+  const auto sheets = sheet_layout::SheetCount(plan.count, settings.answers);
+  Progress progress(static_cast<std::size_t>(sheets), stderr, "sheets");
+  const bool finished = WriteWorksheetPdf(
+      plan, settings, jobs,
+      [&file](const char* data, qint64 size) { file.Write(QByteArray::fromRawData(data, size)); },
+      [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
+  if (finished) file.Finish();
+  return finished;
 }
 
 // Makes the batch; returns the exit status. Throws UsageError for a name
@@ -96,7 +95,7 @@ int MakeBatch(const BatchOptions& options) {
   // The worksheets show every page, so they are made only once all are.
   if (options.pdfPath && !made.failure && !StopRequested()) {
     try {
-      if (WritePdf(*options.pdfPath, existing, plan, options.worksheet) && !plan.writePages) made.started = count;
+      if (WritePdf(*options.pdfPath, existing, plan, options.worksheet, options.jobs) && !plan.writePages) made.started = count;
     } catch (...) {
       made.failure = std::current_exception();
     }

@@ -19,12 +19,14 @@ namespace {
 struct Puzzle {
   QImage page;
   PuzzlePlan plan;
+  PuzzleTexts texts;
 };
 
-Puzzle MakePuzzle(const PageDrawing& drawing, int side, std::uint32_t seed) {
+Puzzle MakePuzzle(const PageDrawing& drawing, int width, std::uint32_t seed, int height = 0) {
+  if (height == 0) height = width;
   RandomSource random(seed);
-  const PuzzlePlan plan = drawing.Plan(side, side, random);
-  return {drawing.Compose(side, side, plan), plan};
+  const PuzzlePlan plan = drawing.Plan(width, height, random);
+  return {drawing.Compose(width, height, plan), plan, drawing.Texts()};
 }
 
 bool HasGrey(const QImage& page) {
@@ -43,11 +45,13 @@ class WorksheetsTest : public testing::Test {
 
   // The sheets of `puzzles` and their answers as a PDF file.
   QString Write(const std::vector<Puzzle>& puzzles, const WorksheetSettings& settings = {}) const {
-    Worksheets sheets(settings);
+    QByteArray pdf;
+    Worksheets sheets(settings, [&pdf](const char* data, qint64 size) { pdf.append(data, size); });
     for (const Puzzle& puzzle : puzzles) sheets.AddPuzzle(puzzle.page);
-    for (const Puzzle& puzzle : puzzles) sheets.AddAnswer(puzzle.page, puzzle.plan);
+    for (const Puzzle& puzzle : puzzles) sheets.AddAnswer(puzzle.page, puzzle.plan, puzzle.texts);
+    sheets.Finish();
     const QString path = directory.filePath("sheets.pdf");
-    EXPECT_TRUE(test::WriteAll(path, sheets.Finish()));
+    EXPECT_TRUE(test::WriteAll(path, pdf));
     return path;
   }
 };
@@ -77,6 +81,48 @@ TEST_F(WorksheetsTest, EachPageIsEmbeddedAsItsExactRasterOnItsSheetAndSmallOnThe
   }
 }
 
+TEST_F(WorksheetsTest, APageOfAnyShapeIsEmbeddedExactlyInItsShapeAsLargeAsTheSheetAllows) {
+  const PageDrawing sharp({"ぬ", "め"}, PageFont(96));
+  const PageDrawing smooth({"ぬ", "め"}, SmoothPageFont());
+  const struct {
+    const char* name;
+    const PageDrawing& drawing;
+    int width;
+    int height;
+    int bits;  // per pixel and colour, as embedded
+  } cases[] = {
+      {"a phone's, upright", sharp, 1080, 1920, 1},
+      {"a television's", sharp, 1920, 1080, 1},
+      {"a width that is no whole number of bytes", sharp, 203, 150, 1},
+      {"grey, a tablet's", smooth, 2048, 1536, 8},
+      {"grey, upright", smooth, 600, 1000, 8},
+  };
+  const QSizeF a4(QPageSize(QPageSize::A4).sizePoints());
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const Puzzle puzzle = MakePuzzle(row.drawing, row.width, 7, row.height);
+    ASSERT_EQ(HasGrey(puzzle.page), row.bits == 8);
+    const QString pdf = Write({puzzle});
+    const std::vector<QImage> embedded = test::PdfImages(pdf, 1, 2);
+    const std::vector<test::PdfImageUse> uses = test::PdfImageUses(pdf);
+    ASSERT_EQ(embedded.size(), 2u);
+    ASSERT_EQ(uses.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i == 0 ? "puzzle sheet" : "answer sheet");
+      EXPECT_EQ(embedded[i].convertToFormat(QImage::Format_RGB32), puzzle.page);
+      EXPECT_EQ(uses[i].bitsPerComponent, row.bits);
+      EXPECT_NEAR(uses[i].xPpi, uses[i].yPpi, 1) << "not in the page's shape";
+    }
+    // As large as the sheet allows: as wide or as tall as the room below the name line.
+    const QRectF picture = sheet_layout::LayOutPuzzleSheet(a4, puzzle.page.size()).picture;
+    EXPECT_NEAR(uses[0].xPpi, row.width / (picture.width() / 72), 1);
+    const QRectF room = sheet_layout::LayOutPuzzleSheet(a4, QSize(1, 1000000)).picture |
+                        sheet_layout::LayOutPuzzleSheet(a4, QSize(1000000, 1)).picture;
+    EXPECT_TRUE(qFuzzyCompare(picture.width(), room.width()) || qFuzzyCompare(picture.height(), room.height()));
+    EXPECT_TRUE(room.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(picture));
+  }
+}
+
 TEST_F(WorksheetsTest, HeadingsNumberThePuzzlesAndAnswerLabelsGiveRowAndColumnCountedFromOne) {
   const PageDrawing drawing({"露", "霧"}, PageFont(96));
   const PageDrawing tooWide({QString(40, u'ぬ'), "め"}, PageFont(96));
@@ -101,10 +147,20 @@ TEST_F(WorksheetsTest, HeadingsNumberThePuzzlesAndAnswerLabelsGiveRowAndColumnCo
   EXPECT_TRUE(first.startsWith("Answers\nFind the odd one out\n")) << first.toStdString();
   for (int i = 0; i < count; ++i) {
     const std::optional<CellPosition> odd = puzzles[static_cast<std::size_t>(i)].plan.OddCell();
-    const QString label = odd ? QStringLiteral("No. %1\nrow %2\ncolumn %3\n").arg(i + 1).arg(odd->row + 1).arg(odd->column + 1)
-                              : QStringLiteral("No. %1\nno cells\n").arg(i + 1);
     const QString& sheet = i < sheet_layout::kAnswersPerSheet ? first : second;
-    EXPECT_TRUE(sheet.contains(label)) << label.toStdString() << " not in\n" << sheet.toStdString();
+    const qsizetype at = sheet.indexOf(QStringLiteral("No. %1\n").arg(i + 1));
+    ASSERT_GE(at, 0) << "no label " << i + 1 << " in\n" << sheet.toStdString();
+    const QStringList lines = sheet.mid(at).split(u'\n');
+    ASSERT_GE(lines.size(), 4);
+    if (odd) {
+      EXPECT_EQ(lines[1], "霧 among 露");
+      EXPECT_EQ(lines[2], QStringLiteral("row %1").arg(odd->row + 1));
+      EXPECT_EQ(lines[3], QStringLiteral("column %1").arg(odd->column + 1));
+    } else {
+      // A pair too long for the label is cut short.
+      EXPECT_TRUE(lines[1].startsWith("め among ぬぬ") && lines[1].endsWith(u'…')) << lines[1].toStdString();
+      EXPECT_EQ(lines[2], "no cells");
+    }
   }
 }
 

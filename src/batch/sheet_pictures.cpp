@@ -1,0 +1,73 @@
+#include "sheet_pictures.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace kestrune {
+
+namespace {
+
+// Pictures made ahead per worker: enough that no worker waits for the
+// calling thread's next sheet.
+constexpr std::size_t kAheadPerWorker = 2;
+
+}  // namespace
+
+SheetPictures::SheetPictures(std::size_t count, int workers, Make make) : count_(count), make_(std::move(make)) {
+  const auto wanted = std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 0)), count);
+  if (wanted == 0) return;
+  slots_.resize(wanted * kAheadPerWorker);
+  threads_.reserve(wanted);
+  for (std::size_t i = 0; i < wanted; ++i) {
+    try {
+      threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      break;  // out of threads (a process limit, memory): go on with those there are
+    }
+  }
+}
+
+SheetPictures::~SheetPictures() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+QImage SheetPictures::Take(std::size_t item) {
+  if (threads_.empty()) return make_(item);
+  std::unique_lock lock(mutex_);
+  Slot& slot = slots_[item % slots_.size()];
+  changed_.wait(lock, [&] { return slot.ready; });
+  Slot made = std::move(slot);
+  slot = Slot();
+  taken_ = item + 1;
+  lock.unlock();
+  changed_.notify_all();
+  if (made.failure) std::rethrow_exception(made.failure);
+  return made.picture;
+}
+
+void SheetPictures::Work() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    changed_.wait(lock, [this] { return stopping_ || next_ == count_ || next_ < taken_ + slots_.size(); });
+    if (stopping_ || next_ == count_) return;
+    const std::size_t item = next_++;
+    lock.unlock();
+    Slot made;
+    try {
+      made.picture = make_(item);
+    } catch (...) {
+      made.failure = std::current_exception();
+    }
+    made.ready = true;
+    lock.lock();
+    slots_[item % slots_.size()] = std::move(made);
+    changed_.notify_all();
+  }
+}
+
+}  // namespace kestrune
