@@ -63,8 +63,7 @@ bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan,
   const auto sheets = sheet_layout::SheetCount(plan.count, settings.answers);
   Progress progress(static_cast<std::size_t>(sheets), stderr, "sheets");
   const bool finished = WriteWorksheetPdf(
-      plan, settings, jobs,
-      [&file](const char* data, qint64 size) { file.Write(QByteArray::fromRawData(data, size)); },
+      plan, settings, jobs, [&file](const char* data, qint64 size) { file.Write(QByteArray::fromRawData(data, size)); },
       [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
   if (finished) file.Finish();
   return finished;
@@ -95,7 +94,8 @@ int MakeBatch(const BatchOptions& options) {
   // The worksheets show every page, so they are made only once all are.
   if (options.pdfPath && !made.failure && !StopRequested()) {
     try {
-      if (WritePdf(*options.pdfPath, existing, plan, options.worksheet, options.jobs) && !plan.writePages) made.started = count;
+      if (WritePdf(*options.pdfPath, existing, plan, options.worksheet, options.jobs) && !plan.writePages)
+        made.started = count;
     } catch (...) {
       made.failure = std::current_exception();
     }

@@ -20,7 +20,9 @@ SheetPictures::SheetPictures(std::size_t count, int workers, Make make) : count_
   threads_.reserve(wanted);
   for (std::size_t i = 0; i < wanted; ++i) {
     try {
+      const std::lock_guard lock(mutex_);
       threads_.emplace_back([this] { Work(); });
+      ++working_;
     } catch (const std::system_error&) {
       break;  // out of threads (a process limit, memory): go on with those there are
     }
@@ -40,34 +42,37 @@ QImage SheetPictures::Take(std::size_t item) {
   if (threads_.empty()) return make_(item);
   std::unique_lock lock(mutex_);
   Slot& slot = slots_[item % slots_.size()];
-  changed_.wait(lock, [&] { return slot.ready; });
+  // A picture no worker took is left to this thread once every worker has stopped.
+  changed_.wait(lock, [&] { return slot.ready || (working_ == 0 && item >= next_); });
   Slot made = std::move(slot);
   slot = Slot();
   taken_ = item + 1;
+  if (item >= next_) next_ = item + 1;
   lock.unlock();
   changed_.notify_all();
-  if (made.failure) std::rethrow_exception(made.failure);
-  return made.picture;
+  return made.ready && !made.failed ? made.picture : make_(item);
 }
 
 void SheetPictures::Work() {
   std::unique_lock lock(mutex_);
-  while (true) {
+  bool failed = false;
+  while (!failed) {
     changed_.wait(lock, [this] { return stopping_ || next_ == count_ || next_ < taken_ + slots_.size(); });
-    if (stopping_ || next_ == count_) return;
+    if (stopping_ || next_ == count_) break;
     const std::size_t item = next_++;
     lock.unlock();
-    Slot made;
+    Slot made{true, false, {}};
     try {
       made.picture = make_(item);
     } catch (...) {
-      made.failure = std::current_exception();
+      made.failed = failed = true;
     }
-    made.ready = true;
     lock.lock();
     slots_[item % slots_.size()] = std::move(made);
     changed_.notify_all();
   }
+  --working_;
+  changed_.notify_all();
 }
 
 }  // namespace kestrune

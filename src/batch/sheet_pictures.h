@@ -3,7 +3,6 @@
 #include <QImage>
 #include <condition_variable>
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -20,21 +19,23 @@ class SheetPictures {
 
   // Starts up to `workers` threads that run `make`; those the system refuses
   // are done without, and with none (or `workers` 0) Take makes each picture
-  // itself.
+  // itself. A worker whose picture fails (memory runs out sooner on many
+  // threads than on one) stops, and Take makes that picture again itself.
   SheetPictures(std::size_t count, int workers, Make make);
   // Stops the workers once their pictures are made.
   ~SheetPictures();
   SheetPictures(const SheetPictures&) = delete;
   SheetPictures& operator=(const SheetPictures&) = delete;
 
-  // Picture `item`, the one after the last taken; throws what making it threw.
+  // Picture `item`, the one after the last taken; throws what making it on
+  // the calling thread threw.
   QImage Take(std::size_t item);
 
  private:
   struct Slot {
     bool ready = false;
+    bool failed = false;
     QImage picture;
-    std::exception_ptr failure;
   };
 
   void Work();
@@ -44,8 +45,9 @@ class SheetPictures {
   std::vector<Slot> slots_;  // item i in slot i % size, made ahead
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::size_t next_ = 0;   // the next item a worker makes
-  std::size_t taken_ = 0;  // items taken
+  std::size_t next_ = 0;     // the next item a worker makes
+  std::size_t taken_ = 0;    // items taken
+  std::size_t working_ = 0;  // workers not stopped
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -86,8 +86,7 @@ std::optional<QRectF> OddCellCircle(const QRectF& picture, std::int32_t pageWidt
   const double scale = picture.width() / pageWidth;
   const QPointF centre(picture.left() + (origin.x + grid.cellWidth / 2.0) * scale,
                        picture.top() + (origin.y + grid.rowHeight / 2.0) * scale);
-  const double radius =
-      std::max(minimumRadius, kCircleSlack * std::hypot(grid.cellWidth, grid.rowHeight) / 2 * scale);
+  const double radius = std::max(minimumRadius, kCircleSlack * std::hypot(grid.cellWidth, grid.rowHeight) / 2 * scale);
   return QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
 }
 

@@ -21,11 +21,11 @@ using sheet_layout::kPointsPerMillimetre;
 constexpr double kHeadingPoints = 16;
 constexpr double kNameLinePoints = 11;
 constexpr double kLabelPoints = 10;
-constexpr double kRulePoints = 0.5;          // the lines to write on
-constexpr double kFramePoints = 0.5;         // around each picture
-constexpr double kCirclePoints = 1.2;        // the answer's circle
+constexpr double kRulePoints = 0.5;    // the lines to write on
+constexpr double kFramePoints = 0.5;   // around each picture
+constexpr double kCirclePoints = 1.2;  // the answer's circle
 constexpr double kCircleMinimumRadius = 2.5 * kPointsPerMillimetre;
-constexpr double kNameRuleEnd = 0.65;        // of the line's width; the time's rule follows
+constexpr double kNameRuleEnd = 0.65;  // of the line's width; the time's rule follows
 constexpr double kRuleGap = 2 * kPointsPerMillimetre;
 const QColor kFrameColour(0x99, 0x99, 0x99);
 const QColor kCircleColour(0xff, 0x00, 0x00);
@@ -162,8 +162,7 @@ void Worksheets::DrawAnswerLabel(const QRectF& label, const PuzzlePlan& plan, co
   const double lineHeight = metrics.lineSpacing();
   const QString pair = words_.pair(texts.baseText, texts.oddText);
   const QRectF pairLine = label.adjusted(0, lineHeight, 0, 0);
-  painter_->drawText(pairLine, Qt::AlignLeft | Qt::AlignTop,
-                     metrics.elidedText(pair, Qt::ElideRight, label.width()));
+  painter_->drawText(pairLine, Qt::AlignLeft | Qt::AlignTop, metrics.elidedText(pair, Qt::ElideRight, label.width()));
   const std::optional<CellPosition> odd = plan.OddCell();
   const QString where =
       odd ? words_.row(odd->row) + u'\n' + words_.column(odd->column) : QString::fromUtf8(words_.noCells);

@@ -39,10 +39,8 @@ TEST(SheetPicture, APageWithAnyOtherPixelIsKeptWhole) {
     int y;
     QRgb pixel;
   } cases[] = {
-      {"the first pixel", 64, 0, 0, qRgb(128, 128, 128)},
-      {"the last pixel of a byte", 64, 7, 2, qRgb(254, 254, 254)},
-      {"the last pixel", 64, 63, 4, qRgb(1, 1, 1)},
-      {"past the last whole byte", 13, 12, 3, qRgb(0, 0, 1)},
+      {"the first pixel", 64, 0, 0, qRgb(128, 128, 128)}, {"the last pixel of a byte", 64, 7, 2, qRgb(254, 254, 254)},
+      {"the last pixel", 64, 63, 4, qRgb(1, 1, 1)},       {"past the last whole byte", 13, 12, 3, qRgb(0, 0, 1)},
       {"a colour", 64, 30, 1, qRgb(255, 0, 0)},
   };
   for (const auto& row : cases) {

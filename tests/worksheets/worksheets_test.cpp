@@ -5,13 +5,13 @@
 
 #include <QTemporaryDir>
 
-#include "worksheets/sheet_layout.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
 #include "support/files.h"
 #include "support/poppler.h"
 #include "support/qstring_printer.h"
+#include "worksheets/sheet_layout.h"
 
 namespace kestrune {
 namespace {
@@ -59,8 +59,7 @@ class WorksheetsTest : public testing::Test {
 TEST_F(WorksheetsTest, EachPageIsEmbeddedAsItsExactRasterOnItsSheetAndSmallOnTheAnswerSheet) {
   const PageDrawing sharp({"ぬ", "め"}, PageFont(96));
   const PageDrawing smooth({"ぬ", "め"}, SmoothPageFont());
-  const std::vector<Puzzle> puzzles{MakePuzzle(sharp, 512, 1), MakePuzzle(smooth, 512, 2),
-                                    MakePuzzle(sharp, 1024, 3)};
+  const std::vector<Puzzle> puzzles{MakePuzzle(sharp, 512, 1), MakePuzzle(smooth, 512, 2), MakePuzzle(sharp, 1024, 3)};
   ASSERT_TRUE(HasGrey(puzzles[1].page)) << "the smooth page is meant to have grey edges";
   const QString pdf = Write(puzzles);
   EXPECT_EQ(test::PdfInfoField(pdf, "Pages"), "4");
