@@ -8,16 +8,17 @@ cd "$(dirname "${BASH_SOURCE[0]}")/../src"
 
 # What each folder may include besides itself, as folder names under src/.
 declare -A below=(
-  [puzzle]=""
-  [puzzle/jpeg]="puzzle"
-  [lookalike]="puzzle"
-  [worksheets]="puzzle"
-  [player]="puzzle"
-  [batch]="puzzle puzzle/jpeg lookalike worksheets player"
-  [gui_support]="puzzle"
-  [mainform1/directory_chooser]="gui_support puzzle"
-  [mainform1]="mainform1/directory_chooser gui_support puzzle"
-  [app]="mainform1 gui_support puzzle"
+  [puzzle/errors]=""
+  [puzzle/jpeg]="puzzle/errors"
+  [puzzle]="puzzle/jpeg puzzle/errors"
+  [lookalike]="puzzle puzzle/errors"
+  [worksheets]="puzzle puzzle/errors"
+  [player]="puzzle puzzle/errors"
+  [batch]="puzzle puzzle/jpeg puzzle/errors lookalike worksheets player"
+  [gui_support]="puzzle puzzle/errors"
+  [mainform1/directory_chooser]="gui_support puzzle puzzle/errors"
+  [mainform1]="mainform1/directory_chooser gui_support puzzle puzzle/jpeg puzzle/errors"
+  [app]="mainform1 gui_support puzzle puzzle/errors"
 )
 
 status=0
@@ -31,6 +32,8 @@ while IFS= read -r -d '' file; do
       */*) target=$(dirname "$header") ;;
       *) continue ;;  # its own folder
     esac
+    # One include style: the own folder's headers bare, every other by its path from src/.
+    [ -f "$header" ] || { breach "$file includes $header, which is not a path from src/"; continue; }
     allowed=no
     for other in "$folder" ${below[$folder]}; do
       [ "$target" = "$other" ] && allowed=yes

@@ -17,11 +17,16 @@ case "${1-}" in
   *) echo "usage: scripts/setup.sh [--tests | --package]" >&2; exit 2 ;;
 esac
 
+# What installed packages provide counts as there: NodeSource's nodejs, say,
+# brings its own npm.
+provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' |
+  awk -F'|' '$1 ~ /^ii/ { print $2 }' | tr ',' '\n' | sed 's/ *(.*//; s/^ *//')
+
 missing=()
 while read -r package; do
   case "$package" in ''|'#'*) continue ;; esac
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$package")
+  [ "$status" = "install ok installed" ] || grep -qxF "$package" <<<"$provided" || missing+=("$package")
 done < <(cat "${lists[@]}")
 
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -13,6 +13,7 @@
 #include "batch_options.h"
 #include "batch_pages.h"
 #include "batch_plan.h"
+#include "batch_player.h"
 #include "batch_worksheets.h"
 #include "interruption.h"
 #include "lookalike/pair_list.h"
@@ -79,6 +80,7 @@ int MakeBatch(const BatchOptions& options) {
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
     if (file) otherFiles.push_back(*file);
   }
+  if (options.player) otherFiles.push_back(BatchPlayerPath(options.outDirectory));
   CheckNamesFree(plan, otherFiles, options.overwrite);
   CatchInterruptions();
   MakeOutputDirectory(options.outDirectory);
@@ -109,10 +111,19 @@ int MakeBatch(const BatchOptions& options) {
       keyFailure = std::current_exception();
     }
   }
-  for (const std::exception_ptr& failure : {made.failure, keyFailure}) {
+  // The player too plays the pages there are.
+  std::exception_ptr playerFailure;
+  if (options.player) {
+    try {
+      WriteBatchPlayer(BatchPlayerPath(options.outDirectory), existing, plan, made, options.worksheet.Title());
+    } catch (...) {
+      playerFailure = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& failure : {made.failure, keyFailure, playerFailure}) {
     if (failure) Report(batch_messages::Failure(failure));
   }
-  if (made.failure || keyFailure) return kExitFailure;
+  if (made.failure || keyFailure || playerFailure) return kExitFailure;
   if (const int signal = InterruptingSignal()) {
     Report(batch_messages::Interrupted(made.SavedCount(), count));
     return kExitSignalBase + signal;

@@ -8,8 +8,9 @@
 #include "batch_runner.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/pair_list.h"
+#include "player/player_page.h"
 #include "puzzle/builtin_pairs.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 #include "puzzle/page_sizes.h"
 #include "worksheets/paper.h"
 #include "worksheets/sheet_texts.h"
@@ -119,6 +120,8 @@ std::string BadLabels(const QString& value) {
 }
 
 std::string NeedsPdf(const QString& option) { return "--" + option.toStdString() + " needs --pdf"; }
+
+std::string TooManyToPlay() { return "--html plays at most " + std::to_string(kMostPlayerPages) + " pages"; }
 
 std::string NotUtf8(int argument) { return "argument " + std::to_string(argument) + " is not valid UTF-8"; }
 

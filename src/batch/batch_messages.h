@@ -23,6 +23,8 @@ inline constexpr char kDifficultyWithTexts[] = "--difficulty chooses the pairs: 
 inline constexpr char kTopWithoutListPairs[] = "--top goes with --list-pairs";
 inline constexpr char kPdfIsTheKey[] = "--pdf and --key must name different files";
 inline constexpr char kOutOfMemory[] = "out of memory";
+inline constexpr char kHtmlWithOut[] = "--html DIR is where the pages go: no --out";
+inline constexpr char kTitleWithoutPdfOrHtml[] = "--title needs --pdf or --html";
 
 std::string BadCount(const QString& value);      // --count below 1 or not a number
 std::string BadSize(const QString& value);       // --size other than 512, 768, 1024
@@ -40,6 +42,7 @@ std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& fro
 std::string BadPaper(const QString& value);     // --paper other than a4, letter
 std::string BadLabels(const QString& value);    // --labels other than en, ja
 std::string NeedsPdf(const QString& option);    // a worksheet option without --pdf
+std::string TooManyToPlay();                     // --html with a --count above its limit
 std::string NotUtf8(int argument);               // its place on the command line, from 1
 
 std::string NotADirectory(const QString& directory);  // --out names something else

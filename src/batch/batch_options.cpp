@@ -11,6 +11,7 @@
 #include "option_table.h"
 #include "output_directory.h"
 #include "output_file.h"
+#include "player/player_page.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/named_entry.h"
 #include "puzzle/page_sizes.h"
@@ -151,12 +152,24 @@ void ReadWorksheets(const Arguments& given, BatchOptions& options) {
     if (!given.Has(option.Name()) || options.pdfPath) continue;
     throw UsageError(text::NeedsPdf(QString::fromStdString(option.Name())));
   }
+  if (given.Has("title")) {
+    if (!options.pdfPath && !given.Has("html")) throw UsageError(text::kTitleWithoutPdfOrHtml);
+    options.worksheet.title = given.Value("title");
+  }
   if (!options.pdfPath) return;
-  if (given.Has("title")) options.worksheet.title = given.Value("title");
   options.worksheet.answers = !given.Has("no-answers");
   options.worksheet.paper = given.Has("paper") ? PaperSize(given.Value("paper")) : LocalePaper().size;
   options.worksheet.labels = given.Has("labels") ? Labels(given.Value("labels")) : sheet_texts::LocaleLanguage();
   options.writePages = given.Has("out");
+}
+
+// --html: the pages go into its directory, with the player beside them.
+void ReadPlayer(const Arguments& given, BatchOptions& options) {
+  options.player = given.Has("html");
+  if (!options.player) return;
+  if (given.Has("out")) throw UsageError(text::kHtmlWithOut);
+  if (options.count > kMostPlayerPages) throw UsageError(text::TooManyToPlay());
+  options.writePages = true;
 }
 
 BatchOptions ReadBatchOptions(const Arguments& given, int cores) {
@@ -170,8 +183,9 @@ BatchOptions ReadBatchOptions(const Arguments& given, int cores) {
   options.jobs = given.Has("jobs") ? std::min(AtLeastOne(given.Value("jobs"), text::BadJobs), cores) : cores;
   if (given.Has("key")) options.keyPath = given.Value("key");
   ReadWorksheets(given, options);
+  ReadPlayer(given, options);
   options.overwrite = given.Has("overwrite");
-  options.outDirectory = given.Value("out");
+  options.outDirectory = given.Value(options.player ? "html" : "out");
   return options;
 }
 

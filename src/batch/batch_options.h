@@ -32,6 +32,7 @@ struct BatchOptions {
   WorksheetSettings worksheet;        // its paper from the locale unless chosen
   bool writePages = true;             // false: --pdf without --out, the PDF alone
   bool overwrite = false;             // replace files under the pages', key's and PDF's names
+  bool player = false;                // --html: index.html plays the pages of outDirectory
 };
 
 // What --list-pairs prints: the closest pairs of a set of characters.

@@ -15,7 +15,7 @@ bool WriteWorksheetPdf(const BatchPlan& plan, const WorksheetSettings& settings,
   // from its sheet, so that memory stays that of a few pages however many.
   const std::size_t pictures = settings.answers ? 2 * count : count;
   Worksheets sheets(settings, write);
-  SheetPictures made(pictures, plan.pairs.DrawOnAnyThread() ? jobs : 0, [&plan, count](std::size_t item) {
+  SheetPictures made(pictures, plan.pairs.DrawsOnAnyThread() ? jobs : 0, [&plan, count](std::size_t item) {
     const BatchPage page = plan.Page(item % count);
     return SheetPicture(plan.pairs.Drawing(page.pair).Compose(plan.size, plan.size, page.plan));
   });

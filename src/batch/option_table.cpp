@@ -6,6 +6,7 @@
 #include "batch_options.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/difficulty.h"
+#include "player/player_page.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
 #include "worksheets/paper.h"
@@ -153,10 +154,10 @@ std::vector<BatchOption> MakeTable() {
       {{"title"},
        "TEXT",
        Text,
-       "the worksheets' heading (default \"{default}\", or in\nJapanese labels \"" +
+       "the title of the worksheets and the player (default\n\"{default}\"; on sheets in Japanese labels \"" +
            std::string(sheet_texts::WordsOf(sheet_texts::Language::Japanese).defaultTitle) + "\")",
        sheet_texts::WordsOf(sheet_texts::Language::English).defaultTitle,
-       kForWorksheets,
+       kForWorksheets | kForPlayer,
        {}},
       {{"no-answers"}, {}, None, "leave the answer sheets out of the PDF", {}, kForWorksheets, {}},
       {{"paper"},
@@ -173,6 +174,14 @@ std::vector<BatchOption> MakeTable() {
        "Japanese when the locale's messages are, else English",
        kForWorksheets,
        NamesOf(sheet_texts::kLanguages)},
+      {{"html"},
+       "DIR",
+       Directory,
+       "make the pages in DIR, as --out does, with an index.html\nthat plays them in a browser, offline (at most "
+       "{default} pages)",
+       std::to_string(kMostPlayerPages),
+       kForPlayer,
+       {}},
       {{"h", "help"}, {}, None, "show this help", {}, kForInformation, {}},
       {{"version"}, {}, None, "show the version", {}, kForInformation, {}},
   };

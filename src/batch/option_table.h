@@ -14,12 +14,13 @@ enum OptionUse : unsigned {
   kForWorksheets = 1U << 1,   // --pdf
   kForPairList = 1U << 2,     // --list-pairs
   kForInformation = 1U << 3,  // --help, --version
+  kForPlayer = 1U << 4,       // --html
 };
 
 // What an option's value is, for the completion to offer.
 enum class OptionValue {
-  None,          // a switch, without a value
-  Text,          // words or numbers: nothing to offer
+  None,  // a switch, without a value
+  Text,  // words or numbers: nothing to offer
   File,
   Directory,
   Choice,        // one of `choices`
@@ -41,8 +42,8 @@ struct BatchOption {
   std::vector<std::string> choices;
 
   const std::string& Name() const { return names.back(); }  // the long name, which messages use
-  std::string Usage() const;  // "-h, --help", "--count N"
-  std::string Help() const;   // `help` with its default in place
+  std::string Usage() const;                                // "-h, --help", "--count N"
+  std::string Help() const;                                 // `help` with its default in place
 };
 
 // The options in the order --help lists them.

@@ -1,16 +1,16 @@
 #include "output_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 
 #include "batch_messages.h"
 #include "file_status.h"
 #include "output_directory.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 #include "usage_error.h"
 
 namespace kestrune {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 #include "puzzle/page_raster.h"
 
 namespace kestrune {

@@ -76,7 +76,7 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--pdf", "w.pdf", "--paper", ""}, text::BadPaper("")},
       {{"--pdf", "w.pdf", "--labels", "de"}, text::BadLabels("de")},
       {{"--labels", "ja"}, text::NeedsPdf("labels")},
-      {{"--title", "Drill"}, text::NeedsPdf("title")},
+      {{"--title", "Drill"}, text::kTitleWithoutPdfOrHtml},
       {{"--no-answers"}, text::NeedsPdf("no-answers")},
       {{"--paper", "a4"}, text::NeedsPdf("paper")},
       {{"--pdf", "out.pdf", "--key", "out.pdf"}, text::kPdfIsTheKey},
@@ -184,6 +184,7 @@ TEST(BatchOptions, WorksheetsWithTheirDefaultsOrChosenAndThePagesOnlyWithOut) {
   } cases[] = {
       {{}, false, english, true, std::nullopt, std::nullopt},
       {{"--out", directory.path()}, true, english, true, std::nullopt, std::nullopt},
+      {{"--html", directory.path()}, true, english, true, std::nullopt, std::nullopt},
       {{"--title", "ひらがな", "--no-answers"}, false, "ひらがな", false, std::nullopt, std::nullopt},
       {{"--title", ""}, false, "", true, std::nullopt, std::nullopt},
       {{"--paper", "letter"}, false, english, true, QPageSize::Letter, std::nullopt},
@@ -203,6 +204,19 @@ TEST(BatchOptions, WorksheetsWithTheirDefaultsOrChosenAndThePagesOnlyWithOut) {
     EXPECT_EQ(options.worksheet.paper, row.paper.value_or(LocalePaper().size));
     EXPECT_EQ(options.worksheet.labels, row.labels.value_or(Language::English)) << "the tests' locale is C";
   }
+}
+
+// --html is --out with a player of the pages, which --title names.
+TEST(BatchOptions, HtmlNamesThePagesDirectoryAndTakesTheTitle) {
+  QTemporaryDir directory;
+  const QString out = directory.filePath("play");
+  const BatchOptions options = Parse({"--html", out, "--title", "ひらがな", "--count", "10000"}).options;
+  EXPECT_TRUE(options.player);
+  EXPECT_EQ(options.outDirectory, out);
+  EXPECT_TRUE(options.writePages);
+  EXPECT_FALSE(options.pdfPath);
+  EXPECT_EQ(options.worksheet.title, "ひらがな");
+  EXPECT_FALSE(Parse({"--out", out}).options.player);
 }
 
 TEST(BatchOptions, HelpAndVersionNeedNothingElse) {
