@@ -1,5 +1,8 @@
 #include "batch_worksheets.h"
 
+#include <memory>
+
+#include "puzzle/jpeg/page_source.h"
 #include "sheet_pictures.h"
 #include "worksheets/sheet_layout.h"
 #include "worksheets/sheet_picture.h"
@@ -17,7 +20,10 @@ bool WriteWorksheetPdf(const BatchPlan& plan, const WorksheetSettings& settings,
   Worksheets sheets(settings, write);
   SheetPictures made(pictures, plan.pairs.DrawsOnAnyThread() ? jobs : 0, [&plan, count](std::size_t item) {
     const BatchPage page = plan.Page(item % count);
-    return SheetPicture(plan.pairs.Drawing(page.pair).Compose(plan.size, plan.size, page.plan));
+    // Read from the page's row strips, whose repeated lines are made 1-bit once.
+    const std::unique_ptr<PageSource> source = plan.pairs.Drawing(page.pair).Source(plan.size, plan.size, page.plan);
+    return SheetPicture(source->Width(), source->Height(),
+                        [&source](int y, QRgb* scratch) { return source->Line(y, scratch); });
   });
   std::size_t done = 0;
   for (std::size_t item = 0; item < pictures && !sheets.Failed(); ++item) {

@@ -10,8 +10,8 @@
 namespace kestrune {
 
 // Writes the plan's pages as one worksheets PDF to `write`, as the sheets are
-// made, in page order. Each page is drawn with its pair's drawing (the raster
-// its JPEG is encoded from) and made the picture its sheet embeds on up to
+// made, in page order. Each page is read as its JPEG is encoded (its pair's
+// drawing's source) and made the picture its sheet embeds on up to
 // `jobs` worker threads (on the calling thread when the pages must be drawn
 // there, or no worker can be started), and laid out on the calling thread.
 // `sheetDone(done)` reports the sheets finished, up to

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "puzzle/page_raster.h"
 
 namespace kestrune {
@@ -60,6 +62,33 @@ TEST(SheetPicture, OtherFormatsAreReadByTheirPixels) {
   EXPECT_EQ(picture.format(), QImage::Format_Mono);
   EXPECT_EQ(picture.convertToFormat(kPageFormat), page);
   EXPECT_TRUE(SheetPicture(QImage()).isNull());
+}
+
+// A page given line by line, as row strips give it: lines given by the same
+// pointer are the same pixels, lines built in the scratch are fresh each time.
+TEST(SheetPicture, APageGivenLineByLineKeepsEveryLineWhereverItsPixelsComeFrom) {
+  const QImage strip = BlackAndWhitePage(21, 4);
+  const auto stripLine = [&strip](int y) { return reinterpret_cast<const QRgb*>(strip.constScanLine(y % 4)); };
+  QImage expected(21, 12, kPageFormat);
+  for (int y = 0; y < 12; ++y) std::copy_n(stripLine(y), 21, reinterpret_cast<QRgb*>(expected.scanLine(y)));
+  // Every third line is built in the scratch, inverted, so it differs from the strip's.
+  for (int y = 2; y < 12; y += 3) {
+    for (int x = 0; x < 21; ++x) expected.setPixel(x, y, expected.pixel(x, y) == kBlack ? kWhite : kBlack);
+  }
+  const PageLine line = [&](int y, QRgb* scratch) -> const QRgb* {
+    if (y % 3 != 2) return stripLine(y);
+    std::copy_n(reinterpret_cast<const QRgb*>(expected.constScanLine(y)), 21, scratch);
+    return scratch;
+  };
+  const QImage picture = SheetPicture(21, 12, line);
+  ASSERT_EQ(picture.format(), QImage::Format_Mono);
+  EXPECT_EQ(picture.convertToFormat(kPageFormat), expected);
+
+  QImage grey = expected;
+  grey.setPixel(20, 11, qRgb(90, 90, 90));
+  const QImage kept = SheetPicture(
+      21, 12, [&grey](int y, QRgb* /*scratch*/) { return reinterpret_cast<const QRgb*>(grey.constScanLine(y)); });
+  EXPECT_EQ(kept, grey);
 }
 
 }  // namespace
