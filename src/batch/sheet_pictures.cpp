@@ -34,7 +34,7 @@ SheetPictures::~SheetPictures() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  room_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
@@ -43,13 +43,13 @@ QImage SheetPictures::Take(std::size_t item) {
   std::unique_lock lock(mutex_);
   Slot& slot = slots_[item % slots_.size()];
   // A picture no worker took is left to this thread once every worker has stopped.
-  changed_.wait(lock, [&] { return slot.ready || (working_ == 0 && item >= next_); });
+  made_.wait(lock, [&] { return slot.ready || (working_ == 0 && item >= next_); });
   Slot made = std::move(slot);
   slot = Slot();
   taken_ = item + 1;
   if (item >= next_) next_ = item + 1;
   lock.unlock();
-  changed_.notify_all();
+  room_.notify_one();
   return made.ready && !made.failed ? made.picture : make_(item);
 }
 
@@ -57,7 +57,7 @@ void SheetPictures::Work() {
   std::unique_lock lock(mutex_);
   bool failed = false;
   while (!failed) {
-    changed_.wait(lock, [this] { return stopping_ || next_ == count_ || next_ < taken_ + slots_.size(); });
+    room_.wait(lock, [this] { return stopping_ || next_ == count_ || next_ < taken_ + slots_.size(); });
     if (stopping_ || next_ == count_) break;
     const std::size_t item = next_++;
     lock.unlock();
@@ -69,10 +69,10 @@ void SheetPictures::Work() {
     }
     lock.lock();
     slots_[item % slots_.size()] = std::move(made);
-    changed_.notify_all();
+    made_.notify_one();
   }
   --working_;
-  changed_.notify_all();
+  made_.notify_one();
 }
 
 }  // namespace kestrune

@@ -44,10 +44,11 @@ class SheetPictures {
   const Make make_;
   std::vector<Slot> slots_;  // item i in slot i % size, made ahead
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::size_t next_ = 0;     // the next item a worker makes
-  std::size_t taken_ = 0;    // items taken
-  std::size_t working_ = 0;  // workers not stopped
+  std::condition_variable room_;  // workers wait for a free slot
+  std::condition_variable made_;  // the calling thread waits for its picture
+  std::size_t next_ = 0;          // the next item a worker makes
+  std::size_t taken_ = 0;         // items taken
+  std::size_t working_ = 0;       // workers not stopped
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

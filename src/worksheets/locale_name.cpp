@@ -25,7 +25,7 @@ QByteArray LanguageAndTerritory(const QByteArray& name) {
 
 QByteArray LocaleNameOf(const char* categoryVariable) {
   for (const char* variable : {"LC_ALL", categoryVariable, "LANG"}) {
-    const QByteArray value = Variable(variable);
+    QByteArray value = Variable(variable);
     if (!value.isEmpty()) return value;
   }
   return {};

@@ -6,7 +6,7 @@ namespace kestrune::sheet_texts {
 
 namespace {
 
-const Words kEnglish{
+constexpr Words kEnglish{
     "Find the odd one out",
     "Name",
     "Time",
@@ -18,7 +18,7 @@ const Words kEnglish{
     [](const QString& base, const QString& odd) { return QStringLiteral("%1 among %2").arg(odd, base); },
 };
 
-const Words kJapanese{
+constexpr Words kJapanese{
     "なかまはずれをさがそう",
     "なまえ",
     "じかん",
