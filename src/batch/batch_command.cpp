@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringDecoder>
 #include <QThread>
@@ -23,6 +24,7 @@
 #include "page_pairs.h"
 #include "progress.h"
 #include "puzzle/page_font.h"
+#include "puzzle/path_parts.h"
 #include "puzzle/random_source.h"
 #include "puzzle/safe_file.h"
 #include "taken_names.h"
@@ -70,6 +72,20 @@ bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan,
   return finished;
 }
 
+// What runs killed on the way left under this batch's names goes first, so
+// that it is neither taken for a name in use nor left for good.
+void RemoveStraysOfKilledRuns(const BatchOptions& options) {
+  if (options.writePages) {
+    RemoveStrayTemporaries(options.outDirectory.isEmpty() ? QStringLiteral(".") : options.outDirectory,
+                           IsBatchPageName);
+  }
+  for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
+    if (!file || OutputDestinationOf(*file).target == OutputTarget::Stream) continue;
+    const QByteArray name = QFile::encodeName(FileNameOf(*file));
+    RemoveStrayTemporaries(DirectoryOf(*file), [&name](const QByteArray& finalName) { return finalName == name; });
+  }
+}
+
 // Makes the batch; returns the exit status. Throws UsageError for a name
 // already taken, and whatever fails before the first page.
 int MakeBatch(const BatchOptions& options) {
@@ -80,6 +96,7 @@ int MakeBatch(const BatchOptions& options) {
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
     if (file) otherFiles.push_back(*file);
   }
+  RemoveStraysOfKilledRuns(options);
   if (options.player) otherFiles.push_back(BatchPlayerPath(options.outDirectory));
   CheckNamesFree(plan, otherFiles, options.overwrite);
   CatchInterruptions();

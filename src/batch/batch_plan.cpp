@@ -34,17 +34,24 @@ BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDate
   return {options.size, seed, options.count, options.outDirectory, startTime, options.writePages, pairs};
 }
 
-QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index,
-                      std::int32_t count) {
+QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index, std::int32_t count) {
   QString single = MakeOutputPath(directory, startTime);
   if (count == 1) return single;
   const qsizetype extension = single.lastIndexOf(u'.');
-  return single.left(extension) + u'-' +
-         QStringLiteral("%1").arg(index + 1, CounterDigits(count), 10, QChar(u'0')) + single.mid(extension);
+  return single.left(extension) + u'-' + QStringLiteral("%1").arg(index + 1, CounterDigits(count), 10, QChar(u'0')) +
+         single.mid(extension);
 }
 
-std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime,
-                                           std::int32_t count) {
+bool IsBatchPageName(const QByteArray& name) {
+  const qsizetype dash = name.lastIndexOf('-');
+  const qsizetype dot = name.lastIndexOf('.');
+  if (dash < 0 || dot < dash) return IsOutputFileName(name);
+  const QByteArray counter = name.mid(dash + 1, dot - dash - 1);
+  const bool digits = std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !counter.isEmpty() && digits && IsOutputFileName(name.left(dash) + name.mid(dot));
+}
+
+std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count) {
   // With an empty directory a page's path is its bare name; the counter
   // stands where the first page's name has its "0001".
   const QString first = BatchPagePath({}, startTime, 0, count);

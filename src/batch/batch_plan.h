@@ -47,12 +47,14 @@ BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDate
 // Page `index` (from 0) of `count`: the window's name for a single page, and
 // for more a counter, at least 4 digits, before the extension, so that the
 // pages of a batch never overwrite each other.
-QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index,
-                      std::int32_t count);
+QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index, std::int32_t count);
+
+// Whether `name` is that of a page of some batch: a window page's name, with
+// or without a counter before its extension.
+bool IsBatchPageName(const QByteArray& name);
 
 // The page index whose file name (no directory) `fileName` is, if it is one
 // of the batch's.
-std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime,
-                                           std::int32_t count);
+std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count);
 
 }  // namespace kestrune

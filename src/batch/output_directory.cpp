@@ -1,17 +1,18 @@
 #include "output_directory.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "batch_messages.h"
 #include "file_status.h"
+#include "puzzle/path_parts.h"
 #include "usage_error.h"
 
 namespace kestrune {
@@ -81,16 +82,6 @@ bool MadeWithOutputDirectory(const QString& directory, const QString& outDirecto
   const QStringList missing = MissingDirectories(outDirectory);
   return std::any_of(missing.begin(), missing.end(),
                      [&](const QString& made) { return Absolute(made) == Absolute(directory); });
-}
-
-QString DirectoryOf(const QString& path) {
-  QString trimmed = path;
-  while (trimmed.size() > 1 && trimmed.endsWith(u'/')) trimmed.chop(1);
-  const qsizetype slash = trimmed.lastIndexOf(u'/');
-  if (slash < 0) return QStringLiteral(".");
-  QString directory = trimmed.left(slash);
-  while (directory.size() > 1 && directory.endsWith(u'/')) directory.chop(1);
-  return directory.isEmpty() ? QStringLiteral("/") : directory;
 }
 
 long LongestFileName(const QString& path) {

@@ -17,9 +17,6 @@ void MakeOutputDirectory(const QString& directory);
 // MakeOutputDirectory(outDirectory): the output directory or a missing parent.
 bool MadeWithOutputDirectory(const QString& directory, const QString& outDirectory);
 
-// The directory part of a path as written: "a/b" gives "a", "b" gives ".".
-QString DirectoryOf(const QString& path);
-
 // The longest file name the file system takes where `path` would go.
 long LongestFileName(const QString& path);
 

@@ -11,6 +11,7 @@
 #include "file_status.h"
 #include "output_directory.h"
 #include "puzzle/errors/error.h"
+#include "puzzle/path_parts.h"
 #include "usage_error.h"
 
 namespace kestrune {

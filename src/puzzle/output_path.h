@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 #include <QDateTime>
 #include <QString>
@@ -12,6 +13,9 @@ inline constexpr QChar kPathSeparator = u'/';
 
 // "kestrune" + month, day, hour, minute, second (two digits each) + ".jpg".
 QString OutputFileName(const QDateTime& localTime);
+
+// Whether `name` is one OutputFileName gives, for some time.
+bool IsOutputFileName(const QByteArray& name);
 
 // The directory text exactly as given, the separator, the file name; the bare
 // file name when the text is empty. The separator is added even after one.

@@ -16,8 +16,8 @@ namespace {
 
 QDateTime Start() { return {QDate(2026, 3, 3), QTime(9, 5, 7)}; }
 
-BatchPlan PlanOf(std::int32_t count, std::uint32_t seed, PuzzleTexts texts = {"ぬ", "め"},
-                 std::int32_t size = 512, bool writePages = true) {
+BatchPlan PlanOf(std::int32_t count, std::uint32_t seed, PuzzleTexts texts = {"ぬ", "め"}, std::int32_t size = 512,
+                 bool writePages = true) {
   BatchOptions options;
   options.count = count;
   options.size = size;
@@ -38,10 +38,8 @@ TEST(BatchPlan, SeveralPagesGetDistinctCountedNames) {
     std::int32_t count;
     const char* path;
   } cases[] = {
-      {0, 2, "out/kestrune0303090507-0001.jpg"},
-      {11, 12, "out/kestrune0303090507-0012.jpg"},
-      {9998, 9999, "out/kestrune0303090507-9999.jpg"},
-      {0, 10000, "out/kestrune0303090507-00001.jpg"},
+      {0, 2, "out/kestrune0303090507-0001.jpg"},         {11, 12, "out/kestrune0303090507-0012.jpg"},
+      {9998, 9999, "out/kestrune0303090507-9999.jpg"},   {0, 10000, "out/kestrune0303090507-00001.jpg"},
       {9999, 10000, "out/kestrune0303090507-10000.jpg"},
   };
   for (const auto& row : cases) {
@@ -88,6 +86,28 @@ TEST(BatchPlan, AFileNameIsKnownAsThePageOfThatName) {
       EXPECT_EQ(BatchPageIndex(path.mid(4), Start(), count), index) << path.toStdString();
     }
   }
+}
+
+// The names whose temporaries and placeholders a batch's start may remove:
+// any batch's pages, of any second and count, and nothing else.
+TEST(BatchPlan, PageNamesOfAnyBatchAreKnownAndNoOthers) {
+  const struct {
+    const char* name;
+    bool page;
+  } cases[] = {
+      {"kestrune0303090507.jpg", true},
+      {"kestrune1231235959-0001.jpg", true},
+      {"kestrune0303090507-2147483647.jpg", true},
+      {"kestrune0303090507-.jpg", false},
+      {"kestrune0303090507-00a1.jpg", false},
+      {"kestrune0303090507-0001.png", false},
+      {"kestrune030309050-0001.jpg", false},
+      {"kestrune0303090507-0001.jpg.kestrune-Ab12Cd", false},
+      {"xkestrune0303090507.jpg", false},
+      {"kestrune-0303.jpg", false},
+      {"key.csv", false},
+  };
+  for (const auto& row : cases) EXPECT_EQ(IsBatchPageName(row.name), row.page) << row.name;
 }
 
 TEST(BatchPlan, PagesTakeOneDrawEachInPageOrder) {
