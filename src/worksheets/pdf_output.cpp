@@ -7,7 +7,7 @@ namespace kestrune {
 namespace {
 
 // Large enough that the engine's many small writes cost few calls of `write`.
-constexpr std::size_t kBlockBytes = std::size_t{256} * 1024;
+constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
 
 }  // namespace
 

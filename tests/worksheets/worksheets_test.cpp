@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cerrno>
 
+#include "puzzle/errors/error.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
@@ -191,6 +193,48 @@ TEST_F(WorksheetsTest, TheTitleHeadsEverySheetAndIsThePdfsTitle) {
       EXPECT_LT(lines[1].size(), row.title.size());
       EXPECT_TRUE(row.title.startsWith(lines[1].chopped(1)));
     }
+  }
+}
+
+// The sheets go out as they are made, and a write that fails is not thrown
+// through Qt: the document says it failed, and Finish throws the failure.
+TEST_F(WorksheetsTest, TheSheetsGoOutAsTheyAreMadeAndAFailedWriteIsThrownByFinish) {
+  constexpr int kPuzzles = 100;
+  const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
+  // Each page its own, so that the PDF embeds each.
+  const auto page = [&drawing](int i) { return MakePuzzle(drawing, 512, static_cast<std::uint32_t>(i)).page; };
+  qint64 written = 0;
+  qint64 refusedAt = -1;  // none: every write is taken
+  const auto write = [&](const char* /*data*/, qint64 size) {
+    if (refusedAt >= 0 && written + size > refusedAt) throw FileError(FileStep::Write, "sheets.pdf", ENOSPC);
+    written += size;
+  };
+  {
+    Worksheets sheets({}, write);
+    const qint64 started = written;
+    for (int i = 0; i < kPuzzles; ++i) sheets.AddPuzzle(page(i));
+    EXPECT_GT(written, started) << "nothing written before the end";
+    sheets.Finish();
+  }
+  const qint64 whole = written;
+
+  for (const qint64 refused : {qint64{0}, whole / 2, whole - 1}) {
+    SCOPED_TRACE(refused);
+    written = 0;
+    refusedAt = refused;
+    Worksheets sheets({}, write);
+    int added = 0;
+    for (; added < kPuzzles && !sheets.Failed(); ++added) sheets.AddPuzzle(page(added));
+    if (refused < whole / 2) {
+      EXPECT_LT(added, kPuzzles) << "the failure was not seen until the end";
+    }
+    try {
+      sheets.Finish();
+      ADD_FAILURE() << "no failure";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.SystemError(), ENOSPC);
+    }
+    EXPECT_LE(written, refused);
   }
 }
 
