@@ -6,8 +6,10 @@
 #include <QGuiApplication>
 #include <QStringDecoder>
 #include <QThread>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "answer_key.h"
 #include "batch_messages.h"
@@ -23,6 +25,7 @@
 #include "output_file.h"
 #include "page_pairs.h"
 #include "progress.h"
+#include "puzzle/errors/error.h"
 #include "puzzle/page_font.h"
 #include "puzzle/path_parts.h"
 #include "puzzle/random_source.h"
@@ -52,17 +55,15 @@ void CheckArgumentsAreUtf8(int argc, char** argv) {
 bool StopRequested() { return InterruptingSignal() != 0; }
 
 // Writes the key for the pages `made` saved.
-void WriteKey(const QString& path, ExistingFile existing, const BatchPlan& plan, const PagesMade& made) {
-  OutputFile key(path, existing);
+void WriteKey(OutputFile& key, const BatchPlan& plan, const PagesMade& made) {
   WriteAnswerKey(plan, made, [&key](const QByteArray& block) { key.Write(block); });
   key.Finish();
 }
 
-// Writes the worksheets PDF of every page as its sheets are made; false when
-// stopped first, the file then left unnamed (or the stream unfinished).
-bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan, const WorksheetSettings& settings,
-              int jobs) {
-  OutputFile file(path, existing);
+// Writes the worksheets PDF of every page into `file` as its sheets are
+// made; false when stopped first, the file then left unnamed (or the stream
+// unfinished).
+bool WritePdf(OutputFile& file, const BatchPlan& plan, const WorksheetSettings& settings, int jobs) {
   const auto sheets = sheet_layout::SheetCount(plan.count, settings.answers);
   Progress progress(static_cast<std::size_t>(sheets), stderr, "sheets");
   const bool finished = WriteWorksheetPdf(
@@ -70,6 +71,49 @@ bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan,
       [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
   if (finished) file.Finish();
   return finished;
+}
+
+// The key's and the PDF's files, made before the first page.
+struct OtherFiles {
+  std::optional<OutputFile> key;
+  std::optional<OutputFile> pdf;
+};
+
+// Makes the key's and the PDF's files, claiming their names, so that a name
+// the file system refuses (FAT's "?", say) or one taken meanwhile stops the
+// batch as a bad argument would, with nothing written: what was made for
+// them, and the output directory if this run made it, is removed again.
+void MakeOtherFiles(const BatchOptions& options, ExistingFile existing, OutputDirectory* directory, OtherFiles& files) {
+  const struct {
+    OutputFileRole role;
+    const std::optional<QString>& path;
+    std::optional<OutputFile>& file;
+  } outputs[] = {{OutputFileRole::Key, options.keyPath, files.key}, {OutputFileRole::Pdf, options.pdfPath, files.pdf}};
+  for (const auto& output : outputs) {
+    if (!output.path) continue;
+    try {
+      output.file.emplace(*output.path, existing);
+    } catch (const FileError& error) {
+      files.key.reset();
+      files.pdf.reset();
+      if (directory != nullptr) directory->RemoveMade();
+      if (error.SystemError() == EEXIST) throw UsageError(batch_messages::NameTaken(*output.path));
+      throw UsageError(batch_messages::UnusableOutput(output.role, *output.path, error.SystemError()));
+    }
+  }
+}
+
+// Runs `write`; a wait that a signal ended is the batch stopped, not a failure.
+template <typename Write>
+std::exception_ptr FailureOf(Write&& write) {
+  try {
+    write();
+  } catch (const WaitInterrupted&) {
+    return nullptr;
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
 }
 
 // What runs killed on the way left under this batch's names goes first, so
@@ -92,42 +136,37 @@ int MakeBatch(const BatchOptions& options) {
   const PagePairs pairs = PagePairsFor(options, PageFont(kLogicalDpi));
   const std::uint32_t seed = options.seed.value_or(SeedFromClock());
   const BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), pairs);
-  std::vector<QString> otherFiles;
+  std::vector<QString> otherNames;
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
-    if (file) otherFiles.push_back(*file);
+    if (file) otherNames.push_back(*file);
   }
   RemoveStraysOfKilledRuns(options);
-  if (options.player) otherFiles.push_back(BatchPlayerPath(options.outDirectory));
-  CheckNamesFree(plan, otherFiles, options.overwrite);
+  if (options.player) otherNames.push_back(BatchPlayerPath(options.outDirectory));
+  CheckNamesFree(plan, otherNames, options.overwrite);
   CatchInterruptions();
-  MakeOutputDirectory(options.outDirectory);
-
+  std::optional<OutputDirectory> directory;
+  if (plan.writePages) directory.emplace(options.outDirectory);
   const ExistingFile existing = options.overwrite ? ExistingFile::Replace : ExistingFile::Keep;
+  OtherFiles files;
+  MakeOtherFiles(options, existing, directory ? &*directory : nullptr, files);
+
   const auto count = static_cast<std::size_t>(plan.count);
   PagesMade made;
   if (plan.writePages) {
     Progress progress(count, stderr);
     made = MakeBatchPages(
-        plan, options.jobs, existing, [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
+        plan, *directory, options.jobs, existing, [&progress](std::size_t done) { progress.Update(done); },
+        StopRequested);
   }
   // The worksheets show every page, so they are made only once all are.
-  if (options.pdfPath && !made.failure && !StopRequested()) {
-    try {
-      if (WritePdf(*options.pdfPath, existing, plan, options.worksheet, options.jobs) && !plan.writePages)
-        made.started = count;
-    } catch (...) {
-      made.failure = std::current_exception();
-    }
+  if (files.pdf && !made.failure && !StopRequested()) {
+    made.failure = FailureOf([&] {
+      if (WritePdf(*files.pdf, plan, options.worksheet, options.jobs) && !plan.writePages) made.started = count;
+    });
   }
+  files.pdf.reset();  // a PDF not finished leaves nothing
   // The key is written whatever stopped the pages, for those there are.
-  std::exception_ptr keyFailure;
-  if (options.keyPath) {
-    try {
-      WriteKey(*options.keyPath, existing, plan, made);
-    } catch (...) {
-      keyFailure = std::current_exception();
-    }
-  }
+  const std::exception_ptr keyFailure = files.key ? FailureOf([&] { WriteKey(*files.key, plan, made); }) : nullptr;
   // The player too plays the pages there are.
   std::exception_ptr playerFailure;
   if (options.player) {
@@ -176,6 +215,7 @@ int Run(const QStringList& arguments) {
 }  // namespace
 
 int RunBatchCommand(int& argc, char** argv) {
+  IgnoreBrokenPipes();
   try {
     CheckArgumentsAreUtf8(argc, argv);
     const QGuiApplication application(argc, argv);

@@ -35,6 +35,8 @@ std::string UnexpectedArgument(const QString& argument);
 std::string UnknownCharacterSet(const QString& value);  // --from
 std::string CannotReadCharacters(const QString& path);  // --from @FILE
 std::string FileNotUtf8(const QString& path);           // --from @FILE
+// --from @FILE holding more than `limitBytes`.
+std::string CharacterFileTooLarge(const QString& path, qint64 limitBytes);
 std::string BadTop(const QString& value);               // --top below 1 or not a number
 std::string UnknownDifficulty(const QString& value);
 // --difficulty and --from that leave no pair.

@@ -1,9 +1,13 @@
 #include "batch_options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 
 #include "batch_messages.h"
@@ -63,6 +67,31 @@ sheet_texts::Language Labels(const QString& value) {
   return labels->language;
 }
 
+// The bytes of the file `path`, if it has no more than kLargestCharacterFile:
+// read a block at a time, so that an endless one (/dev/zero) costs no more.
+QByteArray ReadCharacterFile(const QString& path) {
+  const int file = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) throw UsageError(text::CannotReadCharacters(path));
+  const auto closer = qScopeGuard([file] { close(file); });
+  constexpr qsizetype kBlock = qsizetype{64} * 1024;
+  QByteArray bytes;
+  for (;;) {
+    const qsizetype had = bytes.size();
+    const qsizetype step = std::min(kBlock, kLargestCharacterFile + 1 - had);
+    bytes.resize(had + step);
+    const ssize_t read = ::read(file, bytes.data() + had, static_cast<std::size_t>(step));
+    if (read < 0 && errno == EINTR) {
+      bytes.resize(had);
+      continue;
+    }
+    if (read < 0) throw UsageError(text::CannotReadCharacters(path));
+    bytes.resize(had + read);
+    if (bytes.size() > kLargestCharacterFile)
+      throw UsageError(text::CharacterFileTooLarge(path, kLargestCharacterFile));
+    if (read == 0) return bytes;
+  }
+}
+
 // A built-in set by name, or "@FILE": the characters of a UTF-8 file.
 std::vector<char32_t> CharactersFrom(const QString& value) {
   if (!value.startsWith(u'@')) {
@@ -71,10 +100,7 @@ std::vector<char32_t> CharactersFrom(const QString& value) {
     return set->Characters();
   }
   const QString path = value.mid(1);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw UsageError(text::CannotReadCharacters(path));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw UsageError(text::CannotReadCharacters(path));
+  const QByteArray bytes = ReadCharacterFile(path);
   // Stateless: a sequence cut short at the end is an error too.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString characters = utf8.decode(bytes);

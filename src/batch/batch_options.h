@@ -35,6 +35,9 @@ struct BatchOptions {
   bool player = false;                // --html: index.html plays the pages of outDirectory
 };
 
+// The most a --from @FILE may hold: far more than any set of characters.
+inline constexpr qsizetype kLargestCharacterFile = qsizetype{64} * 1024 * 1024;
+
 // What --list-pairs prints: the closest pairs of a set of characters.
 struct PairListOptions {
   std::vector<char32_t> characters;  // --from, in ascending order

@@ -13,6 +13,10 @@ void SaveJpeg(const PageSource& page, const QString& path, JpegEncoder& encoder,
   // The file is opened before encoding, so a bad directory is reported before
   // any work is spent on the picture.
   SafeFile file(path, existing);
+  SaveJpeg(page, file, encoder);
+}
+
+void SaveJpeg(const PageSource& page, SafeFile& file, JpegEncoder& encoder) {
   encoder.Encode(page);
   file.WriteAndCommit(reinterpret_cast<const char*>(encoder.Data()), static_cast<qint64>(encoder.Size()));
 }
