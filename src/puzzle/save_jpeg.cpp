@@ -5,7 +5,9 @@
 namespace kestrune {
 
 void SaveJpeg(const QImage& page, const QString& path, ExistingFile existing) {
-  JpegEncoder encoder;
+  // Kept from one save to the next (the window's Generate after Generate), so
+  // that it encodes only the squares it has not met: what it keeps is bounded.
+  thread_local JpegEncoder encoder;
   SaveJpeg(RasterPage(page), path, encoder, existing);
 }
 
