@@ -20,6 +20,7 @@
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/named_entry.h"
 #include "worksheets/paper.h"
+#include "worksheets/sheet_texts.h"
 
 namespace kestrune {
 
@@ -51,6 +52,12 @@ QPageSize::PageSizeId PaperSize(const QString& value) {
   const Paper* paper = PaperNamed(value);
   if (paper == nullptr) throw UsageError(text::BadPaper(value));
   return paper->size;
+}
+
+sheet_texts::Language Labels(const QString& value) {
+  const sheet_texts::NamedLanguage* labels = FindNamed(sheet_texts::kLanguages, value, Qt::CaseInsensitive);
+  if (labels == nullptr) throw UsageError(text::BadLabels(value));
+  return labels->language;
 }
 
 // The bytes of the file `path`, if it has no more than kLargestCharacterFile:
@@ -191,6 +198,7 @@ void ReadWorksheets(const Arguments& given, BatchOptions& options) {
   if (!options.pdfPath) return;
   options.worksheet.answers = !given.Has("no-answers");
   options.worksheet.paper = given.Has("paper") ? PaperSize(given.Value("paper")) : LocalePaper().size;
+  options.worksheet.labels = given.Has("labels") ? Labels(given.Value("labels")) : sheet_texts::LocaleLanguage();
   options.writePages = given.Has("out");
 }
 
