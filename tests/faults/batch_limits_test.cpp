@@ -112,7 +112,9 @@ TEST_F(ThreadLimitTest, TheBatchGoesOnWithTheWorkersItGetsOrEndsWithAMessage) {
 // than a page, whose stamp cannot be had, runs out of memory instead.
 TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
   ExpectedPages expected;
-  const QStringList arguments{"--count", "8", "--size", "1024", "--jobs", "4", "--seed", "3", "--out", out.path(), "--key",
+  // Pages of 4096 pixels a side, whose lines and bytes take room enough that
+  // some of the limits below run out in the middle of the pages, on any number of cores.
+  const QStringList arguments{"--count", "8", "--size", "4096", "--jobs", "4", "--seed", "3", "--out", out.path(), "--key",
                               out.filePath("key.csv")};
   if (kAddressSanitizer) {
     QProcess process;
@@ -132,7 +134,7 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
   }
   std::vector<QStringList> limits;
   // From just above where the program cannot start its font and workers to
-  // where it has room: pages take little since the scan is made of coded squares.
+  // where it has room.
   for (int mebibytes = 90; mebibytes <= 400; mebibytes += 10) {
     limits.push_back({"prlimit", "--as=" + QString::number(mebibytes * 1024 * 1024)});
   }
