@@ -1,7 +1,8 @@
 #include "sheet_layout.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "puzzle/answer_mark.h"
 
 namespace kestrune::sheet_layout {
 
@@ -24,7 +25,6 @@ constexpr double kLabelGap = Millimetres(3);
 constexpr double kLabelWidth = Millimetres(28);
 
 // How far beyond the cell's corners the circle runs.
-constexpr double kCircleSlack = 1.2;
 
 QRectF Content(QSizeF sheet) {
   return {kSideMargin, kTopMargin, sheet.width() - 2 * kSideMargin, sheet.height() - kTopMargin - kBottomMargin};
@@ -79,14 +79,12 @@ int SheetCount(int puzzles, bool answers) {
 
 std::optional<QRectF> OddCellCircle(const QRectF& picture, std::int32_t pageWidth, const PuzzlePlan& plan,
                                     double minimumRadius) {
-  const std::optional<CellPosition> odd = plan.OddCell();
-  if (!odd) return std::nullopt;
-  const GridLayout& grid = plan.layout;
-  const CellOrigin origin = grid.Origin(odd->row, odd->column);
+  // The answer page's circle, scaled to the picture, never too small to see.
+  const std::optional<QRectF> onPage = AnswerMarkCircle(plan);
+  if (!onPage) return std::nullopt;
   const double scale = picture.width() / pageWidth;
-  const QPointF centre(picture.left() + (origin.x + grid.cellWidth / 2.0) * scale,
-                       picture.top() + (origin.y + grid.rowHeight / 2.0) * scale);
-  const double radius = std::max(minimumRadius, kCircleSlack * std::hypot(grid.cellWidth, grid.rowHeight) / 2 * scale);
+  const QPointF centre = picture.topLeft() + onPage->center() * scale;
+  const double radius = std::max(minimumRadius, onPage->width() / 2 * scale);
   return QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
 }
 

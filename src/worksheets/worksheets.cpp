@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "puzzle/answer_mark.h"
 #include "puzzle/errors/error.h"
 #include "puzzle/font_families.h"
 #include "sheet_layout.h"
@@ -29,7 +30,6 @@ constexpr double kCircleMinimumRadius = 2.5 * kPointsPerMillimetre;
 constexpr double kNameRuleEnd = 0.65;  // of the line's width; the time's rule follows
 constexpr double kRuleGap = 2 * kPointsPerMillimetre;
 const QColor kFrameColour(0x99, 0x99, 0x99);
-const QColor kCircleColour(0xff, 0x00, 0x00);
 
 QFont SheetFont(double points, bool bold = false) {
   QFont font(QString::fromLatin1(kSheetFontFamily));
@@ -95,7 +95,7 @@ void Worksheets::AddAnswer(const QImage& page, const PuzzlePlan& plan, const Puz
   const std::optional<QRectF> circle =
       sheet_layout::OddCellCircle(layout.picture, picture.width(), plan, kCircleMinimumRadius);
   if (circle) {
-    painter_->setPen(QPen(kCircleColour, ToDevice(kCirclePoints)));
+    painter_->setPen(QPen(QColor::fromRgb(kAnswerMarkColour), ToDevice(kCirclePoints)));
     painter_->drawEllipse(ToDevice(*circle));
   }
   DrawAnswerLabel(ToDevice(layout.label), plan, texts);
