@@ -31,9 +31,10 @@ done
 
 # Computed from the programs' libraries, plus the fonts they draw with.
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo fonts-unifont fonts-ipafont-gothic; do
+for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo libpng16-16 fonts-unifont fonts-ipafont-gothic; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends has no $package: $depends"
 done
+[ "$(dpkg-deb -f "$deb" Recommends)" = fonts-ipafont-mincho ] || fail "Recommends is not fonts-ipafont-mincho"
 
 # Every file `cmake --install` installs, and nothing else.
 cmake --install "$work/build" --prefix "$work/stage" >/dev/null
