@@ -17,7 +17,7 @@ const desktop = { width: 1280, height: 800 };
 const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 const phoneLandscape = { ...phone, width: 844, height: 390, isLandscape: true };
 
-let work, browser, played, hostile;
+let work, browser, played, hostile, tall;
 
 function makePlayer(name, args) {
   const dir = path.join(work, name);
@@ -35,6 +35,7 @@ before(async () => {
   played = makePlayer("played", ["--count", "3", "--seed", "42", "--size", "768"]);
   hostile = makePlayer("hostile", ["--count", "1", "--seed", "7", "--size", "512", "--title", hostileTitle,
                                    "--base", "</script>", "--odd", "<!--"]);
+  tall = makePlayer("tall", ["--count", "1", "--seed", "5", "--size", "1080x1920"]);
   browser = await launchChromium(chromium, fs.mkdtempSync(path.join(work, "profile-")));
 });
 
@@ -161,6 +162,20 @@ test("phone landscape: the page fits the lower screen", async () => {
   assert.deepEqual(troubles, []);
   await tab.close();
 });
+
+// A phone-shaped page, on a phone held either way: it fits, and a tap on the
+// odd cell of the key finds it.
+for (const [name, viewport] of [["upright", phone], ["on its side", phoneLandscape]]) {
+  test(`1080x1920 page, phone ${name}: fits, the odd cell is found`, async () => {
+    const { tab, troubles } = await open(tall, viewport);
+    await assertFits(tab, viewport);
+    const odd = await oddCell(tab, tall.rows[0]);
+    await tapPage(tab, ...centre(odd), true);
+    assert.deepEqual(await state(tab), { state: "found", misses: 0 });
+    assert.deepEqual(troubles, []);
+    await tab.close();
+  });
+}
 
 test("reveal circles the odd cell in red, and nothing else", async () => {
   const { tab, troubles } = await open(played, desktop);
