@@ -3,15 +3,16 @@
 // hangs and never dies of a signal.
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "batch/batch_messages.h"
 #include "batch_fault_fixture.h"
+#include "support/sanitizer.h"
 
 namespace kestrune {
 namespace {
@@ -22,17 +23,7 @@ using test::Entries;
 
 constexpr int kHangTimeoutMs = 60'000;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using test::kAddressSanitizer;
 
 // Starts `process` as prepared, under `wrapper` (a command and its
 // arguments, the program and its own arguments following), and waits;
@@ -114,8 +105,8 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
   ExpectedPages expected;
   // Pages of 4096 pixels a side, whose lines and bytes take room enough that
   // some of the limits below run out in the middle of the pages, on any number of cores.
-  const QStringList arguments{"--count", "8", "--size", "4096", "--jobs", "4", "--seed", "3", "--out", out.path(), "--key",
-                              out.filePath("key.csv")};
+  const QStringList arguments{"--count", "8", "--size", "4096",     "--jobs", "4",
+                              "--seed",  "3", "--out",  out.path(), "--key",  out.filePath("key.csv")};
   if (kAddressSanitizer) {
     QProcess process;
     program.Prepare(process, {arguments + QStringList{"--base", QString(10000, u'ぬ'), "--odd", "め"}});

@@ -10,21 +10,12 @@
 #include <QTemporaryDir>
 
 #include "support/qstring_printer.h"
+#include "support/sanitizer.h"
 
 namespace kestrune {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using test::kAddressSanitizer;
 
 constexpr int kEndTimeoutMs = 30'000;
 // How long a window with all it needs is watched to stay up.

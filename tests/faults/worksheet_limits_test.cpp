@@ -9,6 +9,7 @@
 #include "batch/batch_messages.h"
 #include "batch_fault_fixture.h"
 #include "support/poppler.h"
+#include "support/sanitizer.h"
 
 namespace kestrune {
 namespace {
@@ -17,17 +18,7 @@ using test::Entries;
 
 constexpr int kHangTimeoutMs = 120'000;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using test::kAddressSanitizer;
 
 // Runs kestrune-batch from `directory` under `wrapper` (a command and its
 // arguments, the program's following), killed when it does not end in time.
