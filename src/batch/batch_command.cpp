@@ -1,12 +1,12 @@
 #include "batch_command.h"
 
+#include <unistd.h>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QStringDecoder>
 #include <QThread>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "answer_key.h"
 #include "batch_messages.h"
@@ -14,15 +14,18 @@
 #include "batch_pages.h"
 #include "batch_plan.h"
 #include "batch_worksheets.h"
+#include "free_stamp.h"
 #include "interruption.h"
 #include "lookalike/pair_list.h"
 #include "output_directory.h"
 #include "output_file.h"
 #include "page_pairs.h"
 #include "progress.h"
+#include "puzzle/output_path.h"
 #include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
 #include "puzzle/safe_file.h"
+#include "solvable_pages.h"
 #include "taken_names.h"
 #include "worksheets/sheet_layout.h"
 
@@ -33,9 +36,7 @@ namespace {
 // The page font at the resolution the window uses on a standard screen.
 constexpr int kLogicalDpi = 96;
 
-void Report(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", batch_messages::kProgramName, text.c_str());
-}
+void Report(const std::string& text) { std::fprintf(stderr, "%s: %s\n", batch_messages::kProgramName, text.c_str()); }
 
 // Qt would turn bytes that are not UTF-8 into U+FFFD without a word.
 void CheckArgumentsAreUtf8(int argc, char** argv) {
@@ -57,11 +58,12 @@ void WriteKey(const QString& path, ExistingFile existing, const BatchPlan& plan,
 }
 
 // Lays out and writes the worksheets PDF of every page; false when stopped first.
-bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan, const WorksheetSettings& settings) {
+bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan, const WorksheetSettings& settings,
+              ProgressShown shown) {
   std::optional<QByteArray> pdf;
   {
     const auto sheets = sheet_layout::SheetCount(plan.count, settings.answers);
-    Progress progress(static_cast<std::size_t>(sheets), stderr, "sheets");
+    Progress progress(static_cast<std::size_t>(sheets), stderr, shown, "sheets");
     pdf = MakeWorksheetPdf(
         plan, settings, [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
   }
@@ -76,13 +78,23 @@ bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan,
 // already taken, and whatever fails before the first page.
 int MakeBatch(const BatchOptions& options) {
   const PagePairs pairs = PagePairsFor(options, PageFont(kLogicalDpi));
+  CheckSolvable(pairs, options.size);
   const std::uint32_t seed = options.seed.value_or(SeedFromClock());
-  const BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), pairs);
+  BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), pairs);
   std::vector<QString> otherFiles;
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
     if (file) otherFiles.push_back(*file);
   }
   CheckNamesFree(plan, otherFiles, options.overwrite);
+  // Names taken by earlier batches, of this second or later ones, move the
+  // batch on to the first second whose names are all free.
+  if (plan.writePages && !options.overwrite) {
+    const QDateTime free = FreeStartTime(plan, QStringList(otherFiles.begin(), otherFiles.end()));
+    if (OutputStamp(free) != OutputStamp(plan.startTime) && !options.quiet) {
+      Report(batch_messages::UsingLaterStamp(plan.namePrefix, OutputStamp(plan.startTime), OutputStamp(free)));
+    }
+    plan.startTime = free;
+  }
   CatchInterruptions();
   MakeOutputDirectory(options.outDirectory);
 
@@ -90,14 +102,16 @@ int MakeBatch(const BatchOptions& options) {
   const auto count = static_cast<std::size_t>(plan.count);
   PagesMade made;
   if (plan.writePages) {
-    Progress progress(count, stderr);
+    Progress progress(count, stderr, options.progress);
     made = MakeBatchPages(
         plan, options.jobs, existing, [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
   }
   // The worksheets show every page, so they are made only once all are.
   if (options.pdfPath && !made.failure && !StopRequested()) {
     try {
-      if (WritePdf(*options.pdfPath, existing, plan, options.worksheet) && !plan.writePages) made.started = count;
+      if (WritePdf(*options.pdfPath, existing, plan, options.worksheet, options.progress) && !plan.writePages) {
+        made.started = count;
+      }
     } catch (...) {
       made.failure = std::current_exception();
     }
@@ -153,6 +167,9 @@ int RunBatchCommand(int& argc, char** argv) {
     CheckArgumentsAreUtf8(argc, argv);
     const QGuiApplication application(argc, argv);
     return Run(QGuiApplication::arguments());
+  } catch (const ArgumentsMeetFiles& error) {
+    Report(error.what());
+    return kExitBadArguments;
   } catch (const UsageError& error) {
     // Also arguments that could only be judged with the font: a tier without pairs.
     Report(error.what());

@@ -87,9 +87,7 @@ std::string BadCount(const QString& value) {
          ", not " + Quoted(value);
 }
 
-std::string BadSize(const QString& value) {
-  return "--size must be " + PageSizeList() + ", not " + Quoted(value);
-}
+std::string BadSize(const QString& value) { return "--size must be " + PageSizeList() + ", not " + Quoted(value); }
 
 std::string UnknownPair(const QString& value) {
   return "unknown pair " + Quoted(value) + " (choose " + PairNameList() + ")";
@@ -103,9 +101,7 @@ std::string BadJobs(const QString& value) {
   return "--jobs must be a whole number of at least 1, not " + Quoted(value);
 }
 
-std::string UnexpectedArgument(const QString& argument) {
-  return "unexpected argument " + Quoted(argument);
-}
+std::string UnexpectedArgument(const QString& argument) { return "unexpected argument " + Quoted(argument); }
 
 std::string UnknownCharacterSet(const QString& value) {
   return "unknown character set " + Quoted(value) + " (choose " + CharacterSetList() + ")";
@@ -115,9 +111,7 @@ std::string CannotReadCharacters(const QString& path) { return "cannot read char
 
 std::string FileNotUtf8(const QString& path) { return Quoted(path) + " is not UTF-8 text"; }
 
-std::string BadTop(const QString& value) {
-  return "--top must be a whole number of at least 1, not " + Quoted(value);
-}
+std::string BadTop(const QString& value) { return "--top must be a whole number of at least 1, not " + Quoted(value); }
 
 std::string UnknownDifficulty(const QString& value) {
   return "unknown difficulty " + Quoted(value) + " (choose " + ListOf(kDifficulties, NameOf<Difficulty>) + ")";
@@ -128,13 +122,37 @@ std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& fro
          " to " + std::to_string(difficulty.most) + " differing pixels)";
 }
 
-std::string BadPaper(const QString& value) {
-  return "--paper must be " + PaperNameList() + ", not " + Quoted(value);
-}
+std::string BadPaper(const QString& value) { return "--paper must be " + PaperNameList() + ", not " + Quoted(value); }
 
 std::string NeedsPdf(const QString& option) { return "--" + option.toStdString() + " needs --pdf"; }
 
 std::string NotUtf8(int argument) { return "argument " + std::to_string(argument) + " is not valid UTF-8"; }
+
+std::string EmptyText(const char* option) {
+  return std::string(option) + " is empty: a page of empty cells has no odd one to find";
+}
+
+std::string NoCellFits(std::int32_t size, const GridLayout& layout) {
+  return "no cell of these texts fits a " + std::to_string(size) + "-pixel page: a cell is " +
+         std::to_string(layout.cellWidth) + " x " + std::to_string(layout.rowHeight) + " pixels, the page holds " +
+         std::to_string(size - 2 * GridLayout::kMargin) + " x " + std::to_string(size - 2 * GridLayout::kMargin);
+}
+
+std::string DrawnAlike(const PuzzleTexts& texts) {
+  return Quoted(texts.baseText) + " and " + Quoted(texts.oddText) +
+         " are drawn alike, pixel for pixel: the odd cell would not stand out";
+}
+
+std::string BadName(const QString& value) {
+  // A NUL would end the message: it is shown as \0.
+  return "--name must be a non-empty part of a file name, without '/', not " +
+         Quoted(QString(value).replace(QChar(u'\0'), QStringLiteral("\\0")));
+}
+
+std::string NameTooLong(const QString& value, long longest) {
+  return "--name " + Quoted(value) + " is too long: a page's name would pass the file system's " +
+         std::to_string(longest) + " bytes";
+}
 
 std::string NotADirectory(const QString& directory) {
   return "output directory " + Quoted(directory) + " is not a directory";
@@ -161,6 +179,10 @@ std::string UnusableOutput(OutputFileRole role, const QString& path, int systemE
 }
 
 std::string NameTaken(const QString& path) { return Quoted(path) + " already exists; --overwrite replaces it"; }
+
+std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp) {
+  return "names of " + (prefix + stamp).toStdString() + " are taken; using " + (prefix + freeStamp).toStdString();
+}
 
 std::string CannotCreate(const QString& path, int systemError) {
   return "cannot create " + Quoted(path) + ": " + Reason(systemError);
@@ -220,6 +242,10 @@ Kestrune window, and optionally an answer key saying where each odd cell is.
                    a FIFO or a device is written into)
   --overwrite      replace files already under the names of the pages, the key
                    or the PDF
+  --name PREFIX    start the pages' names with PREFIX instead of kestrune (a
+                   part of a file name: not empty, no '/')
+  --quiet          say nothing but errors: no progress, no notices
+  --progress       show progress also when standard error is not a terminal
   --list-pairs     make no pages but print, as CSV, the pairs of characters
                    drawn most alike in the page font: base, odd, the pixels
                    they differ in (fewest first), and their code points
@@ -248,8 +274,11 @@ Kestrune window, and optionally an answer key saying where each odd cell is.
 One page is named kestrune<month><day><hour><minute><second>.jpg from the
 local time at the start; with several pages a counter goes before .jpg
 (kestrune0303090507-0001.jpg, ...). Without --overwrite nothing is replaced:
-if any of those names, or the key's, is taken, nothing is made (status 2), and
-a page whose name another program takes meanwhile fails the batch (status 1).
+if any page's name of that second is taken, the batch takes the first later
+second whose names are all free and says so; if the key's or the PDF's name is
+taken, nothing is made (status 2); a page whose name another program takes
+meanwhile fails the batch (status 1). A batch refuses texts that make no
+puzzle: empty, the same, drawn alike, or too wide for a cell to fit the page.
 Ctrl-C (SIGINT) or SIGTERM stops after the pages in hand, writes the key for
 the pages made and exits with 130 or 143. Progress goes to standard error when
 it is a terminal.

@@ -7,6 +7,8 @@
 
 #include "lookalike/difficulty.h"
 #include "output_file_role.h"
+#include "puzzle/grid_layout.h"
+#include "puzzle/puzzle_plan.h"
 
 // The batch tool's own texts, English, one line each: bad arguments, failures
 // with the system's reason, and its help. The core's errors carry the
@@ -22,9 +24,11 @@ inline constexpr char kDifficultyWithTexts[] = "--difficulty chooses the pairs: 
 inline constexpr char kTopWithoutListPairs[] = "--top goes with --list-pairs";
 inline constexpr char kPdfIsTheKey[] = "--pdf and --key must name different files";
 inline constexpr char kOutOfMemory[] = "out of memory";
+inline constexpr char kSameTexts[] = "--base and --odd are the same text: the odd cell would not stand out";
+inline constexpr char kQuietWithProgress[] = "--quiet and --progress cannot be combined";
 
-std::string BadCount(const QString& value);      // --count below 1 or not a number
-std::string BadSize(const QString& value);       // --size other than 512, 768, 1024
+std::string BadCount(const QString& value);  // --count below 1 or not a number
+std::string BadSize(const QString& value);   // --size other than 512, 768, 1024
 std::string UnknownPair(const QString& value);
 std::string BadSeed(const QString& value);
 std::string BadJobs(const QString& value);
@@ -36,9 +40,16 @@ std::string BadTop(const QString& value);               // --top below 1 or not 
 std::string UnknownDifficulty(const QString& value);
 // --difficulty and --from that leave no pair.
 std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& from);
-std::string BadPaper(const QString& value);     // --paper other than a4, letter
-std::string NeedsPdf(const QString& option);    // a worksheet option without --pdf
-std::string NotUtf8(int argument);               // its place on the command line, from 1
+std::string BadPaper(const QString& value);   // --paper other than a4, letter
+std::string NeedsPdf(const QString& option);  // a worksheet option without --pdf
+std::string NotUtf8(int argument);            // its place on the command line, from 1
+std::string EmptyText(const char* option);    // --base or --odd ""
+// Texts too large for a page to hold a cell of them.
+std::string NoCellFits(std::int32_t size, const GridLayout& layout);
+// Texts that differ but are drawn the same, pixel for pixel.
+std::string DrawnAlike(const PuzzleTexts& texts);
+std::string BadName(const QString& value);                    // --name empty, with a '/' or a NUL
+std::string NameTooLong(const QString& value, long longest);  // --name that leaves no page name the file system takes
 
 std::string NotADirectory(const QString& directory);  // --out names something else
 std::string UnwritableDirectory(const QString& directory, int systemError);
@@ -46,7 +57,9 @@ std::string CannotCreateDirectory(const QString& directory, int systemError);
 std::string CannotListDirectory(const QString& directory, int systemError);
 std::string EmptyOutputName(OutputFileRole role);
 std::string UnusableOutput(OutputFileRole role, const QString& path, int systemError);
-std::string NameTaken(const QString& path);      // a page's, the key's or the PDF's name, without --overwrite
+std::string NameTaken(const QString& path);  // the key's or the PDF's name, without --overwrite
+// A notice: the pages' names of `stamp` were taken, so the batch's names come from `freeStamp`.
+std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp);
 
 std::string CannotCreate(const QString& path, int systemError);
 std::string CannotWrite(const QString& path, int systemError);

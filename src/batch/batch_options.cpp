@@ -7,9 +7,10 @@
 #include <algorithm>
 
 #include "batch_messages.h"
+#include "batch_plan.h"
 #include "lookalike/character_sets.h"
-#include "output_file.h"
 #include "output_directory.h"
+#include "output_file.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_sizes.h"
 #include "worksheets/paper.h"
@@ -52,6 +53,16 @@ QPageSize::PageSizeId PaperSize(const QString& value) {
   const Paper* paper = PaperNamed(value);
   if (paper == nullptr) throw UsageError(text::BadPaper(value));
   return paper->size;
+}
+
+// --name: a part of a file name that leaves every page's name one the file
+// system of the output directory takes.
+QString NamePrefix(const QString& value, const BatchOptions& options) {
+  if (value.isEmpty() || value.contains(u'/') || value.contains(QChar(u'\0'))) throw UsageError(text::BadName(value));
+  const QString longestPage = BatchPagePath({}, QDateTime::currentDateTime(), 0, options.count, value);
+  const long longest = LongestFileName(JoinOutputPath(options.outDirectory, longestPage));
+  if (QFile::encodeName(longestPage).size() > longest) throw UsageError(text::NameTooLong(value, longest));
+  return value;
 }
 
 bool SameFile(const QString& a, const QString& b) {
@@ -99,10 +110,14 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
   const QCommandLineOption noAnswers("no-answers");
   const QCommandLineOption paper("paper", {}, "P");
   const QCommandLineOption overwrite("overwrite");
+  const QCommandLineOption name("name", {}, "PREFIX");
+  const QCommandLineOption quiet("quiet");
+  const QCommandLineOption progress("progress");
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
-  parser.addOptions({count, size, pair, base, odd, out, seed, jobs, key, overwrite, listPairs, from, top, difficulty,
-                     pdf, title, noAnswers, paper, help, version});
+  parser.addOptions({count,      size,      pair,  base,      odd,      out,       seed,   jobs,
+                     key,        overwrite, name,  quiet,     progress, listPairs, from,   top,
+                     difficulty, pdf,       title, noAnswers, paper,    help,      version});
   if (!parser.parse(arguments)) throw UsageError(parser.errorText().toStdString());
 
   BatchCommand command;
@@ -135,6 +150,9 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
   if (parser.isSet(base) && parser.isSet(pair)) throw UsageError(text::kPairWithCustomTexts);
   if (parser.isSet(base)) {
     options.texts = {parser.value(base), parser.value(odd)};
+    if (options.texts.baseText.isEmpty()) throw UsageError(text::EmptyText("--base"));
+    if (options.texts.oddText.isEmpty()) throw UsageError(text::EmptyText("--odd"));
+    if (options.texts.baseText == options.texts.oddText) throw UsageError(text::kSameTexts);
   } else {
     options.texts = parser.isSet(pair) ? PairNamed(parser.value(pair)) : kBuiltinPairs[0].Texts();
   }
@@ -164,8 +182,13 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
     options.writePages = parser.isSet(out);
   }
   options.overwrite = parser.isSet(overwrite);
+  if (parser.isSet(quiet) && parser.isSet(progress)) throw UsageError(text::kQuietWithProgress);
+  options.quiet = parser.isSet(quiet);
+  if (options.quiet) options.progress = ProgressShown::Never;
+  if (parser.isSet(progress)) options.progress = ProgressShown::Always;
   options.outDirectory = parser.value(out);
   if (options.writePages) CheckOutputDirectory(options.outDirectory);
+  if (parser.isSet(name)) options.namePrefix = NamePrefix(parser.value(name), options);
   if (options.keyPath) CheckOutputFile(OutputFileRole::Key, *options.keyPath, options.outDirectory);
   if (options.pdfPath) CheckOutputFile(OutputFileRole::Pdf, *options.pdfPath, options.outDirectory);
   return command;

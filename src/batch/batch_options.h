@@ -8,6 +8,8 @@
 
 #include "lookalike/difficulty.h"
 #include "lookalike/pair_list.h"
+#include "progress.h"
+#include "puzzle/output_path.h"
 #include "puzzle/page_sizes.h"
 #include "puzzle/puzzle_plan.h"
 #include "usage_error.h"
@@ -18,20 +20,23 @@ namespace kestrune {
 struct BatchOptions {
   std::int32_t count = 1;
   std::int32_t size = kPageSizes[0];
-  PuzzleTexts texts;                  // the first built-in pair unless chosen otherwise
-  QString outDirectory;               // empty: the current directory
-  std::optional<std::uint32_t> seed;  // none: from the clock
+  PuzzleTexts texts;                                            // the first built-in pair unless chosen otherwise
+  QString outDirectory;                                         // empty: the current directory
+  QString namePrefix = QString::fromLatin1(kOutputNamePrefix);  // what the file names start with
+  std::optional<std::uint32_t> seed;                            // none: from the clock
   int jobs = 1;
-  std::optional<QString> keyPath;     // "-": standard output
+  std::optional<QString> keyPath;  // "-": standard output
   // With a difficulty, each page shows a pair of that tier of the characters
   // of --from (`pairsFrom` as given, for messages) instead of `texts`.
   std::optional<Difficulty> difficulty;
   QString pairsFrom;
   std::vector<char32_t> pairCharacters;
-  std::optional<QString> pdfPath;     // the worksheets PDF
-  WorksheetSettings worksheet;        // its paper from the locale unless chosen
-  bool writePages = true;             // false: --pdf without --out, the PDF alone
-  bool overwrite = false;             // replace files under the pages', key's and PDF's names
+  std::optional<QString> pdfPath;  // the worksheets PDF
+  WorksheetSettings worksheet;     // its paper from the locale unless chosen
+  bool writePages = true;          // false: --pdf without --out, the PDF alone
+  bool overwrite = false;          // replace files under the pages', key's and PDF's names
+  ProgressShown progress = ProgressShown::OnTerminal;
+  bool quiet = false;  // no progress and no notices, only errors
 };
 
 // What --list-pairs prints: the closest pairs of a set of characters.

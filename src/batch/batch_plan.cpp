@@ -11,6 +11,10 @@ namespace {
 // The counter's width: at least 4 digits, and as many as the count has.
 int CounterDigits(std::int32_t count) { return std::max(4, static_cast<int>(QString::number(count).size())); }
 
+bool AllDigits(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 }  // namespace
 
 BatchPage BatchPlan::Page(std::size_t index) const {
@@ -21,7 +25,8 @@ BatchPage BatchPlan::Page(std::size_t index) const {
 }
 
 QString BatchPlan::PagePath(std::size_t index) const {
-  return writePages ? BatchPagePath(directory, startTime, static_cast<std::int32_t>(index), count) : QString();
+  return writePages ? BatchPagePath(directory, startTime, static_cast<std::int32_t>(index), count, namePrefix)
+                    : QString();
 }
 
 BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,
@@ -31,37 +36,44 @@ BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDate
     RandomSource scratch(seed);
     pairs.Drawing(pair).Plan(options.size, options.size, scratch);
   }
-  return {options.size, seed, options.count, options.outDirectory, startTime, options.writePages, pairs};
+  return {options.size,       seed, options.count, options.outDirectory, startTime, options.namePrefix,
+          options.writePages, pairs};
 }
 
-QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index,
-                      std::int32_t count) {
-  QString single = MakeOutputPath(directory, startTime);
-  if (count == 1) return single;
-  const qsizetype extension = single.lastIndexOf(u'.');
-  return single.left(extension) + u'-' +
-         QStringLiteral("%1").arg(index + 1, CounterDigits(count), 10, QChar(u'0')) + single.mid(extension);
+QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index, std::int32_t count,
+                      const QString& prefix) {
+  const QString single = OutputFileName(startTime, prefix);
+  const QString name = count == 1 ? single
+                                  : single.left(single.size() - kOutputExtension.size()) + u'-' +
+                                        QStringLiteral("%1").arg(index + 1, CounterDigits(count), 10, QChar(u'0')) +
+                                        kOutputExtension;
+  return JoinOutputPath(directory, name);
 }
 
-std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime,
-                                           std::int32_t count) {
-  // With an empty directory a page's path is its bare name; the counter
-  // stands where the first page's name has its "0001".
-  const QString first = BatchPagePath({}, startTime, 0, count);
-  if (count == 1) return fileName == first ? std::optional<std::int32_t>(0) : std::nullopt;
-  const int digits = CounterDigits(count);
-  const qsizetype at = first.lastIndexOf(u'.') - digits;
-  if (fileName.size() != first.size() || !fileName.startsWith(first.left(at)) ||
-      !fileName.endsWith(first.mid(at + digits))) {
+std::optional<BatchPageName> ReadBatchPageName(const QString& fileName, const QString& prefix, std::int32_t count) {
+  // The prefix, the stamp, then the extension alone for one page, or "-"
+  // and the counter before it.
+  const qsizetype tailStart = prefix.size() + kOutputStampDigits;
+  if (!fileName.startsWith(prefix) || !fileName.endsWith(kOutputExtension) ||
+      fileName.size() < tailStart + kOutputExtension.size()) {
     return std::nullopt;
   }
-  const QString counter = fileName.mid(at, digits);
-  if (!std::all_of(counter.begin(), counter.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-    return std::nullopt;
-  }
+  const QString stamp = fileName.mid(prefix.size(), kOutputStampDigits);
+  const QString tail = fileName.mid(tailStart, fileName.size() - tailStart - kOutputExtension.size());
+  if (!AllDigits(stamp)) return std::nullopt;
+  if (count == 1) return tail.isEmpty() ? std::optional<BatchPageName>({stamp, 0}) : std::nullopt;
+  const QString counter = tail.mid(1);
+  if (!tail.startsWith(u'-') || counter.size() != CounterDigits(count) || !AllDigits(counter)) return std::nullopt;
   const qint64 number = counter.toLongLong();
   if (number < 1 || number > count) return std::nullopt;
-  return static_cast<std::int32_t>(number - 1);
+  return BatchPageName{stamp, static_cast<std::int32_t>(number - 1)};
+}
+
+std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
+                                           const QString& prefix) {
+  const std::optional<BatchPageName> name = ReadBatchPageName(fileName, prefix, count);
+  if (!name || name->stamp != OutputStamp(startTime)) return std::nullopt;
+  return name->index;
 }
 
 }  // namespace kestrune

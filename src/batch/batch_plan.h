@@ -8,6 +8,7 @@
 
 #include "batch_options.h"
 #include "page_pairs.h"
+#include "puzzle/output_path.h"
 #include "puzzle/puzzle_plan.h"
 
 namespace kestrune {
@@ -29,6 +30,7 @@ struct BatchPlan {
   std::int32_t count = 0;
   QString directory;
   QDateTime startTime;     // names every page
+  QString namePrefix;      // what the names start with
   bool writePages = true;  // false: the pages have no path (a PDF alone)
   PagePairs pairs;         // the texts pages show, drawn ready
 
@@ -46,13 +48,24 @@ BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDate
 
 // Page `index` (from 0) of `count`: the window's name for a single page, and
 // for more a counter, at least 4 digits, before the extension, so that the
-// pages of a batch never overwrite each other.
-QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index,
-                      std::int32_t count);
+// pages of a batch never overwrite each other. `prefix` stands for "kestrune".
+QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index, std::int32_t count,
+                      const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
+
+// A page's file name read back: the time stamp (OutputStamp) of the batch it
+// belongs to and its index there.
+struct BatchPageName {
+  QString stamp;
+  std::int32_t index = 0;
+};
+
+// What `fileName` (no directory) is of a batch of `count` pages named from
+// `prefix`, if it is a page's name of any such batch: the naming rule inverted.
+std::optional<BatchPageName> ReadBatchPageName(const QString& fileName, const QString& prefix, std::int32_t count);
 
 // The page index whose file name (no directory) `fileName` is, if it is one
 // of the batch's.
-std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime,
-                                           std::int32_t count);
+std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
+                                           const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
 
 }  // namespace kestrune

@@ -2,14 +2,18 @@
 
 namespace kestrune {
 
-QString OutputFileName(const QDateTime& localTime) {
-  return QStringLiteral("kestrune") + localTime.toString(QStringLiteral("MMddHHmmss")) +
-         QStringLiteral(".jpg");
+QString OutputStamp(const QDateTime& localTime) { return localTime.toString(QStringLiteral("MMddHHmmss")); }
+
+QString OutputFileName(const QDateTime& localTime, const QString& prefix) {
+  return prefix + OutputStamp(localTime) + kOutputExtension;
+}
+
+QString JoinOutputPath(const QString& directoryText, const QString& fileName) {
+  return directoryText.isEmpty() ? fileName : directoryText + kPathSeparator + fileName;
 }
 
 QString MakeOutputPath(const QString& directoryText, const QDateTime& localTime) {
-  const QString name = OutputFileName(localTime);
-  return directoryText.isEmpty() ? name : directoryText + kPathSeparator + name;
+  return JoinOutputPath(directoryText, OutputFileName(localTime));
 }
 
 QString MakeOutputPath(const QString& directoryText) {

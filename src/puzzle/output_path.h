@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QDateTime>
+#include <QLatin1String>
 #include <QString>
 
 namespace kestrune {
@@ -10,11 +11,23 @@ namespace kestrune {
 // the directory chooser's.
 inline constexpr QChar kPathSeparator = u'/';
 
-// "kestrune" + month, day, hour, minute, second (two digits each) + ".jpg".
-QString OutputFileName(const QDateTime& localTime);
+// What every output file name starts with, unless the batch is given another.
+inline constexpr char kOutputNamePrefix[] = "kestrune";
 
-// The directory text exactly as given, the separator, the file name; the bare
+// The time stamp of a name: month, day, hour, minute, second, two digits each.
+inline constexpr int kOutputStampDigits = 10;
+QString OutputStamp(const QDateTime& localTime);
+
+inline constexpr QLatin1String kOutputExtension(".jpg");
+
+// `prefix` + OutputStamp + kOutputExtension.
+QString OutputFileName(const QDateTime& localTime, const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
+
+// The directory text exactly as given, the separator, `fileName`; the bare
 // file name when the text is empty. The separator is added even after one.
+QString JoinOutputPath(const QString& directoryText, const QString& fileName);
+
+// JoinOutputPath of the directory text and OutputFileName.
 QString MakeOutputPath(const QString& directoryText, const QDateTime& localTime);
 
 // The same, reading the local clock once.

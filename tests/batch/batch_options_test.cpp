@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 
 #include "batch/batch_messages.h"
 #include "lookalike/character_sets.h"
-#include "worksheets/paper.h"
 #include "support/files.h"
 #include "support/qstring_printer.h"
+#include "worksheets/paper.h"
 
 namespace kestrune {
 namespace {
@@ -75,7 +77,36 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--pdf", "out.pdf", "--key", "out.pdf"}, text::kPdfIsTheKey},
       {{"--pdf", "./out.pdf", "--key", "out.pdf"}, text::kPdfIsTheKey},
       {{"--pdf", "w.pdf", "--out", "/etc/hostname/pages"}, text::CannotCreateDirectory("/etc/hostname/pages", ENOTDIR)},
+      {{"--base", "", "--odd", "x"}, text::EmptyText("--base")},
+      {{"--base", "x", "--odd", ""}, text::EmptyText("--odd")},
+      {{"--base", "ぬ", "--odd", "ぬ"}, text::kSameTexts},
+      {{"--name", ""}, text::BadName("")},
+      {{"--name", "psp/drill"}, text::BadName("psp/drill")},
+      {{"--name", "/"}, text::BadName("/")},
+      {{"--name", QString("a") + QChar(u'\0') + "b"},
+       "--name must be a non-empty part of a file name, without '/', not 'a\\0b'"},
+      {{"--quiet", "--progress"}, text::kQuietWithProgress},
   });
+}
+
+// The longest prefix is the one that leaves the longest page name, its
+// counter included, within what the file system of the output directory takes.
+TEST(BatchOptions, ANamePrefixLeavesEveryPageNameOneTheFileSystemTakes) {
+  QTemporaryDir directory;
+  const long longest = pathconf(QFile::encodeName(directory.path()).constData(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 30);
+  const auto fixedPart = [](std::int32_t count) { return 10 + (count == 1 ? 0 : 5) + 4; };  // stamp, counter, .jpg
+  for (const std::int32_t count : {1, 12}) {
+    SCOPED_TRACE(count);
+    const QStringList batch{"--out", directory.path(), "--count", QString::number(count), "--name"};
+    const QString fits(static_cast<qsizetype>(longest) - fixedPart(count), u'n');
+    EXPECT_EQ(Parse(batch + QStringList{fits}).options.namePrefix, fits);
+    const QString tooLong = fits + u'n';
+    EXPECT_EQ(ParseError(batch + QStringList{tooLong}), text::NameTooLong(tooLong, longest));
+    // Counted in the file system's bytes: ぬ is three of them in UTF-8.
+    const QString kana = QString(fits.size() / 3, u'ぬ') + QString(fits.size() % 3 + 1, u'n');
+    EXPECT_EQ(ParseError(batch + QStringList{kana}), text::NameTooLong(kana, longest));
+  }
 }
 
 TEST(BatchOptions, DefaultsAreOneNuMePageOf512HereOnEveryCore) {
@@ -91,6 +122,9 @@ TEST(BatchOptions, DefaultsAreOneNuMePageOf512HereOnEveryCore) {
   EXPECT_FALSE(options.pdfPath);
   EXPECT_TRUE(options.writePages);
   EXPECT_FALSE(options.overwrite);
+  EXPECT_EQ(options.namePrefix, "kestrune");
+  EXPECT_FALSE(options.quiet);
+  EXPECT_EQ(options.progress, ProgressShown::OnTerminal);
 }
 
 // More jobs than cores would only take turns.
@@ -120,7 +154,10 @@ TEST(BatchOptions, PairsByName) {
     const char* base;
     const char* odd;
   } cases[] = {
-      {"nu-me", "ぬ", "め"}, {"colon", ":", ";"}, {"i-one", "I", "1"}, {"ro-kiri", "露", "霧"},
+      {"nu-me", "ぬ", "め"},
+      {"colon", ":", ";"},
+      {"i-one", "I", "1"},
+      {"ro-kiri", "露", "霧"},
   };
   for (const auto& row : cases) {
     const PuzzleTexts texts = Parse({"--pair", row.name}).options.texts;
@@ -132,13 +169,17 @@ TEST(BatchOptions, PairsByName) {
 TEST(BatchOptions, EveryValueIsTaken) {
   QTemporaryDir directory;
   const BatchOptions options =
-      Parse({"--count", "12", "--size=1024", "--base", "a,\"b", "--odd", "", "--out",
-             directory.path(), "--seed", "4294967295", "--jobs", "3", "--key", "-"})
+      Parse({"--count", "12", "--size=1024", "--base", "a,\"b", "--odd", " ", "--out", directory.path(), "--seed",
+             "4294967295", "--jobs", "3", "--key", "-", "--name", "ドリル-", "--quiet"})
           .options;
   EXPECT_EQ(options.count, 12);
   EXPECT_EQ(options.size, 1024);
   EXPECT_EQ(options.texts.baseText, "a,\"b");
-  EXPECT_EQ(options.texts.oddText, "");
+  EXPECT_EQ(options.texts.oddText, " ");
+  EXPECT_EQ(options.namePrefix, "ドリル-");
+  EXPECT_TRUE(options.quiet);
+  EXPECT_EQ(options.progress, ProgressShown::Never);
+  EXPECT_EQ(Parse({"--progress"}).options.progress, ProgressShown::Always);
   EXPECT_EQ(options.outDirectory, directory.path());
   EXPECT_EQ(options.seed, 4294967295u);
   EXPECT_EQ(options.jobs, 3);
@@ -193,7 +234,9 @@ TEST(BatchOptions, ListPairsTakesItsCharactersAndCount) {
       {{"--top=2", "--list-pairs", "--from=latin"}, CharacterSetNamed("latin")->Characters(), 2},
       {{"--list-pairs", "--from", "@" + file}, {U'ぬ', U'ば', U'ぱ', U'め'}, 10},
       // Like --help, a command of its own: page options play no part.
-      {{"--list-pairs", "--count", "0", "--out", "/no/such/directory"}, CharacterSetNamed("hiragana")->Characters(), 10},
+      {{"--list-pairs", "--count", "0", "--out", "/no/such/directory"},
+       CharacterSetNamed("hiragana")->Characters(),
+       10},
   };
   for (const auto& row : cases) {
     const BatchCommand command = Parse(row.arguments);
@@ -240,7 +283,9 @@ TEST(BatchOptions, DifficultyTakesItsTierAndCharacters) {
   } cases[] = {
       {{"--difficulty", "hard"}, "hard", "hiragana", CharacterSetNamed("hiragana")->Characters()},
       {{"--difficulty=easy", "--from", "kanji"}, "easy", "kanji", CharacterSetNamed("kanji")->Characters()},
-      {{"--from", "@" + file, "--difficulty", "medium", "--count", "3"}, "medium", "@" + file,
+      {{"--from", "@" + file, "--difficulty", "medium", "--count", "3"},
+       "medium",
+       "@" + file,
        {U'ば', U'ぱ', U'ビ', U'ピ'}},
   };
   for (const auto& row : cases) {

@@ -16,8 +16,8 @@ namespace {
 
 QDateTime Start() { return {QDate(2026, 3, 3), QTime(9, 5, 7)}; }
 
-BatchPlan PlanOf(std::int32_t count, std::uint32_t seed, PuzzleTexts texts = {"ぬ", "め"},
-                 std::int32_t size = 512, bool writePages = true) {
+BatchPlan PlanOf(std::int32_t count, std::uint32_t seed, PuzzleTexts texts = {"ぬ", "め"}, std::int32_t size = 512,
+                 bool writePages = true) {
   BatchOptions options;
   options.count = count;
   options.size = size;
@@ -38,15 +38,16 @@ TEST(BatchPlan, SeveralPagesGetDistinctCountedNames) {
     std::int32_t count;
     const char* path;
   } cases[] = {
-      {0, 2, "out/kestrune0303090507-0001.jpg"},
-      {11, 12, "out/kestrune0303090507-0012.jpg"},
-      {9998, 9999, "out/kestrune0303090507-9999.jpg"},
-      {0, 10000, "out/kestrune0303090507-00001.jpg"},
+      {0, 2, "out/kestrune0303090507-0001.jpg"},         {11, 12, "out/kestrune0303090507-0012.jpg"},
+      {9998, 9999, "out/kestrune0303090507-9999.jpg"},   {0, 10000, "out/kestrune0303090507-00001.jpg"},
       {9999, 10000, "out/kestrune0303090507-10000.jpg"},
   };
   for (const auto& row : cases) {
     EXPECT_EQ(BatchPagePath("out", Start(), row.index, row.count), row.path) << row.index;
   }
+
+  EXPECT_EQ(BatchPagePath("out", Start(), 0, 1, "drill-"), "out/drill-0303090507.jpg");
+  EXPECT_EQ(BatchPagePath("", Start(), 4, 12, "ドリル"), "ドリル0303090507-0005.jpg");
 
   const BatchPlan plan = PlanOf(300, 1);
   std::set<QString> paths;
@@ -87,6 +88,40 @@ TEST(BatchPlan, AFileNameIsKnownAsThePageOfThatName) {
       const QString path = BatchPagePath("out", Start(), index, count);
       EXPECT_EQ(BatchPageIndex(path.mid(4), Start(), count), index) << path.toStdString();
     }
+  }
+}
+
+// Any batch's page names, of any second, are read back to their stamp and
+// index, so that one reading of a directory tells which seconds are taken.
+TEST(BatchPlan, APageNameIsReadBackToItsStampAndIndex) {
+  const struct {
+    const char* name;
+    const char* prefix;
+    std::int32_t count;
+    std::optional<std::int32_t> index;  // with the stamp 1225053634
+  } cases[] = {
+      {"kestrune1225053634.jpg", "kestrune", 1, 0},
+      {"kestrune1225053634-0003.jpg", "kestrune", 5, 2},
+      {"kestrune1225053634-0006.jpg", "kestrune", 5, std::nullopt},
+      {"kestrune1225053634-0003.jpg", "kestrune", 1, std::nullopt},
+      {"kestrune1225053634.jpg", "kestrune", 5, std::nullopt},
+      {"drill-1225053634-0001.jpg", "drill-", 2, 0},
+      {"kestrune1225053634-0001.jpg", "drill-", 2, std::nullopt},
+      {"drill-122505363-0001.jpg", "drill-", 2, std::nullopt},
+      {"drill-12250536344-0001.jpg", "drill-", 2, std::nullopt},
+      {"drill-12250536x4-0001.jpg", "drill-", 2, std::nullopt},
+      {"drill-1225053634-0001.jpg.Ab3xYz", "drill-", 2, std::nullopt},
+      {"d1225053634.jpg", "d", 1, 0},
+      {"d.jpg", "d", 1, std::nullopt},
+      {"ドリル1225053634-10000.jpg", "ドリル", 10000, 9999},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::optional<BatchPageName> read = ReadBatchPageName(QString::fromUtf8(row.name), row.prefix, row.count);
+    ASSERT_EQ(read.has_value(), row.index.has_value());
+    if (!read) continue;
+    EXPECT_EQ(read->stamp, "1225053634");
+    EXPECT_EQ(read->index, *row.index);
   }
 }
 

@@ -1,6 +1,10 @@
 // The built kestrune-batch program, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -8,10 +12,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "batch/batch_messages.h"
 #include "lookalike/character_sets.h"
@@ -32,9 +32,7 @@ class BatchProgramTest : public testing::Test {
   test::BatchProgram program;
   QTemporaryDir workingDirectory;
 
-  BatchRun Run(const QStringList& arguments) const {
-    return program.Run({arguments, workingDirectory.path()});
-  }
+  BatchRun Run(const QStringList& arguments) const { return program.Run({arguments, workingDirectory.path()}); }
 
   static QStringList Written(const QString& directory) { return test::Entries(directory); }
 };
@@ -66,8 +64,9 @@ TEST_F(BatchProgramTest, BadArgumentsWriteNothingAndExitWithTwo) {
 TEST_F(BatchProgramTest, AKeyThatCannotBeWrittenStopsTheBatchBeforeAnyPage) {
   const BatchRun run = Run({"--count", "3", "--key", "no/such/key.csv"});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + batch_messages::UnusableOutput(OutputFileRole::Key, "no/such/key.csv", ENOENT) + "\n" +
-                                       batch_messages::kSeeHelp + "\n");
+  EXPECT_EQ(run.err.toStdString(),
+            "kestrune-batch: " + batch_messages::UnusableOutput(OutputFileRole::Key, "no/such/key.csv", ENOENT) + "\n" +
+                batch_messages::kSeeHelp + "\n");
   EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());
 }
 
@@ -86,10 +85,15 @@ TEST_F(BatchProgramTest, AMissingOutputDirectoryIsMadeWithItsParentsOnceEveryArg
       {"made, the key inside", {"--out", "psp/pages", "--key", "psp/pages/key.csv"}, 0, ""},
       {"made, the key in a parent it makes", {"--out", "psp/pages", "--key", "psp/key.csv"}, 0, ""},
       {"a regular file", {"--out", "plain-file"}, 2, text::NotADirectory("plain-file")},
-      {"under a regular file", {"--out", "plain-file/pages"}, 2, text::CannotCreateDirectory("plain-file/pages", ENOTDIR)},
+      {"under a regular file",
+       {"--out", "plain-file/pages"},
+       2,
+       text::CannotCreateDirectory("plain-file/pages", ENOTDIR)},
       {"refused by the system", {"--out", "/proc/1/pages"}, 2, text::CannotCreateDirectory("/proc/1/pages", EPERM)},
       {"a bad argument after it", {"--out", "psp/pages", "--size", "640"}, 2, text::BadSize("640")},
-      {"a key beside it in no directory", {"--out", "psp/pages", "--key", "other/key.csv"}, 2,
+      {"a key beside it in no directory",
+       {"--out", "psp/pages", "--key", "other/key.csv"},
+       2,
        text::UnusableOutput(OutputFileRole::Key, "other/key.csv", ENOENT)},
   };
   for (const auto& row : cases) {
@@ -157,27 +161,37 @@ TEST_F(BatchProgramTest, OnePageGetsTheWindowsNameInTheCurrentDirectory) {
   EXPECT_EQ(QImage(workingDirectory.filePath(written[0]), "JPEG").size(), QSize(512, 512));
 }
 
-TEST_F(BatchProgramTest, ProgressShowsOnATerminal) {
+// Progress shows on a terminal by default; --quiet silences it, --progress
+// shows it wherever standard error goes.
+TEST_F(BatchProgramTest, ProgressShowsOnATerminalOrWhereAsked) {
   const struct {
     QStringList arguments;
+    bool onTerminal;
     std::vector<const char*> shown;
     std::vector<const char*> notShown;
   } cases[] = {
-      {{"--count", "3", "--seed", "1"}, {"3/3 pages, ", " pages/s"}, {"sheets"}},
-      {{"--count", "9", "--seed", "1", "--pdf", "sheets.pdf"}, {"11/11 sheets, ", " sheets/s"}, {"pages"}},
-      {{"--count", "3", "--seed", "1", "--pdf", "both.pdf", "--out", "."}, {"3/3 pages, ", "4/4 sheets, "}, {}},
+      {{"--count", "3", "--seed", "1"}, true, {"3/3 pages, ", " pages/s"}, {"sheets"}},
+      {{"--count", "9", "--seed", "1", "--pdf", "sheets.pdf"}, true, {"11/11 sheets, ", " sheets/s"}, {"pages"}},
+      {{"--count", "3", "--seed", "1", "--pdf", "both.pdf", "--out", "."}, true, {"3/3 pages, ", "4/4 sheets, "}, {}},
+      {{"--count", "3", "--seed", "1", "--pdf", "both.pdf", "--out", ".", "--quiet"}, true, {}, {"pages", "sheets"}},
+      {{"--count", "3", "--seed", "1"}, false, {}, {"pages"}},
+      {{"--count", "3", "--seed", "1", "--pdf", "both.pdf", "--out", ".", "--progress"},
+       false,
+       {"3/3 pages, ", "4/4 sheets, "},
+       {}},
   };
   for (const auto& row : cases) {
-    SCOPED_TRACE(row.arguments.join(' ').toStdString());
+    SCOPED_TRACE(row.arguments.join(' ').toStdString() + (row.onTerminal ? " on a terminal" : " into a file"));
     // A directory each: runs in the same second would share page names.
     const QTemporaryDir directory;
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(terminal, 0);
     ASSERT_EQ(grantpt(terminal), 0);
     ASSERT_EQ(unlockpt(terminal), 0);
+    const QString errorFile = row.onTerminal ? QString::fromLocal8Bit(ptsname(terminal)) : directory.filePath("err");
     QProcess process;
     program.Prepare(process, {row.arguments, directory.path()});
-    process.setStandardErrorFile(QString::fromLocal8Bit(ptsname(terminal)));
+    process.setStandardErrorFile(errorFile);
     process.start();
     ASSERT_TRUE(process.waitForFinished(120000));
     EXPECT_EQ(process.exitCode(), 0);
@@ -190,6 +204,7 @@ TEST_F(BatchProgramTest, ProgressShowsOnATerminal) {
       shown.append(buffer, got);
     }
     close(terminal);
+    if (!row.onTerminal) shown = test::ReadAll(errorFile);
     for (const char* text : row.shown) EXPECT_TRUE(shown.contains(text)) << text << " in " << shown.toStdString();
     for (const char* text : row.notShown) EXPECT_FALSE(shown.contains(text)) << text << " in " << shown.toStdString();
   }
@@ -256,9 +271,9 @@ TEST_F(BatchProgramTest, DifficultyPagesComeTheSameFromASeed) {
   // Each page's first draw from the seed picks its pair from the hard
   // hiragana in ranking order, the second its odd cell.
   const QFont font = PageFont(96);
-  const std::vector<LookAlikePair> tier = PairsOfDifficulty(
-      PairRanking(DrawCharacters(font, CharacterSetNamed("hiragana")->Characters())), *DifficultyNamed("hard"),
-      font.pixelSize());
+  const std::vector<LookAlikePair> tier =
+      PairsOfDifficulty(PairRanking(DrawCharacters(font, CharacterSetNamed("hiragana")->Characters())),
+                        *DifficultyNamed("hard"), font.pixelSize());
   ASSERT_GT(tier.size(), 1u);
   const QStringList lines = QString::fromUtf8(serial.out).split("\r\n");
   ASSERT_EQ(lines.size(), 8);
@@ -283,9 +298,9 @@ TEST_F(BatchProgramTest, ATierWithoutPairsIsABadArgument) {
   ASSERT_TRUE(test::WriteAll(workingDirectory.filePath("kana.txt"), "ぬめ"));
   const BatchRun run = Run({"--difficulty", "hard", "--from", "@kana.txt", "--key", "key.csv"});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " +
-                                       batch_messages::NoPairsOfDifficulty(*DifficultyNamed("hard"), "@kana.txt") +
-                                       "\n" + batch_messages::kSeeHelp + "\n");
+  EXPECT_EQ(run.err.toStdString(),
+            "kestrune-batch: " + batch_messages::NoPairsOfDifficulty(*DifficultyNamed("hard"), "@kana.txt") + "\n" +
+                batch_messages::kSeeHelp + "\n");
   EXPECT_EQ(Written(workingDirectory.path()), QStringList{"kana.txt"});
 }
 
@@ -296,7 +311,8 @@ TEST_F(BatchProgramTest, ListPairsReportsAnOutputThatCannotBeWritten) {
   process.start();
   ASSERT_TRUE(process.waitForFinished(120000));
   EXPECT_EQ(process.exitCode(), 1);
-  EXPECT_EQ(process.readAllStandardError().toStdString(), "kestrune-batch: " + batch_messages::CannotWrite("-", ENOSPC) + "\n");
+  EXPECT_EQ(process.readAllStandardError().toStdString(),
+            "kestrune-batch: " + batch_messages::CannotWrite("-", ENOSPC) + "\n");
 }
 
 }  // namespace
