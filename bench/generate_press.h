@@ -8,7 +8,6 @@
 #include "puzzle/output_path.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
-#include "puzzle/puzzle_page.h"
 #include "puzzle/random_source.h"
 #include "puzzle/save_jpeg.h"
 

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "generate_press.h"
+#include "jpeg_floor.h"
 #include "page_counters.h"
-#include "puzzle/jpeg_encoder.h"
+#include "puzzle/jpeg/jpeg_encoder.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
-#include "puzzle/puzzle_page.h"
 #include "shm_directory.h"
 
 namespace kestrune {
@@ -44,25 +44,25 @@ void BM_EncodeFloor(benchmark::State& state) {
 }
 
 // The page's raster encoded again and again by one encoder, at most
-// `mostBlocks` distinct blocks for the block cache.
-void EncodeRaster(benchmark::State& state, std::size_t mostBlocks) {
+// `mostSquares` distinct squares for the square memo.
+void EncodeRaster(benchmark::State& state, std::size_t mostSquares) {
   const RasterPage page(DrawnPage(SizeOf(state)).page);
   JpegEncoder encoder;
   for ([[maybe_unused]] auto _ : state) {
-    encoder.Encode(page, mostBlocks);
+    encoder.Encode(page, mostSquares);
     benchmark::DoNotOptimize(encoder.Data());
   }
   SetPageCounters(state, SizeOf(state), 1);
 }
 
 // The page's raster handed to libjpeg line by line.
-void BM_EncodeDirect(benchmark::State& state) { EncodeRaster(state, 0); }
+void BM_EncodeLines(benchmark::State& state) { EncodeRaster(state, 0); }
 
-// A raster through the block cache: its distinct blocks, then the
-// coefficients, with an encoder that has met the blocks before (the window's
+// A raster through the square memo: its distinct squares, then the
+// coefficients, with an encoder that has met the squares before (the window's
 // Generate, which has a new encoder each time, is BM_Generate).
-void BM_EncodeBlockCache(benchmark::State& state) {
-  EncodeRaster(state, BlockCacheLimit(SizeOf(state), SizeOf(state)));
+void BM_EncodeSquareMemo(benchmark::State& state) {
+  EncodeRaster(state, SquareMemoLimit(SizeOf(state), SizeOf(state)));
 }
 
 // The batch's page without the file: row strips made and encoded by a
@@ -105,8 +105,8 @@ void BM_Generate(benchmark::State& state) {
 
 #define KESTRUNE_PAGE_SIZES ->Arg(512)->Arg(768)->Arg(1024)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_EncodeFloor) KESTRUNE_PAGE_SIZES;
-BENCHMARK(BM_EncodeDirect) KESTRUNE_PAGE_SIZES;
-BENCHMARK(BM_EncodeBlockCache) KESTRUNE_PAGE_SIZES;
+BENCHMARK(BM_EncodeLines) KESTRUNE_PAGE_SIZES;
+BENCHMARK(BM_EncodeSquareMemo) KESTRUNE_PAGE_SIZES;
 BENCHMARK(BM_StripsAndEncode) KESTRUNE_PAGE_SIZES;
 BENCHMARK(BM_Draw) KESTRUNE_PAGE_SIZES;
 BENCHMARK(BM_Generate) KESTRUNE_PAGE_SIZES;

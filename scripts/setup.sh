@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # Installs the missing Debian packages of scripts/packages.txt (building and
-# running), and with --tests also of scripts/test-packages.txt. Says what it
+# running), with --package also of scripts/package-packages.txt (making the
+# Debian package), and with --tests of both and scripts/test-packages.txt (a
+# test makes the package). Says what it
 # installs and prints nothing when everything is there. Uses sudo when not
 # root; needs the package archive only when something is missing.
-# Usage: scripts/setup.sh [--tests]
+# Usage: scripts/setup.sh [--tests | --package]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 lists=("$here/packages.txt")
 case "${1-}" in
   '') ;;
-  --tests) lists+=("$here/test-packages.txt") ;;
-  *) echo "usage: scripts/setup.sh [--tests]" >&2; exit 2 ;;
+  --tests) lists+=("$here/test-packages.txt" "$here/package-packages.txt") ;;
+  --package) lists+=("$here/package-packages.txt") ;;
+  *) echo "usage: scripts/setup.sh [--tests | --package]" >&2; exit 2 ;;
 esac
+
+# What installed packages provide counts as there: NodeSource's nodejs, say,
+# brings its own npm.
+provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' |
+  awk -F'|' '$1 ~ /^ii/ { print $2 }' | tr ',' '\n' | sed 's/ *(.*//; s/^ *//')
 
 missing=()
 while read -r package; do
   case "$package" in ''|'#'*) continue ;; esac
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$package")
+  [ "$status" = "install ok installed" ] || grep -qxF "$package" <<<"$provided" || missing+=("$package")
 done < <(cat "${lists[@]}")
 
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -2,12 +2,13 @@
 # Installs what is missing (with the test packages), builds, and runs every
 # test: once in the normal build (Release, the optimiser's warnings included),
 # once built with AddressSanitizer and UndefinedBehaviorSanitizer; the
-# project's own sources must also pass clang-tidy and clang-format. Warnings
-# are errors here.
+# project's own sources must also keep the folders' layers and pass clang-tidy
+# and clang-format. Warnings are errors here.
 #
-# scripts/test.sh --quick is the inner loop: the normal build and the tests of
-# every area but the slow ones (faults through the real programs, end-to-end
-# under X, the browser and the package); no checks, no sanitizer build.
+# scripts/test.sh --quick is the inner loop: the layer check, the normal build
+# and the tests of every area but the slow ones (faults through the real
+# programs, end-to-end under X, the browser and the package); no clang-tidy,
+# no clang-format, no sanitizer build.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 case "${1-}" in
@@ -17,6 +18,9 @@ case "${1-}" in
 esac
 "$root/scripts/setup.sh" --tests
 jobs=$(nproc)
+
+echo "== the folders' layers"
+"$root/scripts/check-layers.sh"
 
 echo "== normal build"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON

@@ -13,10 +13,12 @@
 #include "batch_options.h"
 #include "batch_pages.h"
 #include "batch_plan.h"
+#include "batch_player.h"
 #include "batch_worksheets.h"
 #include "free_stamp.h"
 #include "interruption.h"
 #include "lookalike/pair_list.h"
+#include "option_table.h"
 #include "output_directory.h"
 #include "output_file.h"
 #include "page_pairs.h"
@@ -85,6 +87,7 @@ int MakeBatch(const BatchOptions& options) {
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
     if (file) otherFiles.push_back(*file);
   }
+  if (options.player) otherFiles.push_back(BatchPlayerPath(options.outDirectory));
   CheckNamesFree(plan, otherFiles, options.overwrite);
   // Names taken by earlier batches, of this second or later ones, move the
   // batch on to the first second whose names are all free.
@@ -125,10 +128,19 @@ int MakeBatch(const BatchOptions& options) {
       keyFailure = std::current_exception();
     }
   }
-  for (const std::exception_ptr& failure : {made.failure, keyFailure}) {
+  // The player too plays the pages there are.
+  std::exception_ptr playerFailure;
+  if (options.player) {
+    try {
+      WriteBatchPlayer(BatchPlayerPath(options.outDirectory), existing, plan, made, options.worksheet.title);
+    } catch (...) {
+      playerFailure = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& failure : {made.failure, keyFailure, playerFailure}) {
     if (failure) Report(batch_messages::Failure(failure));
   }
-  if (made.failure || keyFailure) return kExitFailure;
+  if (made.failure || keyFailure || playerFailure) return kExitFailure;
   if (const int signal = InterruptingSignal()) {
     Report(batch_messages::Interrupted(made.SavedCount(), count));
     return kExitSignalBase + signal;
@@ -146,7 +158,7 @@ int Run(const QStringList& arguments) {
   const BatchCommand command = ParseBatchArguments(arguments, QThread::idealThreadCount());
   switch (command.action) {
     case BatchAction::ShowHelp:
-      std::fputs(batch_messages::Usage().c_str(), stdout);
+      std::fputs(BatchHelp().c_str(), stdout);
       return kExitSuccess;
     case BatchAction::ShowVersion:
       std::printf("%s\n", batch_messages::Version().c_str());
@@ -157,6 +169,7 @@ int Run(const QStringList& arguments) {
     case BatchAction::Run:
       break;
   }
+  CheckBatchOutputs(command.options);
   return MakeBatch(command.options);
 }
 

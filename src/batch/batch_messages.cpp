@@ -8,11 +8,11 @@
 #include "batch_runner.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/pair_list.h"
+#include "player/player_page.h"
 #include "puzzle/builtin_pairs.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 #include "puzzle/page_sizes.h"
 #include "worksheets/paper.h"
-#include "worksheets/sheet_texts.h"
 
 namespace kestrune::batch_messages {
 
@@ -47,40 +47,28 @@ std::string ListOf(const Table& table, const Describe& describe, const char* las
 
 std::string NameOf(const auto& entry) { return entry.name; }
 
+// How messages name an output file and its option.
+const char* RoleName(OutputFileRole role) { return role == OutputFileRole::Key ? "key" : "PDF"; }
+const char* RoleOption(OutputFileRole role) { return role == OutputFileRole::Key ? "--key" : "--pdf"; }
+
+std::string PairNameList() { return ListOf(kBuiltinPairs, NameOf<BuiltinPair>); }
+
+}  // namespace
+
 std::string PageSizeList() {
   return ListOf(kPageSizes, [](std::int32_t size) { return std::to_string(size); });
 }
 
-std::string PairNameList() { return ListOf(kBuiltinPairs, NameOf<BuiltinPair>); }
 std::string PaperNameList() { return ListOf(kPapers, NameOf<Paper>); }
 
-// "hiragana, katakana, kanji, latin or @FILE".
 std::string CharacterSetList() { return ListOf(kCharacterSets, NameOf<CharacterSet>, "@FILE"); }
 
-// "easy (20-30), medium (10-19) or hard (1-9)".
 std::string DifficultyList() {
   return ListOf(kDifficulties, [](const Difficulty& difficulty) {
     return std::string(difficulty.name) + " (" + std::to_string(difficulty.fewest) + "-" +
            std::to_string(difficulty.most) + ")";
   });
 }
-
-// How messages name an output file and its option.
-const char* RoleName(OutputFileRole role) { return role == OutputFileRole::Key ? "key" : "PDF"; }
-const char* RoleOption(OutputFileRole role) { return role == OutputFileRole::Key ? "--key" : "--pdf"; }
-
-// The pairs for --help, two to a line: "nu-me (ぬ/め, default), colon (:/;),".
-std::string PairHelp(const char* indent) {
-  std::string help;
-  for (std::size_t i = 0; i < kBuiltinPairs.size(); ++i) {
-    const BuiltinPair& pair = kBuiltinPairs[i];
-    help += std::string(pair.name) + " (" + pair.baseText + "/" + pair.oddText + (i == 0 ? ", default)" : ")");
-    if (i + 1 < kBuiltinPairs.size()) help += i % 2 == 1 ? std::string(",\n") + indent : ", ";
-  }
-  return help;
-}
-
-}  // namespace
 
 std::string BadCount(const QString& value) {
   return "--count must be a whole number from 1 to " + std::to_string(std::numeric_limits<std::int32_t>::max()) +
@@ -125,6 +113,8 @@ std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& fro
 std::string BadPaper(const QString& value) { return "--paper must be " + PaperNameList() + ", not " + Quoted(value); }
 
 std::string NeedsPdf(const QString& option) { return "--" + option.toStdString() + " needs --pdf"; }
+
+std::string TooManyToPlay() { return "--html plays at most " + std::to_string(kMostPlayerPages) + " pages"; }
 
 std::string NotUtf8(int argument) { return "argument " + std::to_string(argument) + " is not valid UTF-8"; }
 
@@ -218,74 +208,6 @@ std::string Failure(const std::exception_ptr& failure) {
   } catch (...) {
     return "unexpected failure";
   }
-}
-
-std::string Usage() {
-  return R"(Usage: kestrune-batch [options]
-Makes find-the-odd-one puzzle pages as JPEG files, the same pages as the
-Kestrune window, and optionally an answer key saying where each odd cell is.
-
-  --count N        pages to make (default 1)
-  --size S         page side in pixels: )" +
-         PageSizeList() + " (default " + std::to_string(kPageSizes[0]) + R"()
-  --pair P         built-in pair: )" +
-         PairHelp("                   ") + R"(
-  --base TEXT      custom base text, with --odd instead of --pair
-  --odd TEXT       custom odd text, with --base
-  --out DIR        directory for the pages, made with its parents when missing
-                   (default: the current one)
-  --seed S         random seed 0..4294967295 (default: from the clock);
-                   the same seed, size and pair give the same pages
-  --jobs J         pages made at once (default, and at most: the number of
-                   cores; more would only wait for each other)
-  --key FILE       write the answer key as CSV to FILE ('-': standard output;
-                   a FIFO or a device is written into)
-  --overwrite      replace files already under the names of the pages, the key
-                   or the PDF
-  --name PREFIX    start the pages' names with PREFIX instead of kestrune (a
-                   part of a file name: not empty, no '/')
-  --quiet          say nothing but errors: no progress, no notices
-  --progress       show progress also when standard error is not a terminal
-  --list-pairs     make no pages but print, as CSV, the pairs of characters
-                   drawn most alike in the page font: base, odd, the pixels
-                   they differ in (fewest first), and their code points
-  --difficulty D   each page shows a pair of the characters of --from drawn
-                   at random from those differing in so many pixels:
-                   )" +
-         DifficultyList() + R"(, half that
-                   for half-width characters. A page's first draw from the
-                   seed picks its pair, the second its odd cell
-  --from SET       the characters of --list-pairs and --difficulty: one of
-                   )" +
-         CharacterSetList() + " (default\n                   " + kCharacterSets[0].name +
-         R"(), @FILE being the characters of a UTF-8 file
-  --top N          how many pairs --list-pairs prints (default )" +
-         std::to_string(kClosestPairsListed) + R"()
-  --pdf FILE       write printable worksheets to FILE: a sheet for each puzzle,
-                   then answer sheets; without --out, only the PDF is written
-  --title TEXT     the worksheets' heading (default ")" +
-         std::string(sheet_texts::kDefaultTitle) + R"(")
-  --no-answers     leave the answer sheets out of the PDF
-  --paper P        )" +
-         PaperNameList() + R"( (default: the locale's paper, A4 when unknown)
-  -h, --help       show this help
-  --version        show the version
-
-One page is named kestrune<month><day><hour><minute><second>.jpg from the
-local time at the start; with several pages a counter goes before .jpg
-(kestrune0303090507-0001.jpg, ...). Without --overwrite nothing is replaced:
-if any page's name of that second is taken, the batch takes the first later
-second whose names are all free and says so; if the key's or the PDF's name is
-taken, nothing is made (status 2); a page whose name another program takes
-meanwhile fails the batch (status 1). A batch refuses texts that make no
-puzzle: empty, the same, drawn alike, or too wide for a cell to fit the page.
-Ctrl-C (SIGINT) or SIGTERM stops after the pages in hand, writes the key for
-the pages made and exits with 130 or 143. Progress goes to standard error when
-it is a terminal.
-
-Exit status: 0 all pages made, 1 a page or the key could not be made, 2 bad
-arguments (nothing written), 130 and 143 stopped by SIGINT and SIGTERM.
-)";
 }
 
 std::string Version() { return std::string(kProgramName) + " " + KESTRUNE_VERSION; }

@@ -10,9 +10,10 @@
 #include "puzzle/grid_layout.h"
 #include "puzzle/puzzle_plan.h"
 
-// The batch tool's own texts, English, one line each: bad arguments, failures
-// with the system's reason, and its help. The core's errors carry the
-// window's texts; Failure() says the same facts in these words.
+// The batch tool's own texts, English, one line each: bad arguments and
+// failures with the system's reason (--help is made from option_table.h).
+// The core's errors carry the window's texts; Failure() says the same facts
+// in these words.
 namespace kestrune::batch_messages {
 
 inline constexpr char kProgramName[] = "kestrune-batch";
@@ -26,6 +27,8 @@ inline constexpr char kPdfIsTheKey[] = "--pdf and --key must name different file
 inline constexpr char kOutOfMemory[] = "out of memory";
 inline constexpr char kSameTexts[] = "--base and --odd are the same text: the odd cell would not stand out";
 inline constexpr char kQuietWithProgress[] = "--quiet and --progress cannot be combined";
+inline constexpr char kHtmlWithOut[] = "--html DIR is where the pages go: no --out";
+inline constexpr char kTitleWithoutPdfOrHtml[] = "--title needs --pdf or --html";
 
 std::string BadCount(const QString& value);  // --count below 1 or not a number
 std::string BadSize(const QString& value);   // --size other than 512, 768, 1024
@@ -42,6 +45,7 @@ std::string UnknownDifficulty(const QString& value);
 std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& from);
 std::string BadPaper(const QString& value);   // --paper other than a4, letter
 std::string NeedsPdf(const QString& option);  // a worksheet option without --pdf
+std::string TooManyToPlay();                  // --html with a --count above its limit
 std::string NotUtf8(int argument);            // its place on the command line, from 1
 std::string EmptyText(const char* option);    // --base or --odd ""
 // Texts too large for a page to hold a cell of them.
@@ -69,7 +73,12 @@ std::string Interrupted(std::size_t saved, std::size_t count);
 // What went wrong, for any exception that ended a batch.
 std::string Failure(const std::exception_ptr& failure);
 
-std::string Usage();    // --help
+// The choices of an option as messages and --help list them.
+std::string PageSizeList();      // "512, 768 or 1024"
+std::string PaperNameList();     // "a4 or letter"
+std::string CharacterSetList();  // "hiragana, katakana, kanji, latin or @FILE"
+std::string DifficultyList();    // "easy (20-30), medium (10-19) or hard (1-9)"
+
 std::string Version();  // --version
 
 }  // namespace kestrune::batch_messages

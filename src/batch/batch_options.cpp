@@ -2,16 +2,19 @@
 
 #include <QCommandLineParser>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <stdexcept>
 
 #include "batch_messages.h"
 #include "batch_plan.h"
 #include "lookalike/character_sets.h"
+#include "option_table.h"
 #include "output_directory.h"
 #include "output_file.h"
+#include "player/player_page.h"
 #include "puzzle/builtin_pairs.h"
+#include "puzzle/named_entry.h"
 #include "puzzle/page_sizes.h"
 #include "worksheets/paper.h"
 
@@ -22,10 +25,9 @@ namespace {
 namespace text = batch_messages;
 
 PuzzleTexts PairNamed(const QString& name) {
-  for (const BuiltinPair& pair : kBuiltinPairs) {
-    if (name == QLatin1String(pair.name)) return pair.Texts();
-  }
-  throw UsageError(text::UnknownPair(name));
+  const BuiltinPair* pair = FindNamed(kBuiltinPairs, name);
+  if (pair == nullptr) throw UsageError(text::UnknownPair(name));
+  return pair->Texts();
 }
 
 std::int32_t AtLeastOne(const QString& value, std::string (*message)(const QString&)) {
@@ -55,20 +57,6 @@ QPageSize::PageSizeId PaperSize(const QString& value) {
   return paper->size;
 }
 
-// --name: a part of a file name that leaves every page's name one the file
-// system of the output directory takes.
-QString NamePrefix(const QString& value, const BatchOptions& options) {
-  if (value.isEmpty() || value.contains(u'/') || value.contains(QChar(u'\0'))) throw UsageError(text::BadName(value));
-  const QString longestPage = BatchPagePath({}, QDateTime::currentDateTime(), 0, options.count, value);
-  const long longest = LongestFileName(JoinOutputPath(options.outDirectory, longestPage));
-  if (QFile::encodeName(longestPage).size() > longest) throw UsageError(text::NameTooLong(value, longest));
-  return value;
-}
-
-bool SameFile(const QString& a, const QString& b) {
-  return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
-
 // A built-in set by name, or "@FILE": the characters of a UTF-8 file.
 std::vector<char32_t> CharactersFrom(const QString& value) {
   if (!value.startsWith(u'@')) {
@@ -88,110 +76,169 @@ std::vector<char32_t> CharactersFrom(const QString& value) {
   return CharactersOf(characters);
 }
 
-}  // namespace
+// The command line as the table's options read it.
+class Arguments {
+ public:
+  explicit Arguments(const QStringList& arguments) {
+    for (const BatchOption& option : BatchOptionTable()) {
+      QStringList names;
+      for (const std::string& name : option.names) names.append(QString::fromStdString(name));
+      parser_.addOption(
+          QCommandLineOption(names, QString::fromStdString(option.Help()), QString::fromStdString(option.valueName)));
+    }
+    if (!parser_.parse(arguments)) throw UsageError(parser_.errorText().toStdString());
+  }
 
-BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
-  QCommandLineParser parser;
-  const QCommandLineOption count("count", {}, "N");
-  const QCommandLineOption size("size", {}, "S");
-  const QCommandLineOption pair("pair", {}, "P");
-  const QCommandLineOption base("base", {}, "TEXT");
-  const QCommandLineOption odd("odd", {}, "TEXT");
-  const QCommandLineOption out("out", {}, "DIR");
-  const QCommandLineOption seed("seed", {}, "S");
-  const QCommandLineOption jobs("jobs", {}, "J");
-  const QCommandLineOption key("key", {}, "FILE");
-  const QCommandLineOption listPairs("list-pairs");
-  const QCommandLineOption from("from", {}, "SET");
-  const QCommandLineOption top("top", {}, "N");
-  const QCommandLineOption difficulty("difficulty", {}, "D");
-  const QCommandLineOption pdf("pdf", {}, "FILE");
-  const QCommandLineOption title("title", {}, "TEXT");
-  const QCommandLineOption noAnswers("no-answers");
-  const QCommandLineOption paper("paper", {}, "P");
-  const QCommandLineOption overwrite("overwrite");
-  const QCommandLineOption name("name", {}, "PREFIX");
-  const QCommandLineOption quiet("quiet");
-  const QCommandLineOption progress("progress");
-  const QCommandLineOption help(QStringList{"h", "help"});
-  const QCommandLineOption version("version");
-  parser.addOptions({count,      size,      pair,  base,      odd,      out,       seed,   jobs,
-                     key,        overwrite, name,  quiet,     progress, listPairs, from,   top,
-                     difficulty, pdf,       title, noAnswers, paper,    help,      version});
-  if (!parser.parse(arguments)) throw UsageError(parser.errorText().toStdString());
+  bool Has(const std::string& name) const { return parser_.isSet(Known(name)); }
+  QString Value(const std::string& name) const { return parser_.value(Known(name)); }
+  QStringList Positional() const { return parser_.positionalArguments(); }
 
-  BatchCommand command;
-  if (parser.isSet(help)) {
-    command.action = BatchAction::ShowHelp;
-    return command;
+ private:
+  // A name the table lacks is the reading code's mistake, which Qt would only warn of.
+  static QString Known(const std::string& name) {
+    const bool inTable = std::ranges::any_of(
+        BatchOptionTable(), [&name](const BatchOption& option) { return std::ranges::count(option.names, name) > 0; });
+    if (!inTable) throw std::logic_error("option --" + name + " is not in the option table");
+    return QString::fromStdString(name);
   }
-  if (parser.isSet(version)) {
-    command.action = BatchAction::ShowVersion;
-    return command;
-  }
-  if (!parser.positionalArguments().isEmpty()) {
-    throw UsageError(text::UnexpectedArgument(parser.positionalArguments().front()));
-  }
-  const QString characters = parser.isSet(from) ? parser.value(from) : QString(kCharacterSets[0].name);
-  if (parser.isSet(listPairs)) {
-    // Like --help, a command of its own: the page options play no part.
-    command.action = BatchAction::ListPairs;
-    PairListOptions& list = command.pairList;
-    list.characters = CharactersFrom(characters);
-    if (parser.isSet(top)) list.top = AtLeastOne(parser.value(top), text::BadTop);
-    return command;
-  }
-  if (parser.isSet(top)) throw UsageError(text::kTopWithoutListPairs);
 
-  BatchOptions& options = command.options;
-  if (parser.isSet(count)) options.count = AtLeastOne(parser.value(count), text::BadCount);
-  if (parser.isSet(size)) options.size = PageSize(parser.value(size));
-  if (parser.isSet(base) != parser.isSet(odd)) throw UsageError(text::kBaseWithoutOdd);
-  if (parser.isSet(base) && parser.isSet(pair)) throw UsageError(text::kPairWithCustomTexts);
-  if (parser.isSet(base)) {
-    options.texts = {parser.value(base), parser.value(odd)};
+  QCommandLineParser parser_;
+};
+
+// --from, or the first set.
+QString CharacterSource(const Arguments& given) {
+  return given.Has("from") ? given.Value("from") : QString(kCharacterSets[0].name);
+}
+
+PairListOptions ReadPairList(const Arguments& given) {
+  PairListOptions list;
+  list.characters = CharactersFrom(CharacterSource(given));
+  if (given.Has("top")) list.top = AtLeastOne(given.Value("top"), text::BadTop);
+  return list;
+}
+
+// The texts of the pages: a built-in pair, custom texts, or a tier's pairs.
+void ReadTexts(const Arguments& given, BatchOptions& options) {
+  if (given.Has("base") != given.Has("odd")) throw UsageError(text::kBaseWithoutOdd);
+  if (given.Has("base") && given.Has("pair")) throw UsageError(text::kPairWithCustomTexts);
+  if (given.Has("base")) {
+    options.texts = {given.Value("base"), given.Value("odd")};
     if (options.texts.baseText.isEmpty()) throw UsageError(text::EmptyText("--base"));
     if (options.texts.oddText.isEmpty()) throw UsageError(text::EmptyText("--odd"));
     if (options.texts.baseText == options.texts.oddText) throw UsageError(text::kSameTexts);
   } else {
-    options.texts = parser.isSet(pair) ? PairNamed(parser.value(pair)) : kBuiltinPairs[0].Texts();
+    options.texts = given.Has("pair") ? PairNamed(given.Value("pair")) : kBuiltinPairs[0].Texts();
   }
-  if (parser.isSet(difficulty)) {
-    if (parser.isSet(pair) || parser.isSet(base)) throw UsageError(text::kDifficultyWithTexts);
-    const Difficulty* chosen = DifficultyNamed(parser.value(difficulty));
-    if (chosen == nullptr) throw UsageError(text::UnknownDifficulty(parser.value(difficulty)));
+  if (given.Has("difficulty")) {
+    if (given.Has("pair") || given.Has("base")) throw UsageError(text::kDifficultyWithTexts);
+    const Difficulty* chosen = DifficultyNamed(given.Value("difficulty"));
+    if (chosen == nullptr) throw UsageError(text::UnknownDifficulty(given.Value("difficulty")));
     options.difficulty = *chosen;
-    options.pairsFrom = characters;
-    options.pairCharacters = CharactersFrom(characters);
-  } else if (parser.isSet(from)) {
+    options.pairsFrom = CharacterSource(given);
+    options.pairCharacters = CharactersFrom(options.pairsFrom);
+  } else if (given.Has("from")) {
     throw UsageError(text::kFromWithoutPairs);
   }
-  if (parser.isSet(seed)) options.seed = Seed(parser.value(seed));
-  // More workers than cores would only take turns.
-  options.jobs = parser.isSet(jobs) ? std::min(AtLeastOne(parser.value(jobs), text::BadJobs), cores) : cores;
-  if (parser.isSet(key)) options.keyPath = parser.value(key);
-  if (parser.isSet(pdf)) options.pdfPath = parser.value(pdf);
-  for (const QCommandLineOption* pdfOnly : {&title, &noAnswers, &paper}) {
-    if (parser.isSet(*pdfOnly) && !options.pdfPath) throw UsageError(text::NeedsPdf(pdfOnly->names().front()));
+}
+
+// The options that are only for the worksheets want --pdf.
+void ReadWorksheets(const Arguments& given, BatchOptions& options) {
+  if (given.Has("pdf")) options.pdfPath = given.Value("pdf");
+  for (const BatchOption& option : BatchOptionTable()) {
+    if (option.uses != kForWorksheets || option.Name() == "pdf") continue;
+    if (!given.Has(option.Name()) || options.pdfPath) continue;
+    throw UsageError(text::NeedsPdf(QString::fromStdString(option.Name())));
   }
-  if (options.pdfPath) {
-    if (options.keyPath && SameFile(*options.pdfPath, *options.keyPath)) throw UsageError(text::kPdfIsTheKey);
-    if (parser.isSet(title)) options.worksheet.title = parser.value(title);
-    options.worksheet.answers = !parser.isSet(noAnswers);
-    options.worksheet.paper = parser.isSet(paper) ? PaperSize(parser.value(paper)) : LocalePaper().size;
-    options.writePages = parser.isSet(out);
+  if (given.Has("title")) {
+    if (!options.pdfPath && !given.Has("html")) throw UsageError(text::kTitleWithoutPdfOrHtml);
+    options.worksheet.title = given.Value("title");
   }
-  options.overwrite = parser.isSet(overwrite);
-  if (parser.isSet(quiet) && parser.isSet(progress)) throw UsageError(text::kQuietWithProgress);
-  options.quiet = parser.isSet(quiet);
+  if (!options.pdfPath) return;
+  options.worksheet.answers = !given.Has("no-answers");
+  options.worksheet.paper = given.Has("paper") ? PaperSize(given.Value("paper")) : LocalePaper().size;
+  options.writePages = given.Has("out");
+}
+
+// --name: a part of a file name; that every page's name fits the file
+// system is CheckBatchOutputs's.
+QString NamePrefix(const QString& value) {
+  if (value.isEmpty() || value.contains(u'/') || value.contains(QChar(u'\0'))) throw UsageError(text::BadName(value));
+  return value;
+}
+
+// What is said on standard error besides errors.
+void ReadTalk(const Arguments& given, BatchOptions& options) {
+  if (given.Has("quiet") && given.Has("progress")) throw UsageError(text::kQuietWithProgress);
+  options.quiet = given.Has("quiet");
   if (options.quiet) options.progress = ProgressShown::Never;
-  if (parser.isSet(progress)) options.progress = ProgressShown::Always;
-  options.outDirectory = parser.value(out);
+  if (given.Has("progress")) options.progress = ProgressShown::Always;
+}
+
+// --html: the pages go into its directory, with the player beside them.
+void ReadPlayer(const Arguments& given, BatchOptions& options) {
+  options.player = given.Has("html");
+  if (!options.player) return;
+  if (given.Has("out")) throw UsageError(text::kHtmlWithOut);
+  if (options.count > kMostPlayerPages) throw UsageError(text::TooManyToPlay());
+  options.writePages = true;
+}
+
+BatchOptions ReadBatchOptions(const Arguments& given, int cores) {
+  if (given.Has("top")) throw UsageError(text::kTopWithoutListPairs);
+  BatchOptions options;
+  if (given.Has("count")) options.count = AtLeastOne(given.Value("count"), text::BadCount);
+  if (given.Has("size")) options.size = PageSize(given.Value("size"));
+  ReadTexts(given, options);
+  if (given.Has("seed")) options.seed = Seed(given.Value("seed"));
+  // More workers than cores would only take turns.
+  options.jobs = given.Has("jobs") ? std::min(AtLeastOne(given.Value("jobs"), text::BadJobs), cores) : cores;
+  if (given.Has("key")) options.keyPath = given.Value("key");
+  ReadWorksheets(given, options);
+  ReadPlayer(given, options);
+  options.overwrite = given.Has("overwrite");
+  if (given.Has("name")) options.namePrefix = NamePrefix(given.Value("name"));
+  ReadTalk(given, options);
+  options.outDirectory = given.Value(options.player ? "html" : "out");
+  return options;
+}
+
+}  // namespace
+
+void CheckNamePrefix(const BatchOptions& options) {
+  const QString longestPage = BatchPagePath({}, QDateTime::currentDateTime(), 0, options.count, options.namePrefix);
+  const long longest = LongestFileName(JoinOutputPath(options.outDirectory, longestPage));
+  if (QFile::encodeName(longestPage).size() > longest) {
+    throw UsageError(text::NameTooLong(options.namePrefix, longest));
+  }
+}
+
+BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
+  const Arguments given(arguments);
+  BatchCommand command;
+  if (given.Has("help")) {
+    command.action = BatchAction::ShowHelp;
+  } else if (given.Has("version")) {
+    command.action = BatchAction::ShowVersion;
+  } else if (!given.Positional().isEmpty()) {
+    throw UsageError(text::UnexpectedArgument(given.Positional().front()));
+  } else if (given.Has("list-pairs")) {
+    // Like --help, a command of its own: the page options play no part.
+    command.action = BatchAction::ListPairs;
+    command.pairList = ReadPairList(given);
+  } else {
+    command.options = ReadBatchOptions(given, cores);
+  }
+  return command;
+}
+
+void CheckBatchOutputs(const BatchOptions& options) {
+  if (options.pdfPath && options.keyPath && SameFile(*options.pdfPath, *options.keyPath)) {
+    throw UsageError(text::kPdfIsTheKey);
+  }
   if (options.writePages) CheckOutputDirectory(options.outDirectory);
-  if (parser.isSet(name)) options.namePrefix = NamePrefix(parser.value(name), options);
+  if (options.writePages) CheckNamePrefix(options);
   if (options.keyPath) CheckOutputFile(OutputFileRole::Key, *options.keyPath, options.outDirectory);
   if (options.pdfPath) CheckOutputFile(OutputFileRole::Pdf, *options.pdfPath, options.outDirectory);
-  return command;
 }
 
 }  // namespace kestrune

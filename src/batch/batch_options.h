@@ -35,6 +35,7 @@ struct BatchOptions {
   WorksheetSettings worksheet;     // its paper from the locale unless chosen
   bool writePages = true;          // false: --pdf without --out, the PDF alone
   bool overwrite = false;          // replace files under the pages', key's and PDF's names
+  bool player = false;             // --html: index.html plays the pages of outDirectory
   ProgressShown progress = ProgressShown::OnTerminal;
   bool quiet = false;  // no progress and no notices, only errors
 };
@@ -53,11 +54,19 @@ struct BatchCommand {
   PairListOptions pairList;  // for ListPairs
 };
 
-// Reads the command line (arguments[0] is the program) and checks everything
-// that can be checked before any work: values, combinations, that the output
-// directory is writable or can be made, and that the key and the PDF can be
-// written. `cores` is what --jobs is when not given, and the most it can be.
-// Throws UsageError.
+// Reads the command line (arguments[0] is the program) into a command and
+// checks its values and their combinations, everything but the file system.
+// `cores` is what --jobs is when not given, and the most it can be. Throws
+// UsageError.
 BatchCommand ParseBatchArguments(const QStringList& arguments, int cores);
+
+// Checks, before any work, what the run's options ask of the file system:
+// that the output directory is writable or can be made, that the key and the
+// PDF can be written, and that they are not one file. Throws UsageError.
+void CheckBatchOutputs(const BatchOptions& options);
+
+// Checks that the longest page name --name gives, counter included, is one
+// the file system of the output directory takes. Throws UsageError.
+void CheckNamePrefix(const BatchOptions& options);
 
 }  // namespace kestrune

@@ -12,7 +12,7 @@ PagesMade MakeBatchPages(const BatchPlan& plan, int jobs, ExistingFile existing,
         const BatchPage page = plan.Page(index);
         return plan.pairs.Drawing(page.pair).Source(plan.size, plan.size, page.plan);
       },
-      plan.pairs.DrawOnAnyThread(),
+      plan.pairs.DrawsOnAnyThread(),
       [&](std::size_t index, const PageSource& page) {
         // Each worker's own, kept page after page.
         thread_local JpegEncoder encoder;

@@ -51,7 +51,7 @@ class Pipeline {
         changed_.notify_all();
         break;
       }
-      if (!work_.drawOnAnyThread && drawn_ < count_ && ready_.size() < queueLimit_) {
+      if (!work_.drawsOnAnyThread && drawn_ < count_ && ready_.size() < queueLimit_) {
         const std::size_t index = drawn_++;
         lock.unlock();
         std::unique_ptr<PageSource> page;
@@ -78,7 +78,7 @@ class Pipeline {
 
   // Once every thread has stopped.
   PagesMade Result() {
-    PagesMade made{work_.drawOnAnyThread ? taken_ : drawn_, std::move(unsaved_), failure_};
+    PagesMade made{work_.drawsOnAnyThread ? taken_ : drawn_, std::move(unsaved_), failure_};
     for (const DrawnPage& left : ready_) made.unsaved.push_back(left.index);
     std::sort(made.unsaved.begin(), made.unsaved.end());
     return made;
@@ -90,7 +90,7 @@ class Pipeline {
   // stop request.
   std::optional<DrawnPage> Next() {
     std::unique_lock lock(mutex_);
-    if (work_.drawOnAnyThread) {
+    if (work_.drawsOnAnyThread) {
       if (failure_ || stopped_ || taken_ == count_) return std::nullopt;
       if (stopRequested_()) {
         stopped_ = true;

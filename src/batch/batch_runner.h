@@ -14,7 +14,7 @@ namespace kestrune {
 // The two halves of making one page: `draw` makes page `index`, `save` writes it.
 struct PageWork {
   std::function<std::unique_ptr<PageSource>(std::size_t index)> draw;
-  bool drawOnAnyThread = true;  // false: draw only on the calling thread
+  bool drawsOnAnyThread = true;  // false: draw only on the calling thread
   std::function<void(std::size_t index, const PageSource& page)> save;
 };
 
@@ -35,7 +35,7 @@ class NoWorkerThread : public std::system_error {
   using std::system_error::system_error;
 };
 
-// Makes pages 0 .. count-1 on `jobs` worker threads. With drawOnAnyThread a
+// Makes pages 0 .. count-1 on `jobs` worker threads. With drawsOnAnyThread a
 // worker draws and saves each page it takes; otherwise the calling thread
 // draws the pages in order, at most `jobs` ahead of the workers, and the
 // workers save them. `pageDone(done)` runs on the calling thread as pages are

@@ -1,16 +1,16 @@
 #include "output_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 
 #include "batch_messages.h"
 #include "file_status.h"
 #include "output_directory.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 #include "usage_error.h"
 
 namespace kestrune {
@@ -24,6 +24,15 @@ constexpr char kStandardOutputName[] = "-";
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace
+
+bool SameFile(const QString& a, const QString& b) {
+  struct stat first {};
+  struct stat second {};
+  if (stat(QFile::encodeName(a).constData(), &first) == 0 && stat(QFile::encodeName(b).constData(), &second) == 0) {
+    return SameFile(first, second);
+  }
+  return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
 
 OutputDestination OutputDestinationOf(const QString& path) {
   if (path == QLatin1String(kStandardOutputName)) return {OutputTarget::Stream, STDOUT_FILENO};

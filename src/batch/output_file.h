@@ -21,6 +21,10 @@ struct OutputDestination {
   int stream = -1;  // the descriptor, for Stream
 };
 
+// Whether two names are one file: the same device and inode where both
+// exist, else the same absolute path.
+bool SameFile(const QString& a, const QString& b);
+
 // Where a file of `path` would go now.
 OutputDestination OutputDestinationOf(const QString& path);
 

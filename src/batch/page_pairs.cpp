@@ -36,7 +36,7 @@ std::size_t PagePairs::Draw(RandomSource& random) const {
   return tiered_ ? random.Draw(static_cast<std::uint32_t>(pairs_.size())) : 0;
 }
 
-bool PagePairs::DrawOnAnyThread() const {
+bool PagePairs::DrawsOnAnyThread() const {
   return std::ranges::all_of(pairs_, [](const Pair& pair) { return pair.drawing.DrawsOnAnyThread(); });
 }
 

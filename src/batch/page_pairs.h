@@ -42,7 +42,7 @@ class PagePairs {
   std::optional<std::int32_t> DifferingPixels(std::size_t pair) const { return pairs_[pair].differingPixels; }
 
   // True when every pair's pages can be drawn on any thread.
-  bool DrawOnAnyThread() const;
+  bool DrawsOnAnyThread() const;
 
  private:
   struct Pair {

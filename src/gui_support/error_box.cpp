@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <new>
 
-#include "puzzle/messages.h"
+#include "puzzle/errors/messages.h"
 
 namespace kestrune {
 

@@ -6,7 +6,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "named_entry.h"
+#include "puzzle/named_entry.h"
 
 namespace kestrune {
 

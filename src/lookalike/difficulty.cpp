@@ -1,6 +1,6 @@
 #include "difficulty.h"
 
-#include "named_entry.h"
+#include "puzzle/named_entry.h"
 
 namespace kestrune {
 

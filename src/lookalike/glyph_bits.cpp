@@ -28,9 +28,7 @@ void SetBit(std::span<std::uint64_t> words, std::size_t bit) {
 }  // namespace
 
 std::optional<GlyphBits> GlyphBits::Draw(const QFont& font, const QString& text) {
-  // A page raster of one pixel has the resolution of every page, so the text
-  // is measured and drawn as on a page.
-  QImage probe = AllocatePageRaster(1, 1);
+  QImage probe = PageProbe();
   const std::optional<TextStamp> stamp = TextStamp::Render(font, text, probe);
   if (!stamp) return std::nullopt;
   const std::int32_t advance = MeasureText(font, text, &probe).width;
@@ -97,7 +95,7 @@ bool HasOwnGlyph(const QFont& font, char32_t character) {
     default:
       break;
   }
-  QImage probe = AllocatePageRaster(1, 1);
+  QImage probe = PageProbe();
   return QFontMetrics(font, &probe).inFontUcs4(character);
 }
 

@@ -18,7 +18,6 @@
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_sizes.h"
-#include "puzzle/puzzle_page.h"
 #include "puzzle/save_jpeg.h"
 #include "radio_group.h"
 #include "scroll_box.h"
@@ -138,7 +137,8 @@ void TForm1::RadioButton1Click() {
 
 void TForm1::ResetPage(std::int32_t width, std::int32_t height) {
   // The old page goes before the new one is made, so with the template no more
-  // than two page rasters are held at once (the encoder packs rows in bands).
+  // than two page rasters are held at once (the encoder reads the page's
+  // lines where they lie, with no copy of the raster).
   mainscreen->SetPicture(QImage());
   mainscreen->SetPicture(kestrune::ResetPage(pageBitmap, width, height));
 }

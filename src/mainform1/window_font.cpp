@@ -1,13 +1,10 @@
 #include "window_font.h"
 
 #include <QFontMetrics>
-#include <QStringList>
 #include <cmath>
 
 #include "form_layout.h"
-#include "puzzle/error.h"
-#include "puzzle/messages.h"
-#include "puzzle/page_font.h"
+#include "puzzle/font_families.h"
 
 namespace kestrune {
 
@@ -18,12 +15,7 @@ inline constexpr int kDesignDpi = 96;
 }  // namespace
 
 QFont WindowFont(int logicalDpi) {
-  QString family = QString::fromUtf8(kWindowFontFamily);
-  if (!IsFontInstalled(family)) {
-    family = kFallbackWindowFontFamily;
-    if (!IsFontInstalled(family)) throw Error(messages::FontMissing(family, kFallbackWindowFontPackage));
-  }
-  QFont font(family);
+  QFont font(InstalledOrFallback(kWindowFontFamily, kFallbackWindowFontFamily, kFallbackWindowFontPackage));
   font.setPixelSize(static_cast<int>(std::lround(double{kDesignTextHeight} * logicalDpi / kDesignDpi)));
   return font;
 }

@@ -4,13 +4,7 @@
 
 namespace kestrune {
 
-// The window's font is "ＭＳ Ｐゴシック" where it exists; elsewhere IPA P Gothic,
-// a proportional Japanese gothic of the same build.
-inline constexpr char kWindowFontFamily[] = "ＭＳ Ｐゴシック";
-inline constexpr char kFallbackWindowFontFamily[] = "IPAPGothic";
-inline constexpr char kFallbackWindowFontPackage[] = "fonts-ipafont-gothic";
-
-// 12 pixels on a 96-dpi screen, 12 × dpi / 96 rounded on others. Throws Error
+// The window's font (font_families.h) at 12 pixels on a 96-dpi screen, 12 × dpi / 96 rounded on others. Throws Error
 // naming the font and its Debian package when neither family is installed.
 QFont WindowFont(int logicalDpi);
 

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "error.h"
-#include "messages.h"
+#include "puzzle/errors/error.h"
+#include "puzzle/errors/messages.h"
 
 namespace kestrune {
 
-GridLayout ComputeGridLayout(TextSize base, TextSize odd, std::int32_t pageWidth,
-                             std::int32_t pageHeight) {
+GridLayout ComputeGridLayout(TextSize base, TextSize odd, std::int32_t pageWidth, std::int32_t pageHeight) {
   const std::int32_t textWidth = std::max(base.width, odd.width);
   const std::int32_t textHeight = std::max(base.height, odd.height);
 

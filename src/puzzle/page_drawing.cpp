@@ -9,14 +9,6 @@
 
 namespace kestrune {
 
-namespace {
-
-// Every page raster has Qt's default resolution, so a raster of one pixel
-// measures and stamps texts exactly as a page does.
-QImage PageProbe() { return AllocatePageRaster(1, 1); }
-
-}  // namespace
-
 PageDrawing::PageDrawing(PuzzleTexts texts, const QFont& font) : texts_(std::move(texts)), font_(font) {
   QImage probe = PageProbe();
   baseSize_ = MeasureText(font_, texts_.baseText, &probe);
@@ -69,6 +61,15 @@ void PageDrawing::DrawCellTexts(QImage& page, const PuzzlePlan& plan) const {
       painter.drawText(origin.x, origin.y + ascent, plan.IsOdd(row, column) ? texts_.oddText : texts_.baseText);
     }
   }
+}
+
+QImage ResetPage(QImage& pageBitmap, std::int32_t width, std::int32_t height) {
+  if (pageBitmap.width() != width || pageBitmap.height() != height) {
+    pageBitmap = AllocatePageRaster(width, height);
+  }
+  QImage page = AllocatePageRaster(pageBitmap.width(), pageBitmap.height());
+  page.fill(kWhite);
+  return page;
 }
 
 }  // namespace kestrune

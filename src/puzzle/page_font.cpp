@@ -1,19 +1,10 @@
 #include "page_font.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
-#include "error.h"
-#include "messages.h"
-
 namespace kestrune {
-
-bool IsFontInstalled(const QString& family) {
-  return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
-}
 
 int PageFontPixelSize(bool isTerminal, int logicalDpi) {
   if (isTerminal) return static_cast<int>(std::lround(11.0 * logicalDpi / 72.0));
@@ -21,11 +12,8 @@ int PageFontPixelSize(bool isTerminal, int logicalDpi) {
 }
 
 QFont PageFont(int logicalDpi) {
-  const bool terminal = IsFontInstalled(kPageFontFamily);
-  const QString family = terminal ? kPageFontFamily : kFallbackPageFontFamily;
-  if (!terminal && !IsFontInstalled(family)) {
-    throw Error(messages::FontMissing(family, kFallbackPageFontPackage));
-  }
+  const QString family = InstalledOrFallback(kPageFontFamily, kFallbackPageFontFamily, kFallbackPageFontPackage);
+  const bool terminal = family == QString::fromUtf8(kPageFontFamily);
   QFont font(family);
   font.setPixelSize(PageFontPixelSize(terminal, logicalDpi));
   font.setWeight(QFont::Normal);

@@ -3,21 +3,12 @@
 #include <QFont>
 #include <QString>
 
+#include "font_families.h"
 #include "grid_layout.h"
 
 class QPaintDevice;
 
 namespace kestrune {
-
-// The page is drawn in the raster font "Terminal" where it exists; elsewhere in
-// Unifont, a bitmap design with glyphs for every built-in pair. Both are drawn
-// without anti-aliasing so a page holds only black and white pixels.
-inline constexpr char kPageFontFamily[] = "Terminal";
-inline constexpr char kFallbackPageFontFamily[] = "Unifont";
-inline constexpr char kFallbackPageFontPackage[] = "fonts-unifont";
-
-// Whether a font family is installed, whatever the case of its name.
-bool IsFontInstalled(const QString& family);
 
 // The page font for a screen of the given logical resolution. Throws Error when
 // neither family is installed. Needs a QGuiApplication.

@@ -1,6 +1,6 @@
 #include "page_raster.h"
 
-#include "error.h"
+#include "puzzle/errors/error.h"
 
 namespace kestrune {
 
@@ -10,5 +10,7 @@ QImage AllocatePageRaster(int width, int height) {
   if (raster.isNull()) throw OutOfMemoryError();
   return raster;
 }
+
+QImage PageProbe() { return AllocatePageRaster(1, 1); }
 
 }  // namespace kestrune

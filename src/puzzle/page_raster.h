@@ -16,4 +16,8 @@ inline constexpr QRgb kBlack = 0xff000000;
 // page is made of comes from here, so no caller writes into a null image.
 QImage AllocatePageRaster(int width, int height);
 
+// A raster of one pixel with the resolution of every page, so that texts
+// are measured and stamped on it exactly as on a page.
+QImage PageProbe();
+
 }  // namespace kestrune

@@ -1,7 +1,7 @@
 #include "page_source.h"
 
-#include "error.h"
 #include "page_raster.h"
+#include "puzzle/errors/error.h"
 
 namespace kestrune {
 
@@ -18,8 +18,6 @@ QImage InPageFormat(QImage page) {
 
 RasterPage::RasterPage(QImage page) : page_(InPageFormat(std::move(page))) {}
 
-const QRgb* RasterPage::Line(int y, QRgb*) const {
-  return reinterpret_cast<const QRgb*>(page_.constScanLine(y));
-}
+const QRgb* RasterPage::Line(int y, QRgb*) const { return reinterpret_cast<const QRgb*>(page_.constScanLine(y)); }
 
 }  // namespace kestrune

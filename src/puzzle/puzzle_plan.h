@@ -39,10 +39,6 @@ struct PuzzlePlan {
   }
 };
 
-// The plan of a page of `layout`: one draw from `random` over its cells, also
-// when it has none.
-PuzzlePlan PlanOddCell(const GridLayout& layout, RandomSource& random);
-
 // Lays out the grid from the measured texts and takes exactly one draw from
 // `random` for the odd cell, also when the grid has no cells. Throws
 // Error("ゼロによる除算") before the draw, leaving `random` untouched, when a

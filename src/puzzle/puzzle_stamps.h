@@ -20,14 +20,4 @@ struct PuzzleStamps {
 std::optional<PuzzleStamps> MakePuzzleStamps(const PuzzleTexts& texts, const QFont& font,
                                              const QImage& pageLike);
 
-// Puts every cell of `plan` on `page`, the odd one with the odd text: the
-// same pixels as drawing each cell's text with QPainter::drawText.
-void StampPuzzle(QImage& page, const PuzzlePlan& plan, const PuzzleStamps& stamps);
-
-// A new white page with the puzzle stamped on it, the pixels of ResetPage and
-// StampPuzzle, but each line written once instead of filled and then
-// stamped: a batch making pages on every core is held back by memory traffic.
-QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan,
-                         const PuzzleStamps& stamps);
-
 }  // namespace kestrune

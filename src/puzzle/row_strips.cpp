@@ -39,6 +39,17 @@ std::int32_t RowStrips::FirstRowReaching(int y) const {
   return std::min((past + layout_.rowHeight - 1) / layout_.rowHeight, layout_.rowCount);
 }
 
+const QRgb* RowStrips::Line(int y, QRgb* scratch) const {
+  std::int32_t row = FirstRowReaching(y);
+  if (row == layout_.rowCount || Top(row) > y) return nullptr;
+  const QRgb* first = LineOf(row, y);
+  if (++row == layout_.rowCount || Top(row) > y) return first;
+  const int width = odd_.width();
+  std::copy_n(first, width, scratch);
+  for (; row < layout_.rowCount && Top(row) <= y; ++row) AndPixels(scratch, LineOf(row, y), width);
+  return scratch;
+}
+
 // Two pixels at a time: a plain 32-bit loop is left unvectorised at -O2 and
 // took twice as long.
 void AndPixels(QRgb* to, const QRgb* from, qsizetype count) {

@@ -20,16 +20,24 @@ class RowStrips {
   // `ink` is InkOfARow's for this plan.
   RowStrips(const PuzzlePlan& plan, const PuzzleStamps& stamps, int pageWidth, QRect ink);
 
+  // Page line `y` as the strips that reach it leave it on white: a line of
+  // the one strip there, or, where rows' ink overlaps, the AND of all of them
+  // built in `scratch` (room for a line); nullptr where no strip reaches.
+  // AND is order-free, so overlapping rows come out as drawn.
+  const QRgb* Line(int y, QRgb* scratch) const;
+
+ private:
   const QImage& Of(std::int32_t row) const { return row == oddRow_ ? odd_ : plain_; }
   int Height() const { return odd_.height(); }
   // The page line where row `row`'s strip starts, above the page for ink
   // reaching over the top margin.
   int Top(std::int32_t row) const { return layout_.Origin(row, 0).y + inkTop_; }
-  std::int32_t RowCount() const { return layout_.rowCount; }
   // The first row whose strip reaches below line `y`.
   std::int32_t FirstRowReaching(int y) const;
+  const QRgb* LineOf(std::int32_t row, int y) const {
+    return reinterpret_cast<const QRgb*>(Of(row).constScanLine(y - Top(row)));
+  }
 
- private:
   GridLayout layout_;
   int inkTop_;
   std::int32_t oddRow_;

@@ -1,13 +1,13 @@
 #include "safe_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include "error.h"
+#include "puzzle/errors/error.h"
 
 namespace kestrune {
 

@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QString>
 
-#include "jpeg_encoder.h"
 #include "page_source.h"
+#include "puzzle/jpeg/jpeg_encoder.h"
 #include "safe_file.h"
 
 namespace kestrune {

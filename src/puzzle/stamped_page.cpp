@@ -1,6 +1,7 @@
 #include "stamped_page.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "page_raster.h"
 
@@ -8,6 +9,7 @@ namespace kestrune {
 
 namespace {
 
+QRgb* Pixels(QImage& image, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); }
 const QRgb* Pixels(const QImage& image, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); }
 
 QImage WhiteLine(int width) {
@@ -29,18 +31,30 @@ StampedPage::StampedPage(std::int32_t width, std::int32_t height, const PuzzlePl
     : width_(width), height_(height), white_(WhiteLine(width)), strips_(StripsOf(width, plan, stamps)) {}
 
 const QRgb* StampedPage::Line(int y, QRgb* scratch) const {
-  if (!strips_) return Pixels(white_, 0);
-  const RowStrips& strips = *strips_;
-  std::int32_t row = strips.FirstRowReaching(y);
-  if (row == strips.RowCount() || strips.Top(row) > y) return Pixels(white_, 0);
-  const QRgb* first = Pixels(strips.Of(row), y - strips.Top(row));
-  if (++row == strips.RowCount() || strips.Top(row) > y) return first;
-  // Rows whose ink overlaps: AND is order-free, so this is the line as drawn.
-  std::copy_n(first, width_, scratch);
-  for (; row < strips.RowCount() && strips.Top(row) <= y; ++row) {
-    AndPixels(scratch, Pixels(strips.Of(row), y - strips.Top(row)), width_);
+  const QRgb* line = strips_ ? strips_->Line(y, scratch) : nullptr;
+  return line != nullptr ? line : Pixels(white_, 0);
+}
+
+void StampPuzzle(QImage& page, const PuzzlePlan& plan, const PuzzleStamps& stamps) {
+  const std::optional<RowStrips> strips = StripsOf(page.width(), plan, stamps);
+  if (!strips) return;
+  std::vector<QRgb> scratch(static_cast<std::size_t>(page.width()));
+  for (int y = 0; y < page.height(); ++y) {
+    const QRgb* line = strips->Line(y, scratch.data());
+    if (line != nullptr) AndPixels(Pixels(page, y), line, page.width());
   }
-  return scratch;
+}
+
+QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan,
+                         const PuzzleStamps& stamps) {
+  QImage page = AllocatePageRaster(width, height);
+  const StampedPage stamped(width, height, plan, stamps);
+  for (int y = 0; y < height; ++y) {
+    QRgb* line = Pixels(page, y);
+    const QRgb* from = stamped.Line(y, line);
+    if (from != line) std::copy_n(from, width, line);
+  }
+  return page;
 }
 
 }  // namespace kestrune

@@ -6,7 +6,6 @@
 
 #include "page_source.h"
 #include "puzzle_plan.h"
-#include "puzzle_stamps.h"
 #include "row_strips.h"
 
 namespace kestrune {
@@ -30,5 +29,15 @@ class StampedPage final : public PageSource {
   QImage white_;  // one white line
   std::optional<RowStrips> strips_;  // none when no cell shows ink
 };
+
+// Puts every cell of `plan` on `page`, the odd one with the odd text: the
+// same pixels as drawing each cell's text with QPainter::drawText.
+void StampPuzzle(QImage& page, const PuzzlePlan& plan, const PuzzleStamps& stamps);
+
+// A new white page with the puzzle stamped on it, the pixels of ResetPage and
+// StampPuzzle, but each line written once instead of filled and then
+// stamped: a batch making pages on every core is held back by memory traffic.
+QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan,
+                         const PuzzleStamps& stamps);
 
 }  // namespace kestrune

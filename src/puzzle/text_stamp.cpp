@@ -45,7 +45,9 @@ QImage CanvasLike(const QImage& pageLike, QSize size) {
 std::optional<TextStamp> TextStamp::Render(const QFont& font, const QString& text,
                                            const QImage& pageLike) {
   if (pageLike.format() != kPageFormat) return std::nullopt;
-  const QImage probe = CanvasLike(pageLike, QSize(1, 1));
+  QImage probe = PageProbe();
+  probe.setDotsPerMeterX(pageLike.dotsPerMeterX());
+  probe.setDotsPerMeterY(pageLike.dotsPerMeterY());
   const QFontMetrics metrics(font, &probe);
   const QRect textBox(0, 0, metrics.horizontalAdvance(text), metrics.height());
   const QRect fontsInk = metrics.boundingRect(text).translated(0, metrics.ascent());

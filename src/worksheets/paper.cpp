@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "puzzle/named_entry.h"
+
 namespace kestrune {
 
 namespace {
@@ -30,12 +32,7 @@ Millimetres RoundedSize(QPageSize::PageSizeId id) {
 
 }  // namespace
 
-const Paper* PaperNamed(const QString& name) {
-  for (const Paper& paper : kPapers) {
-    if (name.compare(QLatin1String(paper.name), Qt::CaseInsensitive) == 0) return &paper;
-  }
-  return nullptr;
-}
+const Paper* PaperNamed(const QString& name) { return FindNamed(kPapers, name, Qt::CaseInsensitive); }
 
 const Paper& LocalePaper() {
   const Millimetres size = LocalePaperSize();

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "puzzle/error.h"
-#include "puzzle/messages.h"
+#include "puzzle/errors/error.h"
+#include "puzzle/errors/messages.h"
+#include "puzzle/font_families.h"
 #include "puzzle/page_raster.h"
 #include "sheet_layout.h"
 
@@ -28,11 +29,6 @@ constexpr double kNameRuleEnd = 0.65;        // of the line's width; the time's 
 constexpr double kRuleGap = 2 * kPointsPerMillimetre;
 const QColor kFrameColour(0x99, 0x99, 0x99);
 const QColor kCircleColour(0xff, 0x00, 0x00);
-
-// The sheets' words in a font the set-up installs for the window, with the
-// Latin and the Japanese a title may hold, so that they print alike
-// wherever the PDF is made.
-constexpr char kSheetFontFamily[] = "IPAPGothic";
 
 QFont SheetFont(double points, bool bold = false) {
   QFont font(QString::fromLatin1(kSheetFontFamily));

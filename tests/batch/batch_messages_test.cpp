@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "batch/batch_runner.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 
 namespace kestrune {
 namespace {

@@ -19,9 +19,12 @@ namespace {
 
 namespace text = batch_messages;
 
+// Reads the arguments and, for a run, checks its outputs, as the command does.
 BatchCommand Parse(QStringList arguments) {
   arguments.prepend("kestrune-batch");
-  return ParseBatchArguments(arguments, 6);
+  BatchCommand command = ParseBatchArguments(arguments, 6);
+  if (command.action == BatchAction::Run) CheckBatchOutputs(command.options);
+  return command;
 }
 
 std::string ParseError(const QStringList& arguments) {
@@ -71,7 +74,7 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"pages"}, text::UnexpectedArgument("pages")},
       {{"--pdf", "w.pdf", "--paper", "b5"}, text::BadPaper("b5")},
       {{"--pdf", "w.pdf", "--paper", ""}, text::BadPaper("")},
-      {{"--title", "Drill"}, text::NeedsPdf("title")},
+      {{"--title", "Drill"}, text::kTitleWithoutPdfOrHtml},
       {{"--no-answers"}, text::NeedsPdf("no-answers")},
       {{"--paper", "a4"}, text::NeedsPdf("paper")},
       {{"--pdf", "out.pdf", "--key", "out.pdf"}, text::kPdfIsTheKey},
@@ -107,6 +110,24 @@ TEST(BatchOptions, ANamePrefixLeavesEveryPageNameOneTheFileSystemTakes) {
     const QString kana = QString(fits.size() / 3, u'ぬ') + QString(fits.size() % 3 + 1, u'n');
     EXPECT_EQ(ParseError(batch + QStringList{kana}), text::NameTooLong(kana, longest));
   }
+}
+
+// Two names of one file are one file, whether or not it exists yet.
+TEST(BatchOptions, ThePdfAndTheKeyAreNeverOneFile) {
+  QTemporaryDir directory;
+  const QString file = directory.filePath("out.pdf");
+  ASSERT_TRUE(test::WriteAll(file, "%PDF"));
+  const QString symbolicLink = directory.filePath("link.csv");
+  ASSERT_TRUE(QFile::link(file, symbolicLink));
+  const QString hardLink = directory.filePath("hard.csv");
+  ASSERT_EQ(link(QFile::encodeName(file).constData(), QFile::encodeName(hardLink).constData()), 0);
+  const QString missing = directory.filePath("new.pdf");
+  ExpectRefused({
+      {{"--pdf", file, "--key", symbolicLink, "--overwrite"}, text::kPdfIsTheKey},
+      {{"--pdf", hardLink, "--key", file, "--overwrite"}, text::kPdfIsTheKey},
+      {{"--pdf", missing, "--key", directory.filePath("./new.pdf")}, text::kPdfIsTheKey},
+  });
+  EXPECT_EQ(Parse({"--pdf", missing, "--key", file, "--overwrite"}).options.keyPath, file);
 }
 
 TEST(BatchOptions, DefaultsAreOneNuMePageOf512HereOnEveryCore) {
@@ -197,6 +218,7 @@ TEST(BatchOptions, WorksheetsWithTheirDefaultsOrChosenAndThePagesOnlyWithOut) {
   } cases[] = {
       {{}, false, "Find the odd one out", true, std::nullopt},
       {{"--out", directory.path()}, true, "Find the odd one out", true, std::nullopt},
+      {{"--html", directory.path()}, true, "Find the odd one out", true, std::nullopt},
       {{"--title", "ひらがな", "--no-answers"}, false, "ひらがな", false, std::nullopt},
       {{"--title", ""}, false, "", true, std::nullopt},
       {{"--paper", "letter"}, false, "Find the odd one out", true, QPageSize::Letter},
@@ -212,6 +234,19 @@ TEST(BatchOptions, WorksheetsWithTheirDefaultsOrChosenAndThePagesOnlyWithOut) {
     EXPECT_EQ(options.worksheet.answers, row.answers);
     EXPECT_EQ(options.worksheet.paper, row.paper.value_or(LocalePaper().size));
   }
+}
+
+// --html is --out with a player of the pages, which --title names.
+TEST(BatchOptions, HtmlNamesThePagesDirectoryAndTakesTheTitle) {
+  QTemporaryDir directory;
+  const QString out = directory.filePath("play");
+  const BatchOptions options = Parse({"--html", out, "--title", "ひらがな", "--count", "10000"}).options;
+  EXPECT_TRUE(options.player);
+  EXPECT_EQ(options.outDirectory, out);
+  EXPECT_TRUE(options.writePages);
+  EXPECT_FALSE(options.pdfPath);
+  EXPECT_EQ(options.worksheet.title, "ひらがな");
+  EXPECT_FALSE(Parse({"--out", out}).options.player);
 }
 
 TEST(BatchOptions, HelpAndVersionNeedNothingElse) {

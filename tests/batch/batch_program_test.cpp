@@ -49,7 +49,7 @@ TEST_F(BatchProgramTest, BadArgumentsWriteNothingAndExitWithTwo) {
       {{"--pair", "xy"}, text::UnknownPair("xy")},
       {{"--base", "O"}, text::kBaseWithoutOdd},
       {{"--pdf", "sheets.pdf", "--paper", "b5"}, text::BadPaper("b5")},
-      {{"--title", "Drill"}, text::NeedsPdf("title")},
+      {{"--title", "Drill"}, text::kTitleWithoutPdfOrHtml},
   };
   for (const auto& row : cases) {
     const BatchRun run = Run(QStringList{"--out", out.path(), "--key", "key.csv"} + row.arguments);

@@ -20,14 +20,14 @@ struct Record {
   std::vector<std::size_t> saved;
 };
 
-PageWork RecordingWork(Record& record, bool drawOnAnyThread, std::size_t failingSave = SIZE_MAX) {
+PageWork RecordingWork(Record& record, bool drawsOnAnyThread, std::size_t failingSave = SIZE_MAX) {
   return {
       [&record](std::size_t index) {
         const std::lock_guard lock(record.mutex);
         record.drawThreads.insert(std::this_thread::get_id());
         return std::make_unique<RasterPage>(QImage(1, 1 + static_cast<int>(index), QImage::Format_RGB32));
       },
-      drawOnAnyThread,
+      drawsOnAnyThread,
       [&record, failingSave](std::size_t index, const PageSource& page) {
         if (index == failingSave) throw std::runtime_error("page " + std::to_string(index));
         // Each page reaches the save that belongs to it.
@@ -107,7 +107,7 @@ TEST(RunPages, AStopRequestEndsTheRunWithThePagesInHandSaved) {
     Record record;
     std::atomic<bool> stop{false};
     const PageWork recording = RecordingWork(record, anyThread);
-    const PageWork work{recording.draw, recording.drawOnAnyThread, [&](std::size_t index, const PageSource& page) {
+    const PageWork work{recording.draw, recording.drawsOnAnyThread, [&](std::size_t index, const PageSource& page) {
                           recording.save(index, page);
                           if (index == 20) stop = true;
                         }};

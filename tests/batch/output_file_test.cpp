@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 #include "batch/batch_messages.h"
 #include "batch/usage_error.h"
-#include "puzzle/error.h"
-#include "puzzle/messages.h"
+#include "puzzle/errors/error.h"
+#include "puzzle/errors/messages.h"
 #include "support/files.h"
 
 namespace kestrune {
@@ -67,8 +67,7 @@ TEST_F(OutputFileTest, WhatIsAlreadyThereIsReplacedOnlyWhenAskedAndNeverFollowed
     ExistingFile existing;
     std::string error;
   } cases[] = {
-      {"a file, kept", false, ExistingFile::Keep,
-       messages::CannotCreateFile(Path("key.csv")) + " / File exists"},
+      {"a file, kept", false, ExistingFile::Keep, messages::CannotCreateFile(Path("key.csv")) + " / File exists"},
       {"a link, kept", true, ExistingFile::Keep, messages::CannotCreateFile(Path("key.csv")) + " / File exists"},
       {"a file, replaced", false, ExistingFile::Replace, ""},
       {"a link, replaced as a name", true, ExistingFile::Replace, ""},
@@ -167,8 +166,14 @@ TEST_F(OutputFileTest, TheKeyIsCheckedWithTheArguments) {
       {"standard output", "-", {}, ""},
       {"a new file", Path("key.csv"), {}, ""},
       {"a file already there (the taken-names check's)", Path("plain-file"), {}, ""},
-      {"missing directory", Path("no/key.csv"), {}, text::UnusableOutput(OutputFileRole::Key, Path("no/key.csv"), ENOENT)},
-      {"under a file", Path("plain-file/key.csv"), {}, text::UnusableOutput(OutputFileRole::Key, Path("plain-file/key.csv"), ENOTDIR)},
+      {"missing directory",
+       Path("no/key.csv"),
+       {},
+       text::UnusableOutput(OutputFileRole::Key, Path("no/key.csv"), ENOENT)},
+      {"under a file",
+       Path("plain-file/key.csv"),
+       {},
+       text::UnusableOutput(OutputFileRole::Key, Path("plain-file/key.csv"), ENOTDIR)},
       {"a directory", Path("taken-dir"), {}, text::UnusableOutput(OutputFileRole::Key, Path("taken-dir"), EISDIR)},
       {"name too long", tooLong, {}, text::UnusableOutput(OutputFileRole::Key, tooLong, ENAMETOOLONG)},
       {"in the output directory to be made", newOut + "/key.csv", newOut, ""},

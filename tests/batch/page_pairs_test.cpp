@@ -48,7 +48,7 @@ TEST(PagePairs, ATierTakesOneDrawAPageOverItsPairsInOrder) {
     EXPECT_EQ(pairs.Drawing(i).Texts().oddText, Text(tier[i].odd));
     EXPECT_EQ(pairs.DifferingPixels(i), tier[i].differingPixels);
   }
-  EXPECT_TRUE(pairs.DrawOnAnyThread());
+  EXPECT_TRUE(pairs.DrawsOnAnyThread());
   RandomSource random(7);
   RandomSource same(7);
   std::set<std::size_t> drawn;

@@ -8,7 +8,7 @@
 
 #include "current_directory_guard.h"
 #include "mainform1/directory_chooser/chooser_texts.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 #include "support/qstring_printer.h"
 
 namespace kestrune {

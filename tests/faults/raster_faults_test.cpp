@@ -5,12 +5,11 @@
 #include <limits>
 #include <string>
 
-#include "puzzle/error.h"
-#include "puzzle/messages.h"
+#include "puzzle/errors/error.h"
+#include "puzzle/errors/messages.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_fixture.h"
 #include "puzzle/page_raster.h"
-#include "puzzle/puzzle_page.h"
 
 namespace kestrune {
 namespace {

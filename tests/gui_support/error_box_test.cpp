@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gui_support/error_box.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 
 namespace kestrune {
 namespace {

@@ -9,9 +9,9 @@
 #include <new>
 
 #include "page_fixture.h"
-#include "puzzle/error.h"
-#include "puzzle/jpeg_encoder.h"
-#include "puzzle/messages.h"
+#include "puzzle/errors/error.h"
+#include "puzzle/jpeg/jpeg_encoder.h"
+#include "puzzle/errors/messages.h"
 
 namespace {
 
@@ -48,22 +48,22 @@ TEST(EncoderMemory, RunningOutIsTheOutOfMemoryErrorAndTheEncoderStaysUsable) {
   const struct {
     const char* name;
     const QImage& page;
-    std::size_t mostBlocks;
+    std::size_t mostSquares;
     std::size_t failFrom;
   } cases[] = {
       // Growing the output buffer past 1 MiB: the JPEG of noise is larger.
       {"output buffer", noise, 0, std::size_t{1} << 20},
       // The lines of one band, 16 of 1024 pixels.
       {"lines of a band", noise, 0, 64 * 1024},
-      // The page's blocks and their coefficients.
-      {"blocks of a page", puzzle, SIZE_MAX, 16 * 1024},
+      // The page's squares and their coefficients.
+      {"squares of a page", puzzle, SIZE_MAX, 16 * 1024},
   };
   for (const auto& row : cases) {
     const RasterPage page(row.page);
     JpegEncoder encoder;
     failFrom = row.failFrom;
     try {
-      encoder.Encode(page, row.mostBlocks);
+      encoder.Encode(page, row.mostSquares);
       failFrom = SIZE_MAX;
       ADD_FAILURE() << row.name << ": no error";
     } catch (const Error& error) {
@@ -74,7 +74,7 @@ TEST(EncoderMemory, RunningOutIsTheOutOfMemoryErrorAndTheEncoderStaysUsable) {
       failFrom = SIZE_MAX;
       ADD_FAILURE() << row.name << ": another exception";
     }
-    encoder.Encode(page, row.mostBlocks);
+    encoder.Encode(page, row.mostSquares);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(encoder.Data()), static_cast<qsizetype>(encoder.Size())),
               EncodedJpeg(row.page))
         << row.name;

@@ -1,7 +1,7 @@
-// Whichever way a page is encoded, directly or through the block cache, from
+// Whichever way a page is encoded, by its lines or through the square memo, from
 // a raster or from row strips, its bytes are libjpeg-turbo's own for the same
 // pixels with the same settings: cjpeg is the oracle.
-#include "puzzle/jpeg_encoder.h"
+#include "puzzle/jpeg/jpeg_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +19,30 @@
 
 #include "page_fixture.h"
 #include "puzzle/builtin_pairs.h"
-#include "puzzle/error.h"
-#include "puzzle/page_blocks.h"
+#include "puzzle/errors/error.h"
+#include "puzzle/jpeg/page_encoding.h"
+#include "puzzle/jpeg/page_squares.h"
+#include "puzzle/jpeg/square_memo.h"
 
 namespace kestrune {
 namespace {
 
-constexpr std::size_t kAlwaysDirect = 0;
-constexpr std::size_t kAlwaysBlocks = SIZE_MAX;
+using jpeg::Way;
+
+constexpr std::size_t kAlwaysLines = 0;
+constexpr std::size_t kAlwaysSquares = SIZE_MAX;
 
 QByteArray BytesOf(const JpegEncoder& encoder) {
   return {reinterpret_cast<const char*>(encoder.Data()), static_cast<qsizetype>(encoder.Size())};
 }
 
-// With a new encoder, which remembers no block.
-QByteArray Encoded(const PageSource& page, std::size_t mostBlocks, JpegEncoding* encoding = nullptr) {
-  JpegEncoder encoder;
-  const JpegEncoding used = encoder.Encode(page, mostBlocks);
-  if (encoding != nullptr) *encoding = used;
-  return BytesOf(encoder);
+// As a new encoder does, which remembers no square.
+QByteArray Encoded(const PageSource& page, std::size_t mostSquares, Way* way = nullptr) {
+  std::unique_ptr<jpeg::SquareMemo> memo;
+  JpegBuffer out;
+  const Way used = jpeg::EncodePage(page, mostSquares, memo, out);
+  if (way != nullptr) *way = used;
+  return {reinterpret_cast<const char*>(out.Data()), static_cast<qsizetype>(out.Size())};
 }
 
 // libjpeg-turbo's own command-line encoder with the same settings.
@@ -62,15 +67,15 @@ class Cjpeg {
 
 // Every way of encoding `source` gives `oracle`, cjpeg's bytes for its
 // pixels; the default way is `expected`.
-void ExpectEveryWayGives(const QByteArray& oracle, const PageSource& source, JpegEncoding expected,
+void ExpectEveryWayGives(const QByteArray& oracle, const PageSource& source, Way expected,
                          const std::string& name) {
   ASSERT_FALSE(oracle.isEmpty()) << name;
-  EXPECT_EQ(Encoded(source, kAlwaysDirect), oracle) << name << ", direct";
-  JpegEncoding forced = JpegEncoding::kDirect;
-  EXPECT_EQ(Encoded(source, kAlwaysBlocks, &forced), oracle) << name << ", block cache";
-  EXPECT_EQ(forced, JpegEncoding::kBlockCache) << name;
-  JpegEncoding chosen = JpegEncoding::kDirect;
-  EXPECT_EQ(Encoded(source, BlockCacheLimit(source.Width(), source.Height()), &chosen), oracle)
+  EXPECT_EQ(Encoded(source, kAlwaysLines), oracle) << name << ", lines";
+  Way forced = Way::kLines;
+  EXPECT_EQ(Encoded(source, kAlwaysSquares, &forced), oracle) << name << ", square memo";
+  EXPECT_EQ(forced, Way::kSquareMemo) << name;
+  Way chosen = Way::kLines;
+  EXPECT_EQ(Encoded(source, SquareMemoLimit(source.Width(), source.Height()), &chosen), oracle)
       << name << ", default";
   EXPECT_EQ(chosen, expected) << name;
 }
@@ -80,8 +85,8 @@ void ExpectPuzzlePageEveryWay(const Cjpeg& cjpeg, const PageDrawing& drawing, st
                               const PuzzlePlan& plan, const std::string& name) {
   const QImage raster = drawing.Compose(size, size, plan);
   const QByteArray oracle = cjpeg.Encode(raster);
-  ExpectEveryWayGives(oracle, RasterPage(raster), JpegEncoding::kBlockCache, name + ", raster");
-  ExpectEveryWayGives(oracle, *drawing.Source(size, size, plan), JpegEncoding::kBlockCache, name + ", strips");
+  ExpectEveryWayGives(oracle, RasterPage(raster), Way::kSquareMemo, name + ", raster");
+  ExpectEveryWayGives(oracle, *drawing.Source(size, size, plan), Way::kSquareMemo, name + ", strips");
 }
 
 std::string NameOf(const PuzzleTexts& texts, std::int32_t size) {
@@ -168,60 +173,60 @@ TEST(JpegEncoder, TheOddCellAtEveryEdgeAndCorner) {
   }
 }
 
-// Smooth ramps of every colour, a little different in each block, and a dot
-// that names the block: every block differs and has coefficients of its own.
-QImage EveryBlockDifferent(int width, int height) {
+// Smooth ramps of every colour, a little different in each square, and a dot
+// that names the square: every square differs and has coefficients of its own.
+QImage EverySquareDifferent(int width, int height) {
   QImage page(width, height, QImage::Format_RGB32);
-  constexpr int kSide = PageBlocks::kBlockSide;
+  constexpr int kSide = jpeg::kSquareSide;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const int block = (y / kSide) * (width / kSide) + x / kSide;
+      const int square = (y / kSide) * (width / kSide) + x / kSide;
       const int red = (x * 255) / std::max(width - 1, 1);
       const int green = (y * 255) / std::max(height - 1, 1);
-      const int blue = ((x % kSide) * 16 + (y % kSide) + block * 7) % 256;
-      const bool dot = (x % kSide) == block % kSide && (y % kSide) == (block / kSide) % kSide;
-      page.setPixel(x, y, dot ? qRgb(255 - red, 255 - green, block % 256) : qRgb(red, green, blue));
+      const int blue = ((x % kSide) * 16 + (y % kSide) + square * 7) % 256;
+      const bool dot = (x % kSide) == square % kSide && (y % kSide) == (square / kSide) % kSide;
+      page.setPixel(x, y, dot ? qRgb(255 - red, 255 - green, square % 256) : qRgb(red, green, blue));
     }
   }
   return page;
 }
 
-TEST(JpegEncoder, PagesOfManyDistinctBlocksGiveCjpegsBytesEveryWay) {
+TEST(JpegEncoder, PagesOfManyDistinctSquaresGiveCjpegsBytesEveryWay) {
   const Cjpeg cjpeg;
   const struct {
     const char* name;
     QImage page;
   } cases[] = {
-      // More distinct blocks than one picture of them can hold, or than an
+      // More distinct squares than one picture of them can hold, or than an
       // encoder remembers.
       {"random pixels, 1024", RandomPixels(1024, 1024, 1)},
-      {"random pixels, one block", RandomPixels(16, 16, 2)},
-      {"random pixels, a row and a bit of blocks", RandomPixels(16 * 67, 32, 5)},
-      {"every block different, 1024", EveryBlockDifferent(1024, 1024)},
-      {"every block different, 48 x 32", EveryBlockDifferent(48, 32)},
+      {"random pixels, one square", RandomPixels(16, 16, 2)},
+      {"random pixels, a row and a bit of squares", RandomPixels(16 * 67, 32, 5)},
+      {"every square different, 1024", EverySquareDifferent(1024, 1024)},
+      {"every square different, 48 x 32", EverySquareDifferent(48, 32)},
   };
   for (const auto& row : cases) {
     const RasterPage source(row.page);
-    const std::optional<PageBlocks> blocks = FindPageBlocks(source, kAlwaysBlocks);
-    ASSERT_TRUE(blocks) << row.name;
-    ASSERT_EQ(blocks->Count(), blocks->ids.size()) << row.name << ": blocks alike";
-    ExpectEveryWayGives(cjpeg.Encode(row.page), source, JpegEncoding::kDirect, row.name);
+    const std::optional<jpeg::PageSquares> squares = jpeg::FindPageSquares(source, kAlwaysSquares);
+    ASSERT_TRUE(squares) << row.name;
+    ASSERT_EQ(squares->Count(), squares->ids.size()) << row.name << ": squares alike";
+    ExpectEveryWayGives(cjpeg.Encode(row.page), source, Way::kLines, row.name);
   }
 }
 
-TEST(JpegEncoder, PagesOtherThanWholeBlocksAreEncodedDirectly) {
+TEST(JpegEncoder, PagesOtherThanWholeSquaresAreEncodedByLines) {
   const Cjpeg cjpeg;
   for (const QSize size : {QSize(20, 16), QSize(16, 20), QSize(1, 1), QSize(515, 300)}) {
     const QImage page = RandomPixels(size.width(), size.height(), 3).scaled(size * 2).copy(QRect(QPoint(), size));
     const std::string name = std::to_string(size.width()) + " x " + std::to_string(size.height());
-    JpegEncoding chosen = JpegEncoding::kBlockCache;
-    EXPECT_EQ(Encoded(RasterPage(page), kAlwaysBlocks, &chosen), cjpeg.Encode(page)) << name;
-    EXPECT_EQ(chosen, JpegEncoding::kDirect) << name;
+    Way chosen = Way::kSquareMemo;
+    EXPECT_EQ(Encoded(RasterPage(page), kAlwaysSquares, &chosen), cjpeg.Encode(page)) << name;
+    EXPECT_EQ(chosen, Way::kLines) << name;
   }
 }
 
 // One encoder for many pages, as a batch worker has: what it keeps from a
-// page (its buffer, the blocks it has met) never shows in the next one.
+// page (its buffer, the squares it has met) never shows in the next one.
 TEST(JpegEncoder, AnEncoderOfManyPagesGivesEachItsOwnBytes) {
   std::vector<std::pair<std::string, QImage>> pages;
   std::uint32_t seed = 30;
@@ -230,16 +235,16 @@ TEST(JpegEncoder, AnEncoderOfManyPagesGivesEachItsOwnBytes) {
       pages.emplace_back(NameOf(pair.Texts(), size), DrawnTestPage(size, seed++));
     }
   }
-  // Noise between puzzles: a large page, and more blocks than are remembered.
+  // Noise between puzzles: a large page, and more squares than are remembered.
   pages.insert(pages.begin() + 2, {"random pixels", RandomPixels(1024, 1024, 4)});
-  pages.insert(pages.begin() + 7, {"every block different", EveryBlockDifferent(512, 512)});
+  pages.insert(pages.begin() + 7, {"every square different", EverySquareDifferent(512, 512)});
   JpegEncoder encoder;
   for (const auto& [name, page] : pages) {
     const RasterPage source(page);
-    const QByteArray alone = Encoded(source, kAlwaysDirect);
-    for (const std::size_t mostBlocks : {kAlwaysBlocks, kAlwaysDirect}) {
-      encoder.Encode(source, mostBlocks);
-      EXPECT_EQ(BytesOf(encoder), alone) << name << ", " << mostBlocks;
+    const QByteArray alone = Encoded(source, kAlwaysLines);
+    for (const std::size_t mostSquares : {kAlwaysSquares, kAlwaysLines}) {
+      encoder.Encode(source, mostSquares);
+      EXPECT_EQ(BytesOf(encoder), alone) << name << ", " << mostSquares;
     }
   }
 }
@@ -270,14 +275,14 @@ TEST(JpegEncoder, LibjpegErrorsBecomeErrorsWithTheMessageCode) {
   } cases[] = {
       {"empty picture", QImage(), JERR_EMPTY_IMAGE},
       {"wider than JPEG allows", QImage(JPEG_MAX_DIMENSION + 1, 1, QImage::Format_RGB32), JERR_IMAGE_TOO_BIG},
-      // Whole blocks, but more lines than JPEG allows.
+      // Whole squares, but more lines than JPEG allows.
       {"taller than JPEG allows", QImage(16, (JPEG_MAX_DIMENSION / 16 + 1) * 16, QImage::Format_RGB32),
        JERR_IMAGE_TOO_BIG},
   };
   for (const auto& row : cases) {
-    for (const std::size_t mostBlocks : {kAlwaysDirect, kAlwaysBlocks}) {
+    for (const std::size_t mostSquares : {kAlwaysLines, kAlwaysSquares}) {
       try {
-        Encoded(RasterPage(row.page), mostBlocks);
+        Encoded(RasterPage(row.page), mostSquares);
         ADD_FAILURE() << row.name << ": no error";
       } catch (const Error& error) {
         EXPECT_EQ(std::string(error.what()), "JPEG エラー #" + std::to_string(row.code)) << row.name;

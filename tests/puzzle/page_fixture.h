@@ -7,7 +7,7 @@
 #include <optional>
 #include <random>
 
-#include "puzzle/jpeg_encoder.h"
+#include "puzzle/jpeg/jpeg_encoder.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/puzzle_plan.h"

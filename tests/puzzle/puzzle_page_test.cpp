@@ -1,4 +1,4 @@
-#include "puzzle/puzzle_page.h"
+#include "puzzle/page_drawing.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 
 #include "page_fixture.h"
-#include "puzzle/jpeg_encoder.h"
-#include "puzzle/error.h"
+#include "puzzle/jpeg/jpeg_encoder.h"
+#include "puzzle/errors/error.h"
 #include "support/files.h"
 #include "support/qstring_printer.h"
 

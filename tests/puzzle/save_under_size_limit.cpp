@@ -7,7 +7,7 @@
 #include <sys/resource.h>
 
 #include "page_fixture.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 #include "puzzle/save_jpeg.h"
 
 int main(int argc, char** argv) {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "page_fixture.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 #include "puzzle/save_jpeg.h"
 
 namespace {

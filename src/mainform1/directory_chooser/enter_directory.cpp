@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "chooser_texts.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 
 namespace kestrune {
 

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "chooser_texts.h"
-#include "puzzle/error.h"
+#include "puzzle/errors/error.h"
 #include "puzzle/output_path.h"
 
 namespace kestrune {

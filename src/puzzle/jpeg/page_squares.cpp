@@ -1,4 +1,4 @@
-#include "page_blocks.h"
+#include "page_squares.h"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,11 @@
 #include <map>
 #include <unordered_map>
 
-namespace kestrune {
+namespace kestrune::jpeg {
 
 namespace {
 
-constexpr int kSide = PageBlocks::kBlockSide;
+constexpr int kSide = kSquareSide;
 using Band = std::array<const QRgb*, kSide>;  // the lines of one row of squares
 
 // Two running sums over a square's pixels, two at a time (the second weighs
@@ -44,20 +44,20 @@ bool SameSquare(const QRgb* square, const Band& lines, int x) {
   return true;
 }
 
-class BlockFinder {
+class SquareFinder {
  public:
-  BlockFinder(const PageSource& page, std::size_t mostDistinct)
+  SquareFinder(const PageSource& page, std::size_t mostDistinct)
       : page_(page), mostDistinct_(mostDistinct), scratch_(static_cast<std::size_t>(page.Width()) * kSide) {
-    blocks_.columns = page.Width() / kSide;
-    blocks_.rows = page.Height() / kSide;
-    blocks_.ids.resize(static_cast<std::size_t>(blocks_.columns) * static_cast<std::size_t>(blocks_.rows));
+    squares_.columns = page.Width() / kSide;
+    squares_.rows = page.Height() / kSide;
+    squares_.ids.resize(static_cast<std::size_t>(squares_.columns) * static_cast<std::size_t>(squares_.rows));
   }
 
-  std::optional<PageBlocks> Find() {
-    for (int row = 0; row < blocks_.rows; ++row) {
+  std::optional<PageSquares> Find() {
+    for (int row = 0; row < squares_.rows; ++row) {
       if (!FindRow(row)) return std::nullopt;
     }
-    return std::move(blocks_);
+    return std::move(squares_);
   }
 
  private:
@@ -76,16 +76,16 @@ class BlockFinder {
     if (held) {
       const auto [earlier, isNew] = rowsByLines_.try_emplace(lines, row);
       if (!isNew) {
-        std::copy_n(RowIds(earlier->second), blocks_.columns, ids);
+        std::copy_n(RowIds(earlier->second), squares_.columns, ids);
         return true;
       }
     }
     // The squares' hashes line by line, so the page is read in order.
-    hashes_.assign(static_cast<std::size_t>(blocks_.columns), SquareHash{});
+    hashes_.assign(static_cast<std::size_t>(squares_.columns), SquareHash{});
     for (const QRgb* line : lines) {
       for (std::size_t column = 0; column < hashes_.size(); ++column) hashes_[column].Add(line + column * kSide);
     }
-    for (int column = 0; column < blocks_.columns; ++column) {
+    for (int column = 0; column < squares_.columns; ++column) {
       const std::optional<std::uint32_t> id =
           IdOf(lines, column * kSide, hashes_[static_cast<std::size_t>(column)].Value());
       if (!id) return false;
@@ -97,27 +97,24 @@ class BlockFinder {
   std::optional<std::uint32_t> IdOf(const Band& lines, int x, std::uint64_t hash) {
     const auto [first, last] = idsByHash_.equal_range(hash);
     for (auto it = first; it != last; ++it) {
-      if (SameSquare(Square(it->second), lines, x)) return it->second;
+      if (SameSquare(squares_.PixelsOf(it->second), lines, x)) return it->second;
     }
-    if (blocks_.Count() == mostDistinct_) return std::nullopt;
-    const auto id = static_cast<std::uint32_t>(blocks_.Count());
-    for (const QRgb* line : lines) blocks_.pixels.insert(blocks_.pixels.end(), line + x, line + x + kSide);
-    blocks_.hashes.push_back(hash);
+    if (squares_.Count() == mostDistinct_) return std::nullopt;
+    const auto id = static_cast<std::uint32_t>(squares_.Count());
+    for (const QRgb* line : lines) squares_.pixels.insert(squares_.pixels.end(), line + x, line + x + kSide);
+    squares_.hashes.push_back(hash);
     idsByHash_.emplace(hash, id);
     return id;
   }
 
   std::uint32_t* RowIds(int row) {
-    return blocks_.ids.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(blocks_.columns);
-  }
-  const QRgb* Square(std::uint32_t id) const {
-    return blocks_.pixels.data() + static_cast<std::size_t>(id) * PageBlocks::kBlockPixels;
+    return squares_.ids.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(squares_.columns);
   }
 
   const PageSource& page_;
   const std::size_t mostDistinct_;
   std::vector<QRgb> scratch_;  // kSide lines the page may build its lines in
-  PageBlocks blocks_;
+  PageSquares squares_;
   std::vector<SquareHash> hashes_;  // of the row of squares at hand
   std::map<Band, int> rowsByLines_;
   std::unordered_multimap<std::uint64_t, std::uint32_t> idsByHash_;
@@ -125,8 +122,8 @@ class BlockFinder {
 
 }  // namespace
 
-std::optional<PageBlocks> FindPageBlocks(const PageSource& page, std::size_t mostDistinct) {
-  return BlockFinder(page, mostDistinct).Find();
+std::optional<PageSquares> FindPageSquares(const PageSource& page, std::size_t mostDistinct) {
+  return SquareFinder(page, mostDistinct).Find();
 }
 
-}  // namespace kestrune
+}  // namespace kestrune::jpeg

@@ -1,11 +1,10 @@
-#include "jpeg_encoder_session.h"
+#include "compressor.h"
 
 #include <QSysInfo>
 
 #include <jerror.h>
 
-#include "error.h"
-#include "jpeg_encoder.h"
+#include "puzzle/errors/error.h"
 
 namespace kestrune::jpeg {
 

@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compressor.h"
 #include "jpeg_buffer.h"
-#include "jpeg_encoder_session.h"
-#include "page_blocks.h"
+#include "page_squares.h"
 
 namespace kestrune::jpeg {
 
@@ -29,18 +29,18 @@ class SquareMemo {
  private:
   static constexpr std::size_t kMostSquares = 1024;
 
-  std::vector<QRgb> pixels_;        // PageBlocks::kBlockPixels each
+  std::vector<QRgb> pixels_;        // kSquarePixels each
   std::vector<JCOEF> coefficients_;  // kCoefficientsOfASquare each
   std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_;
 };
 
-// Encodes the page that `blocks` describe, with the page settings, from the
-// coefficients of its distinct blocks: libjpeg encodes each new one once, in a
-// small picture of its own, and they are read back and handed to it for the
-// whole page. Since the sides are whole blocks, the page is not smoothed and
-// each block is subsampled with the same rounding wherever it lies, a block's
-// coefficients depend on its own pixels only, so the bytes are those of
-// encoding the page's lines. Throws as JpegEncoder::Encode does.
-void EncodeFromBlocks(const PageBlocks& blocks, SquareMemo& memo, JpegBuffer& out);
+// Encodes the page that `squares` describe, with the page settings, from the
+// coefficients of its distinct squares: libjpeg encodes each new one once, in
+// a small picture of its own, and they are read back and handed to it for the
+// whole page. Since the sides are whole squares, the page is not smoothed and
+// each square is subsampled with the same rounding wherever it lies, a
+// square's coefficients depend on its own pixels only, so the bytes are those
+// of encoding the page's lines. Throws as JpegEncoder::Encode does.
+void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& out);
 
 }  // namespace kestrune::jpeg

@@ -1,7 +1,9 @@
 #pragma once
 
-// The encoder's own plumbing around libjpeg, shared by its direct and
-// block-cache ways; nothing outside the encoder includes this.
+// A libjpeg compression object with the page settings, and the guard that
+// turns libjpeg's failures into exceptions: shared by the encoder's two ways
+// (the page's lines, the square memo) and the benchmarks' floor; nothing else
+// includes this.
 
 #include <csetjmp>
 #include <cstdio>
@@ -40,8 +42,9 @@ void Guarded(ErrorManager& errors, Steps& steps) {
 // For callbacks from libjpeg: our memory ran out; jumps back to Guarded.
 [[noreturn]] void EscapeOutOfMemory(j_common_ptr info);
 
-// What every page is made with: baseline JFIF, YCbCr with libjpeg's default
-// sampling and Huffman tables, float DCT, quality 85.
+// The page settings, what every page is made with: baseline JFIF, YCbCr with
+// libjpeg's default sampling and Huffman tables, float DCT, quality kJpegQuality.
+inline constexpr int kJpegQuality = 85;
 enum class Input { kPackedRgb, kPagePixels };
 void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input input);
 
@@ -73,10 +76,11 @@ class Compressor {
   Destination destination_{};
 };
 
-// libjpeg takes a colour-subsampled block row of lines at a time.
-inline constexpr int kBandRows = 16;
+// The default sampling takes the chroma of 2 × 2 luma blocks once: libjpeg's
+// unit is a square of this side, and it takes a row of squares' lines at a time.
+inline constexpr int kSquareSide = 2 * DCTSIZE;
 
-// Encodes width × height lines, handing libjpeg kBandRows of them at a time:
+// Encodes width × height lines, handing libjpeg kSquareSide of them at a time:
 // `rowsOfBand(first, count, rows)` fills `rows` with lines first ..
 // first + count - 1 (it runs inside Guarded).
 template <typename RowsOfBand>
@@ -85,10 +89,10 @@ void EncodeLines(Compressor& compressor, int width, int height, Input input, Row
     compressor.Create(width, height, input);
     jpeg_compress_struct& info = compressor.Info();
     jpeg_start_compress(&info, TRUE);
-    JSAMPROW rows[kBandRows];
+    JSAMPROW rows[kSquareSide];
     while (info.next_scanline < info.image_height) {
       const int first = static_cast<int>(info.next_scanline);
-      const int count = height - first < kBandRows ? height - first : kBandRows;
+      const int count = height - first < kSquareSide ? height - first : kSquareSide;
       rowsOfBand(first, count, rows);
       jpeg_write_scanlines(&info, rows, static_cast<JDIMENSION>(count));
     }

@@ -1,4 +1,4 @@
-#include "jpeg_encoder_blocks.h"
+#include "square_memo.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +6,11 @@
 #include <cstring>
 #include <vector>
 
-
 namespace kestrune::jpeg {
 
 namespace {
 
-constexpr int kSide = PageBlocks::kBlockSide;
+constexpr int kSide = kSquareSide;
 constexpr int kComponents = 3;
 // Squares go to libjpeg side by side, this many in a row of a picture: one
 // square wide, libjpeg's work per row of blocks made each square cost several
@@ -41,6 +40,20 @@ class Decompressor {
   jpeg_decompress_struct info_{};
 };
 
+// Copies the blocks of `component` of squares [first, last), which lie side
+// by side from the left of `rows`, to their places among the squares of `to`.
+void CopyComponent(JBLOCKARRAY rows, int component, std::size_t first, std::size_t last, JCOEF* to) {
+  const auto sampling = static_cast<std::size_t>(SamplingOf(component));
+  const std::size_t within = component == 0 ? 0 : static_cast<std::size_t>(kLumaBlocks + component - 1);
+  for (std::size_t square = first; square < last; ++square) {
+    JCOEF* out = to + square * kCoefficientsOfASquare + within * DCTSIZE2;
+    for (std::size_t row = 0; row < sampling; ++row) {
+      std::memcpy(out, rows[row] + (square - first) * sampling, sizeof(JBLOCK) * sampling);
+      out += sampling * DCTSIZE2;
+    }
+  }
+}
+
 // Copies the coefficients of squares [0, count) of the picture in `encoded`,
 // `across` to a row, to `to`, square after square.
 void ReadSquares(const JpegBuffer& encoded, std::size_t count, std::size_t across, JCOEF* to) {
@@ -55,18 +68,10 @@ void ReadSquares(const JpegBuffer& encoded, std::size_t count, std::size_t acros
     for (std::size_t first = 0; first < count; first += across) {
       const auto squareRow = static_cast<JDIMENSION>(first / across);
       for (int component = 0; component < kComponents; ++component) {
-        const auto sampling = static_cast<std::size_t>(SamplingOf(component));
+        const auto sampling = static_cast<JDIMENSION>(SamplingOf(component));
         const JBLOCKARRAY rows =
-            (*info.mem->access_virt_barray)(common, arrays[component], squareRow * static_cast<JDIMENSION>(sampling),
-                                            static_cast<JDIMENSION>(sampling), FALSE);
-        const std::size_t within = component == 0 ? 0 : static_cast<std::size_t>(kLumaBlocks + component - 1);
-        for (std::size_t square = first; square < std::min(first + across, count); ++square) {
-          JCOEF* out = to + square * kCoefficientsOfASquare + within * DCTSIZE2;
-          for (std::size_t row = 0; row < sampling; ++row) {
-            std::memcpy(out, rows[row] + (square - first) * sampling, sizeof(JBLOCK) * sampling);
-            out += sampling * DCTSIZE2;
-          }
-        }
+            (*info.mem->access_virt_barray)(common, arrays[component], squareRow * sampling, sampling, FALSE);
+        CopyComponent(rows, component, first, std::min(first + across, count), to);
       }
     }
     jpeg_finish_decompress(&info);
@@ -74,48 +79,50 @@ void ReadSquares(const JpegBuffer& encoded, std::size_t count, std::size_t acros
   Guarded(decompressor.Errors(), steps);
 }
 
+// Lays lines [firstLine, firstLine + lines) of a picture of `count` squares
+// of `pixels`, `across` to a row, out in `band` and points `rows` at them.
+// Bands start at a row of squares; what fills the last row past the squares
+// does not matter.
+void LayOutBand(const QRgb* pixels, std::size_t count, std::size_t across, int firstLine, int lines, QRgb* band,
+                JSAMPROW* rows) {
+  const std::size_t bandWidth = across * kSide;
+  const std::size_t first = static_cast<std::size_t>(firstLine) / kSide * across;
+  const std::size_t last = std::min(first + across, count);
+  for (int line = 0; line < lines; ++line) {
+    QRgb* out = band + static_cast<std::size_t>(line) * bandWidth;
+    for (std::size_t square = first; square < last; ++square) {
+      std::copy_n(pixels + square * kSquarePixels + static_cast<std::size_t>(line) * kSide, kSide,
+                  out + (square - first) * kSide);
+    }
+    rows[line] = reinterpret_cast<JSAMPROW>(out);
+  }
+}
+
 // Encodes `count` squares of `pixels` and copies their coefficients to `to`,
 // square after square; `scratch` takes the pictures on the way.
 void EncodeSquares(const QRgb* pixels, std::size_t count, JCOEF* to, JpegBuffer& scratch) {
   const std::size_t across = std::min(count, kSquaresAcross);
-  const std::size_t bandWidth = across * kSide;
-  std::vector<QRgb> band(bandWidth * kSide);  // one row of squares side by side
+  std::vector<QRgb> band(across * kSquarePixels);  // one row of squares side by side
   for (std::size_t first = 0; first < count; first += kMostSquaresInAPicture) {
     const std::size_t squares = std::min(kMostSquaresInAPicture, count - first);
-    const QRgb* picture = pixels + first * PageBlocks::kBlockPixels;
-    const std::size_t squareRows = (squares + across - 1) / across;
+    const QRgb* picture = pixels + first * kSquarePixels;
+    const auto squareRows = static_cast<int>((squares + across - 1) / across);
     Compressor compressor(scratch);
-    EncodeLines(compressor, static_cast<int>(bandWidth), static_cast<int>(squareRows) * kSide, Input::kPagePixels,
+    EncodeLines(compressor, static_cast<int>(across) * kSide, squareRows * kSide, Input::kPagePixels,
                 [&](int firstLine, int lines, JSAMPROW* rows) {
-                  // Bands start at a row of squares.
-                  const std::size_t row = static_cast<std::size_t>(firstLine) / kSide;
-                  for (int line = 0; line < lines; ++line) {
-                    QRgb* out = band.data() + static_cast<std::size_t>(line) * bandWidth;
-                    for (std::size_t column = 0; column < across; ++column) {
-                      const std::size_t square = row * across + column;
-                      // What fills the last row past the squares does not matter.
-                      if (square >= squares) break;
-                      std::copy_n(picture + square * PageBlocks::kBlockPixels + static_cast<std::size_t>(line) * kSide,
-                                  kSide, out + column * kSide);
-                    }
-                    rows[line] = reinterpret_cast<JSAMPROW>(out);
-                  }
+                  LayOutBand(picture, squares, across, firstLine, lines, band.data(), rows);
                 });
     ReadSquares(scratch, squares, across, to + first * kCoefficientsOfASquare);
   }
 }
 
-const QRgb* PixelsOf(const PageBlocks& blocks, std::size_t square) {
-  return blocks.pixels.data() + square * PageBlocks::kBlockPixels;
-}
-
 // The coefficients of every distinct square, kCoefficientsOfASquare each:
 // remembered ones from `memo`, the others encoded and remembered.
-std::vector<JCOEF> SquareCoefficients(const PageBlocks& blocks, SquareMemo& memo, JpegBuffer& scratch) {
-  std::vector<JCOEF> coefficients(blocks.Count() * kCoefficientsOfASquare);
+std::vector<JCOEF> SquareCoefficients(const PageSquares& squares, SquareMemo& memo, JpegBuffer& scratch) {
+  std::vector<JCOEF> coefficients(squares.Count() * kCoefficientsOfASquare);
   std::vector<std::size_t> unknown;
-  for (std::size_t square = 0; square < blocks.Count(); ++square) {
-    const JCOEF* known = memo.Find(blocks.hashes[square], PixelsOf(blocks, square));
+  for (std::size_t square = 0; square < squares.Count(); ++square) {
+    const JCOEF* known = memo.Find(squares.hashes[square], squares.PixelsOf(square));
     if (known == nullptr) {
       unknown.push_back(square);
     } else {
@@ -124,16 +131,16 @@ std::vector<JCOEF> SquareCoefficients(const PageBlocks& blocks, SquareMemo& memo
   }
   if (unknown.empty()) return coefficients;
   std::vector<QRgb> pixels;
-  pixels.reserve(unknown.size() * PageBlocks::kBlockPixels);
+  pixels.reserve(unknown.size() * kSquarePixels);
   for (const std::size_t square : unknown) {
-    pixels.insert(pixels.end(), PixelsOf(blocks, square), PixelsOf(blocks, square) + PageBlocks::kBlockPixels);
+    pixels.insert(pixels.end(), squares.PixelsOf(square), squares.PixelsOf(square) + kSquarePixels);
   }
   std::vector<JCOEF> fresh(unknown.size() * kCoefficientsOfASquare);
   EncodeSquares(pixels.data(), unknown.size(), fresh.data(), scratch);
   for (std::size_t i = 0; i < unknown.size(); ++i) {
     const JCOEF* found = fresh.data() + i * kCoefficientsOfASquare;
     std::copy_n(found, kCoefficientsOfASquare, coefficients.data() + unknown[i] * kCoefficientsOfASquare);
-    memo.Remember(blocks.hashes[unknown[i]], PixelsOf(blocks, unknown[i]), found);
+    memo.Remember(squares.hashes[unknown[i]], squares.PixelsOf(unknown[i]), found);
   }
   return coefficients;
 }
@@ -144,13 +151,13 @@ std::vector<JCOEF> SquareCoefficients(const PageBlocks& blocks, SquareMemo& memo
 // access_virt_barray, and this object's one is replaced by Access.
 class PageCoefficients {
  public:
-  PageCoefficients(const PageBlocks& blocks, const std::vector<JCOEF>& squares)
-      : blocks_(blocks), squares_(squares) {
+  PageCoefficients(const PageSquares& page, const std::vector<JCOEF>& coefficients)
+      : page_(page), coefficients_(coefficients) {
     for (int component = 0; component < kComponents; ++component) {
       Component& rows = components_[static_cast<std::size_t>(component)];
       rows.index = component;
       rows.sampling = SamplingOf(component);
-      rows.widthInBlocks = static_cast<std::size_t>(blocks.columns) * static_cast<std::size_t>(rows.sampling);
+      rows.widthInBlocks = static_cast<std::size_t>(page.columns) * static_cast<std::size_t>(rows.sampling);
       rows.storage.resize(rows.widthInBlocks * static_cast<std::size_t>(rows.sampling) * DCTSIZE2);
     }
   }
@@ -190,12 +197,12 @@ class PageCoefficients {
     for (int row = 0; row < rowCount && row < sampling; ++row) {
       const int blockRow = firstRow + row;
       const std::uint32_t* ids =
-          blocks_.ids.data() + static_cast<std::size_t>(blockRow / sampling) * static_cast<std::size_t>(blocks_.columns);
+          page_.ids.data() + static_cast<std::size_t>(blockRow / sampling) * static_cast<std::size_t>(page_.columns);
       const int within = component.index == 0 ? (blockRow % sampling) * sampling : kLumaBlocks + component.index - 1;
       JCOEF* out = component.storage.data() + static_cast<std::size_t>(row) * component.widthInBlocks * DCTSIZE2;
       component.rows[static_cast<std::size_t>(row)] = BlocksAt(out);
-      for (int column = 0; column < blocks_.columns; ++column) {
-        const JCOEF* square = squares_.data() + ids[column] * kCoefficientsOfASquare +
+      for (int column = 0; column < page_.columns; ++column) {
+        const JCOEF* square = coefficients_.data() + ids[column] * kCoefficientsOfASquare +
                               static_cast<std::size_t>(within) * DCTSIZE2;
         const std::size_t length = sizeof(JBLOCK) * static_cast<std::size_t>(sampling);
         std::memcpy(out, square, length);
@@ -205,8 +212,8 @@ class PageCoefficients {
     return component.rows.data();
   }
 
-  const PageBlocks& blocks_;
-  const std::vector<JCOEF>& squares_;
+  const PageSquares& page_;
+  const std::vector<JCOEF>& coefficients_;
   std::array<Component, kComponents> components_;
 };
 
@@ -216,7 +223,7 @@ const JCOEF* SquareMemo::Find(std::uint64_t hash, const QRgb* pixels) const {
   const auto [first, last] = byHash_.equal_range(hash);
   for (auto it = first; it != last; ++it) {
     const std::size_t square = it->second;
-    if (std::equal(pixels, pixels + PageBlocks::kBlockPixels, pixels_.data() + square * PageBlocks::kBlockPixels)) {
+    if (std::equal(pixels, pixels + kSquarePixels, pixels_.data() + square * kSquarePixels)) {
       return coefficients_.data() + square * kCoefficientsOfASquare;
     }
   }
@@ -231,25 +238,25 @@ void SquareMemo::Remember(std::uint64_t hash, const QRgb* pixels, const JCOEF* c
   }
   const std::size_t square = byHash_.size();
   try {
-    pixels_.insert(pixels_.end(), pixels, pixels + PageBlocks::kBlockPixels);
+    pixels_.insert(pixels_.end(), pixels, pixels + kSquarePixels);
     coefficients_.insert(coefficients_.end(), coefficients, coefficients + kCoefficientsOfASquare);
     byHash_.emplace(hash, static_cast<std::uint32_t>(square));
   } catch (...) {
     // A square half remembered would pair pixels with another's coefficients.
-    pixels_.resize(square * PageBlocks::kBlockPixels);
+    pixels_.resize(square * kSquarePixels);
     coefficients_.resize(square * kCoefficientsOfASquare);
     throw;
   }
 }
 
-void EncodeFromBlocks(const PageBlocks& blocks, SquareMemo& memo, JpegBuffer& out) {
+void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& out) {
   // New squares' pictures go through `out` before the page does.
-  const std::vector<JCOEF> squares = SquareCoefficients(blocks, memo, out);
-  PageCoefficients page(blocks, squares);
+  const std::vector<JCOEF> coefficients = SquareCoefficients(squares, memo, out);
+  PageCoefficients page(squares, coefficients);
   std::array<jvirt_barray_ptr, kComponents> handles = page.Handles();
   Compressor compressor(out);
   auto steps = [&] {
-    compressor.Create(blocks.columns * kSide, blocks.rows * kSide, Input::kPagePixels);
+    compressor.Create(squares.columns * kSide, squares.rows * kSide, Input::kPagePixels);
     jpeg_compress_struct& info = compressor.Info();
     info.client_data = &page;
     info.mem->access_virt_barray = PageCoefficients::Access;

@@ -1,0 +1,33 @@
+#include "batch_player.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "output_file.h"
+#include "player/player_document.h"
+
+namespace kestrune {
+
+QString BatchPlayerPath(const QString& directory) {
+  return QDir(directory.isEmpty() ? QStringLiteral(".") : directory).filePath(QStringLiteral("index.html"));
+}
+
+void WriteBatchPlayer(const QString& path, ExistingFile existing, const BatchPlan& plan, const PagesMade& made,
+                      const QString& title) {
+  PlayerContent content{title, {}};
+  auto unsaved = made.unsaved.begin();
+  for (std::size_t index = 0; index < made.started; ++index) {
+    if (unsaved != made.unsaved.end() && *unsaved == index) {
+      ++unsaved;
+      continue;
+    }
+    const BatchPage page = plan.Page(index);
+    content.pages.push_back({QFileInfo(page.path).fileName(), plan.size, plan.size,
+                             plan.pairs.Drawing(page.pair).Texts(), page.plan.layout, page.plan.OddCell()});
+  }
+  OutputFile file(path, existing);
+  file.Write(PlayerDocument(content));
+  file.Finish();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrune {
+
+// The page is drawn in the raster font "Terminal" where it exists; elsewhere in
+// Unifont, a bitmap design with glyphs for every built-in pair. Both are drawn
+// without anti-aliasing so a page holds only black and white pixels.
+inline constexpr char kPageFontFamily[] = "Terminal";
+inline constexpr char kFallbackPageFontFamily[] = "Unifont";
+inline constexpr char kFallbackPageFontPackage[] = "fonts-unifont";
+
+// The window's font is "ＭＳ Ｐゴシック" where it exists; elsewhere IPA P Gothic,
+// a proportional Japanese gothic of the same build.
+inline constexpr char kWindowFontFamily[] = "ＭＳ Ｐゴシック";
+inline constexpr char kFallbackWindowFontFamily[] = "IPAPGothic";
+inline constexpr char kFallbackWindowFontPackage[] = "fonts-ipafont-gothic";
+
+// The sheets' words in the font the set-up installs for the window, with the
+// Latin and the Japanese a title may hold, so that they print alike wherever
+// the PDF is made.
+inline constexpr const char* kSheetFontFamily = kFallbackWindowFontFamily;
+
+// Whether a font family is installed, whatever the case of its name.
+bool IsFontInstalled(const QString& family);
+
+// `family` where it is installed, else `fallback` (both UTF-8). Throws Error
+// naming the fallback and its Debian package when neither is installed.
+QString InstalledOrFallback(const char* family, const char* fallback, const char* fallbackPackage);
+
+}  // namespace kestrune

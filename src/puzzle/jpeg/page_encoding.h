@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "jpeg_buffer.h"
+#include "page_source.h"
+
+namespace kestrune::jpeg {
+
+class SquareMemo;
+
+// The two ways a page is encoded; the bytes are the same either way.
+enum class Way {
+  kLines,       // libjpeg encoded every line of the page
+  kSquareMemo,  // libjpeg encoded the page's distinct squares once each
+};
+
+// What JpegEncoder::Encode does with its buffer and memo (made on first use),
+// telling which way it took.
+Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo,
+               JpegBuffer& out);
+
+}  // namespace kestrune::jpeg

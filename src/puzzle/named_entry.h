@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QString>
+#include <algorithm>
+
+namespace kestrune {
+
+// The entry of `table` whose `name` (a C string) is `name`; null for none.
+// The tables of built-in choices are looked up by the names options take.
+template <typename Table>
+const typename Table::value_type* FindNamed(const Table& table, const QString& name,
+                                            Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive) {
+  const auto found = std::ranges::find_if(table, [&](const typename Table::value_type& entry) {
+    return name.compare(QLatin1String(entry.name), caseSensitivity) == 0;
+  });
+  return found == table.end() ? nullptr : &*found;
+}
+
+}  // namespace kestrune
