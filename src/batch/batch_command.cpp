@@ -173,9 +173,17 @@ int Run(const QStringList& arguments) {
   return MakeBatch(command.options);
 }
 
+// Qt's own warnings (a font without a script's tables, a runtime directory's
+// permissions) are not the program's to say: standard error holds its
+// messages alone. A fatal one is said before Qt ends the program.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+  if (type == QtFatalMsg) Report(message.toStdString());
+}
+
 }  // namespace
 
 int RunBatchCommand(int& argc, char** argv) {
+  qInstallMessageHandler(KeepQtQuiet);
   try {
     CheckArgumentsAreUtf8(argc, argv);
     const QGuiApplication application(argc, argv);

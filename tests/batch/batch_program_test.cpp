@@ -210,6 +210,21 @@ TEST_F(BatchProgramTest, ProgressShowsOnATerminalOrWhereAsked) {
   }
 }
 
+// Standard error holds the program's own words: Qt's warnings, such as the
+// one about a runtime directory open to others, are not passed on.
+TEST_F(BatchProgramTest, QtSaysNothingOfItsOwn) {
+  QTemporaryDir runtime;
+  ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                        QFileDevice::ExeOther));
+  QTemporaryDir out;
+  const BatchRun run =
+      program.Run({{"--out", out.path()}, workingDirectory.path(), {}, {"XDG_RUNTIME_DIR=" + runtime.path()}});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Written(out.path()).size(), 1);
+}
+
 TEST_F(BatchProgramTest, VersionAndHelp) {
   const BatchRun version = Run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
