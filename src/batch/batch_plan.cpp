@@ -18,9 +18,10 @@ bool AllDigits(const QString& text) {
 }  // namespace
 
 BatchPage BatchPlan::Page(std::size_t index) const {
+  const std::size_t pair = pairs.PairOf(seed, index);
+  const auto draws = static_cast<std::uint64_t>(pairs.DrawsPerPage());
   RandomSource random(seed);
-  random.Skip(static_cast<std::uint64_t>(index) * static_cast<std::uint64_t>(pairs.DrawsPerPage()));
-  const std::size_t pair = pairs.Draw(random);
+  random.Skip(static_cast<std::uint64_t>(index) * draws + draws - 1);
   return {PagePath(index), pairs.Drawing(pair).Plan(size, size, random), pair};
 }
 

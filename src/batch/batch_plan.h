@@ -21,9 +21,10 @@ struct BatchPage {
 
 // Everything about a batch that is decided before any page is drawn. Page n
 // is worked out when it is made, from the draws that follow n pages' draws
-// from RandomSource(seed): with a difficulty first its pair's, then its odd
-// cell's. So the pages come out the same whichever thread makes which, and
-// the plan is as small for 2^31 - 1 pages as for one.
+// from RandomSource(seed): with a difficulty first its pair's (the tier's
+// shuffle, TierPairOfPage), then its odd cell's. So the pages come out the
+// same whichever thread makes which, and the plan is as small for 2^31 - 1
+// pages as for one.
 struct BatchPlan {
   std::int32_t size = 0;
   std::uint32_t seed = 0;
@@ -40,8 +41,8 @@ struct BatchPlan {
   QString PagePath(std::size_t index) const;
 };
 
-// Plans a batch of `options` whose pages show `pairs` (PagePairs::Draw picks
-// a page's). Throws Error("ゼロによる除算") like the window's Generate, for
+// Plans a batch of `options` whose pages show `pairs` (PagePairs::PairOf
+// picks a page's). Throws Error("ゼロによる除算") like the window's Generate, for
 // any pair, before any page.
 BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,
                     const PagePairs& pairs);

@@ -22,6 +22,10 @@ namespace text = batch_messages;
 constexpr std::string_view kDefaultMark = "{default}";
 constexpr std::size_t kHelpColumn = 19;  // where the help of every option starts
 
+// How many pairs each --from set has in each tier, as the page font ranks
+// them (a test counts them again).
+constexpr char kTierSizes[] = "hiragana 79, 3, 23; katakana 411, 21, 20;\nkanji 653, 139, 25; latin 353, 94, 10";
+
 template <typename Table>
 std::vector<std::string> NamesOf(const Table& table) {
   std::vector<std::string> names;
@@ -139,8 +143,9 @@ std::vector<BatchOption> MakeTable() {
        "each page shows a pair of the characters of --from drawn\nat random from those differing in so many "
        "pixels:\n" +
            text::DifficultyList() +
-           ", half that\nfor half-width characters. A page's first draw from the\nseed picks its pair, the second "
-           "its odd cell",
+           ", half that\nfor half-width characters. No pair repeats before the tier\nis used up (a shuffle "
+           "from the seed). Pairs in easy, medium,\nhard: " +
+           kTierSizes,
        {},
        kForPuzzles,
        NamesOf(kDifficulties)},

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "batch/tier_order.h"
 #include "key_fixture.h"
 #include "puzzle/output_path.h"
 #include "puzzle/page_drawing.h"
@@ -179,7 +180,7 @@ TEST(BatchPlan, AGridWithoutCellsStillPlansEveryPage) {
   }
 }
 
-TEST(BatchPlan, WithATierEachPageDrawsItsPairAndThenItsOddCell) {
+TEST(BatchPlan, WithATierEachPageShowsItsRoundsNextPairAndTakesItsSecondDrawForItsOddCell) {
   const QFont font = PageFont(96);
   const std::vector<LookAlikePair> tier{{U'ば', U'ぱ', 5}, {U'I', U'1', 6}, {U'大', U'太', 3}};
   const PagePairs pairs(tier, font);
@@ -188,23 +189,28 @@ TEST(BatchPlan, WithATierEachPageDrawsItsPairAndThenItsOddCell) {
   const std::uint32_t seed = 2718281828u;
   const BatchPlan plan = PlanBatch(options, seed, Start(), pairs);
   ASSERT_EQ(plan.count, 40);
-  RandomSource random(seed);
-  std::set<std::size_t> shown;
+  std::size_t index = 0;
+  std::set<std::size_t> round;
   for (const BatchPage& page : AllPages(plan)) {
-    EXPECT_EQ(page.pair, random.Draw(3));
+    EXPECT_EQ(page.pair, TierPairOfPage(seed, 3, index)) << index;
+    RandomSource random(seed);
+    random.Skip(2 * index + 1);
     const PuzzlePlan expected = pairs.Drawing(page.pair).Plan(512, 512, random);
     EXPECT_EQ(page.plan.layout, expected.layout);
-    EXPECT_EQ(page.plan.oddIndex, expected.oddIndex);
-    shown.insert(page.pair);
+    EXPECT_EQ(page.plan.oddIndex, expected.oddIndex) << index;
+    round.insert(page.pair);
+    if (++index % 3 == 0) {
+      EXPECT_EQ(round.size(), 3u) << "the round up to page " << index;
+      round.clear();
+    }
   }
-  // Page i's draws start 2i draws after the seed.
-  RandomSource jumped(seed);
-  for (int draw = 0; draw < 2 * 7; ++draw) jumped.Draw(1);
-  const BatchPage seventh = plan.Page(7);
-  EXPECT_EQ(seventh.pair, jumped.Draw(3));
-  EXPECT_EQ(seventh.plan.oddIndex, jumped.Draw(static_cast<std::uint32_t>(seventh.plan.layout.CellCount())));
-  EXPECT_EQ(shown.size(), 3u);
+  // A page is the same in a batch of another count.
+  options.count = 8;
+  const BatchPage seventh = PlanBatch(options, seed, Start(), pairs).Page(7);
+  EXPECT_EQ(seventh.pair, plan.Page(7).pair);
+  EXPECT_EQ(seventh.plan.oddIndex, plan.Page(7).plan.oddIndex);
   // Half-width I/1 lays out narrower cells than the kana and kanji.
+  RandomSource random(seed);
   EXPECT_NE(pairs.Drawing(1).Plan(512, 512, random).layout, pairs.Drawing(0).Plan(512, 512, random).layout);
 }
 

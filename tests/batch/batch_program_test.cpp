@@ -14,6 +14,7 @@
 #include <cerrno>
 
 #include "batch/batch_messages.h"
+#include "batch/tier_order.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/difficulty.h"
 #include "lookalike/pair_list.h"
@@ -283,8 +284,8 @@ TEST_F(BatchProgramTest, DifficultyPagesComeTheSameFromASeed) {
   };
   EXPECT_EQ(withoutNames(serial.out), withoutNames(parallel.out));
 
-  // Each page's first draw from the seed picks its pair from the hard
-  // hiragana in ranking order, the second its odd cell.
+  // Each page shows the next pair of its round's shuffle of the hard
+  // hiragana, and its second draw from the seed picks its odd cell.
   const QFont font = PageFont(96);
   const std::vector<LookAlikePair> tier =
       PairsOfDifficulty(PairRanking(DrawCharacters(font, CharacterSetNamed("hiragana")->Characters())),
@@ -293,20 +294,45 @@ TEST_F(BatchProgramTest, DifficultyPagesComeTheSameFromASeed) {
   const QStringList lines = QString::fromUtf8(serial.out).split("\r\n");
   ASSERT_EQ(lines.size(), 8);
   EXPECT_TRUE(lines[0].endsWith(",seed,differing_pixels"));
-  RandomSource random(31);
   QStringList shown;
   for (qsizetype page = 1; page <= 6; ++page) {
     const QStringList fields = lines[page].split(u',');
     ASSERT_EQ(fields.size(), 13);
-    const LookAlikePair& pair = tier[random.Draw(static_cast<std::uint32_t>(tier.size()))];
+    const auto index = static_cast<std::uint64_t>(page - 1);
+    const LookAlikePair& pair = tier[TierPairOfPage(31, tier.size(), index)];
     EXPECT_EQ(fields[2], QString::fromUcs4(&pair.base, 1)) << page;
     EXPECT_EQ(fields[3], QString::fromUcs4(&pair.odd, 1)) << page;
     EXPECT_EQ(fields[12], QString::number(pair.differingPixels)) << page;
+    RandomSource random(31);
+    random.Skip(2 * index + 1);
     EXPECT_EQ(fields[6].toUInt(), random.Draw(fields[4].toUInt() * fields[5].toUInt())) << page;
-    shown << fields[2];
+    shown << fields[2] + fields[3];
   }
   shown.removeDuplicates();
-  EXPECT_GT(shown.size(), 1);
+  EXPECT_EQ(shown.size(), 6) << "a pair repeated before the tier of " << tier.size() << " was used up";
+}
+
+// The medium hiragana are three pairs (か/が, っ/ろ, ね/わ): ten pages show
+// each of them in every round of three, the tenth any one.
+TEST_F(BatchProgramTest, ATierIsUsedUpBeforeAPairRepeats) {
+  QTemporaryDir out;
+  const BatchRun run =
+      Run({"--difficulty", "medium", "--count", "10", "--seed", "7", "--out", out.path(), "--key", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList lines = QString::fromUtf8(run.out).split("\r\n");
+  ASSERT_EQ(lines.size(), 12);
+  const QStringList tier{"か/が", "っ/ろ", "ね/わ"};
+  for (qsizetype round = 0; round < 3; ++round) {
+    QStringList shown;
+    for (qsizetype page = 1 + 3 * round; page < 4 + 3 * round; ++page) {
+      const QStringList fields = lines[page].split(u',');
+      shown << fields[2] + "/" + fields[3];
+    }
+    shown.sort();
+    QStringList all = tier;
+    all.sort();
+    EXPECT_EQ(shown, all) << "round " << round;
+  }
 }
 
 TEST_F(BatchProgramTest, ATierWithoutPairsIsABadArgument) {
