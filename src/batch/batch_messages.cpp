@@ -91,11 +91,27 @@ std::string BadJobs(const QString& value) {
 
 std::string UnexpectedArgument(const QString& argument) { return "unexpected argument " + Quoted(argument); }
 
+std::string UnknownOption(const std::string& spelled) { return "unknown option '" + spelled + "'"; }
+
+std::string MissingValue(const std::string& spelled) { return "option '" + spelled + "' needs a value"; }
+
+std::string UnexpectedValue(const std::string& spelled) { return "option '" + spelled + "' takes no value"; }
+
+std::string NotWith(const std::string& spelled, const char* actionOption) {
+  return spelled + " does not go with " + actionOption;
+}
+
 std::string UnknownCharacterSet(const QString& value) {
   return "unknown character set " + Quoted(value) + " (choose " + CharacterSetList() + ")";
 }
 
-std::string CannotReadCharacters(const QString& path) { return "cannot read characters from " + Quoted(path); }
+std::string CannotReadCharacters(const QString& path, int systemError) {
+  return "cannot read characters from " + Quoted(path) + ": " + Reason(systemError);
+}
+
+std::string ArgumentFileTooLarge(const QString& path, std::size_t most) {
+  return "cannot read characters from " + Quoted(path) + ": more than " + std::to_string(most >> 20) + " MiB";
+}
 
 std::string FileNotUtf8(const QString& path) { return Quoted(path) + " is not UTF-8 text"; }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "argument_file.h"
 #include "batch_messages.h"
 #include "batch_plan.h"
 #include "lookalike/character_sets.h"
@@ -57,7 +58,8 @@ QPageSize::PageSizeId PaperSize(const QString& value) {
   return paper->size;
 }
 
-// A built-in set by name, or "@FILE": the characters of a UTF-8 file.
+// A built-in set by name, or "@FILE": the characters of a UTF-8 file ("@-":
+// of standard input).
 std::vector<char32_t> CharactersFrom(const QString& value) {
   if (!value.startsWith(u'@')) {
     const CharacterSet* set = CharacterSetNamed(value);
@@ -65,10 +67,7 @@ std::vector<char32_t> CharactersFrom(const QString& value) {
     return set->Characters();
   }
   const QString path = value.mid(1);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw UsageError(text::CannotReadCharacters(path));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw UsageError(text::CannotReadCharacters(path));
+  const QByteArray bytes = ReadArgumentFile(path);
   // Stateless: a sequence cut short at the end is an error too.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString characters = utf8.decode(bytes);
@@ -86,7 +85,7 @@ class Arguments {
       parser_.addOption(
           QCommandLineOption(names, QString::fromStdString(option.Help()), QString::fromStdString(option.valueName)));
     }
-    if (!parser_.parse(arguments)) throw UsageError(parser_.errorText().toStdString());
+    if (!parser_.parse(arguments)) throw UsageError(ParseError(arguments));
   }
 
   bool Has(const std::string& name) const { return parser_.isSet(Known(name)); }
@@ -102,8 +101,43 @@ class Arguments {
     return QString::fromStdString(name);
   }
 
+  // Why the parser refused the command line, in the program's words.
+  std::string ParseError(const QStringList& arguments) const {
+    if (const QStringList unknown = parser_.unknownOptionNames(); !unknown.isEmpty()) {
+      return text::UnknownOption(Spelled(unknown.front().toStdString()));
+    }
+    for (const QString& argument : arguments.mid(1)) {
+      if (argument == QStringLiteral("--")) break;
+      const QString spelled = argument.section(u'=', 0, 0);
+      const BatchOption* option = OptionSpelled(spelled);
+      if (option != nullptr && option->valueName.empty() && argument.contains(u'=')) {
+        return text::UnexpectedValue(spelled.toStdString());
+      }
+    }
+    // Only the last argument can be an option whose value is missing.
+    return text::MissingValue(arguments.back().toStdString());
+  }
+
+  static const BatchOption* OptionSpelled(const QString& spelled) {
+    for (const BatchOption& option : BatchOptionTable()) {
+      for (const std::string& name : option.names) {
+        if (QString::fromStdString(Spelled(name)) == spelled) return &option;
+      }
+    }
+    return nullptr;
+  }
+
   QCommandLineParser parser_;
 };
+
+// Refuses an option given that `action` (an OptionUse) does not read.
+void CheckEveryOptionIsFor(const Arguments& given, unsigned action, const char* actionOption) {
+  for (const BatchOption& option : BatchOptionTable()) {
+    if ((option.uses & action) == 0 && given.Has(option.Name())) {
+      throw UsageError(text::NotWith(Spelled(option.Name()), actionOption));
+    }
+  }
+}
 
 // --from, or the first set.
 QString CharacterSource(const Arguments& given) {
@@ -224,6 +258,7 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
   } else if (given.Has("list-pairs")) {
     // Like --help, a command of its own: the page options play no part.
     command.action = BatchAction::ListPairs;
+    CheckEveryOptionIsFor(given, kForPairList, "--list-pairs");
     command.pairList = ReadPairList(given);
   } else {
     command.options = ReadBatchOptions(given, cores);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
+#include "batch/argument_file.h"
 #include "batch/batch_messages.h"
 #include "lookalike/character_sets.h"
 #include "support/files.h"
@@ -69,8 +70,11 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--out", QString(300, u'd')}, text::CannotCreateDirectory(QString(300, u'd'), ENAMETOOLONG)},
       {{"--key", ""}, text::EmptyOutputName(OutputFileRole::Key)},
       {{"--key", "/no/such/key.csv"}, text::UnusableOutput(OutputFileRole::Key, "/no/such/key.csv", ENOENT)},
-      {{"--colour", "red"}, "Unknown option 'colour'."},
-      {{"--count"}, "Missing value after '--count'."},
+      {{"--colour", "red"}, text::UnknownOption("--colour")},
+      {{"-V"}, text::UnknownOption("-V")},
+      {{"--count"}, text::MissingValue("--count")},
+      {{"--pdf", "w.pdf", "--title"}, text::MissingValue("--title")},
+      {{"--overwrite=yes"}, text::UnexpectedValue("--overwrite")},
       {{"pages"}, text::UnexpectedArgument("pages")},
       {{"--pdf", "w.pdf", "--paper", "b5"}, text::BadPaper("b5")},
       {{"--pdf", "w.pdf", "--paper", ""}, text::BadPaper("")},
@@ -179,6 +183,9 @@ TEST(BatchOptions, PairsByName) {
       {"colon", ":", ";"},
       {"i-one", "I", "1"},
       {"ro-kiri", "露", "霧"},
+      // Every choice takes its name in any case.
+      {"NU-ME", "ぬ", "め"},
+      {"Ro-Kiri", "露", "霧"},
   };
   for (const auto& row : cases) {
     const PuzzleTexts texts = Parse({"--pair", row.name}).options.texts;
@@ -268,10 +275,7 @@ TEST(BatchOptions, ListPairsTakesItsCharactersAndCount) {
       {{"--list-pairs", "--from", "kanji", "--top", "3"}, CharacterSetNamed("kanji")->Characters(), 3},
       {{"--top=2", "--list-pairs", "--from=latin"}, CharacterSetNamed("latin")->Characters(), 2},
       {{"--list-pairs", "--from", "@" + file}, {U'ぬ', U'ば', U'ぱ', U'め'}, 10},
-      // Like --help, a command of its own: page options play no part.
-      {{"--list-pairs", "--count", "0", "--out", "/no/such/directory"},
-       CharacterSetNamed("hiragana")->Characters(),
-       10},
+      {{"--list-pairs", "--from", "Latin"}, CharacterSetNamed("latin")->Characters(), 10},
   };
   for (const auto& row : cases) {
     const BatchCommand command = Parse(row.arguments);
@@ -289,11 +293,27 @@ TEST(BatchOptions, BadListPairsArgumentsAreRefusedWithTheirMessage) {
   const QString cutShort = directory.filePath("cut-short.txt");
   ASSERT_TRUE(test::WriteAll(cutShort, "ぬめ\xe3\x81"));
   const QString missing = directory.filePath("missing.txt");
+  const QString unreadable = directory.filePath("unreadable.txt");
+  ASSERT_TRUE(test::WriteAll(unreadable, "ぬめ"));
+  ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::WriteOwner));
+  const bool root = geteuid() == 0;  // reads it all the same
+  // Past the limit by a byte, without writing 64 MiB: a file with a hole.
+  QFile huge(directory.filePath("huge.txt"));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(static_cast<qint64>(kMostArgumentFileBytes) + 1));
+  huge.close();
   ExpectRefused({
       {{"--list-pairs", "--from", "kana"}, text::UnknownCharacterSet("kana")},
       {{"--list-pairs", "--from", ""}, text::UnknownCharacterSet("")},
-      {{"--list-pairs", "--from", "@" + missing}, text::CannotReadCharacters(missing)},
-      {{"--list-pairs", "--from", "@" + directory.path()}, text::CannotReadCharacters(directory.path())},
+      {{"--list-pairs", "--from", "@" + missing}, text::CannotReadCharacters(missing, ENOENT)},
+      {{"--list-pairs", "--from", "@" + directory.path()}, text::CannotReadCharacters(directory.path(), EISDIR)},
+      {{"--list-pairs", "--from", "@" + unreadable}, root ? "" : text::CannotReadCharacters(unreadable, EACCES)},
+      {{"--list-pairs", "--from", "@" + huge.fileName()},
+       text::ArgumentFileTooLarge(huge.fileName(), kMostArgumentFileBytes)},
+      // A command of its own: options of the pages are refused, not passed over.
+      {{"--list-pairs", "--count", "5"}, text::NotWith("--count", "--list-pairs")},
+      {{"--list-pairs", "--count", "0", "--out", "/no/such/directory"}, text::NotWith("--count", "--list-pairs")},
+      {{"--list-pairs", "--out", "pages"}, text::NotWith("--out", "--list-pairs")},
+      {{"--list-pairs", "--overwrite"}, text::NotWith("--overwrite", "--list-pairs")},
       {{"--list-pairs", "--from", "@" + latin1}, text::FileNotUtf8(latin1)},
       {{"--list-pairs", "--from", "@" + cutShort}, text::FileNotUtf8(cutShort)},
       {{"--list-pairs", "--top", "0"}, text::BadTop("0")},
@@ -304,6 +324,8 @@ TEST(BatchOptions, BadListPairsArgumentsAreRefusedWithTheirMessage) {
   });
   EXPECT_EQ(text::UnknownCharacterSet("kana"),
             "unknown character set 'kana' (choose hiragana, katakana, kanji, latin or @FILE)");
+  EXPECT_EQ(text::CannotReadCharacters("kana.txt", ENOENT),
+            "cannot read characters from 'kana.txt': No such file or directory");
 }
 
 TEST(BatchOptions, DifficultyTakesItsTierAndCharacters) {
@@ -318,6 +340,7 @@ TEST(BatchOptions, DifficultyTakesItsTierAndCharacters) {
   } cases[] = {
       {{"--difficulty", "hard"}, "hard", "hiragana", CharacterSetNamed("hiragana")->Characters()},
       {{"--difficulty=easy", "--from", "kanji"}, "easy", "kanji", CharacterSetNamed("kanji")->Characters()},
+      {{"--difficulty", "Hard", "--from", "KANJI"}, "hard", "KANJI", CharacterSetNamed("kanji")->Characters()},
       {{"--from", "@" + file, "--difficulty", "medium", "--count", "3"},
        "medium",
        "@" + file,

@@ -263,6 +263,18 @@ TEST_F(BatchProgramTest, ListPairsPrintsTheClosestPairsAndMakesNoPage) {
     EXPECT_EQ(run.out.count("\r\n"), row.lines) << name;
   }
   EXPECT_EQ(Written(workingDirectory.path()), QStringList{"chars.txt"});
+
+  // "@-" reads the characters from standard input.
+  QProcess process;
+  program.Prepare(process, {{"--list-pairs", "--from", "@-", "--top", "4"}, workingDirectory.path()});
+  process.start();
+  ASSERT_TRUE(process.waitForStarted());
+  process.write(characters.toUtf8());
+  process.closeWriteChannel();
+  ASSERT_TRUE(process.waitForFinished(120000));
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_EQ(process.readAllStandardError(), "");
+  EXPECT_EQ(process.readAllStandardOutput(), ListClosestPairs(PageFont(96), CharactersOf(characters), 4));
 }
 
 TEST_F(BatchProgramTest, DifficultyPagesComeTheSameFromASeed) {
