@@ -8,6 +8,7 @@
 
 #include "batch/batch_pages.h"
 #include "batch/batch_plan.h"
+#include "batch/output_directory.h"
 #include "page_counters.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
@@ -28,13 +29,15 @@ void BM_Batch(benchmark::State& state) {
   const PageDrawing drawing(options.texts, PageFont(96));
   const BatchPlan plan = PlanBatch(options, 1, QDateTime::currentDateTime(), drawing);
   const auto jobs = static_cast<int>(state.range(1));
+  const OutputDirectory out(directory.path());
   for ([[maybe_unused]] auto _ : state) {
     // Each round writes its pages under free names, as a batch does; the
     // last round's pages go first, untimed.
     state.PauseTiming();
     for (const QString& name : QDir(directory.path()).entryList(QDir::Files)) QFile::remove(directory.filePath(name));
     state.ResumeTiming();
-    const PagesMade made = MakeBatchPages(plan, jobs, ExistingFile::Keep, [](std::size_t) {}, [] { return false; });
+    const PagesMade made =
+        MakeBatchPages(plan, out, jobs, ExistingFile::Keep, [](std::size_t) {}, [] { return false; });
     if (made.failure) std::rethrow_exception(made.failure);
   }
   state.counters["pages/s"] =

@@ -22,8 +22,8 @@ int ReadAll(int descriptor, const QString& path, QByteArray& bytes) {
       if (errno == EINTR) continue;
       return errno;
     }
-    if (static_cast<std::size_t>(bytes.size()) + static_cast<std::size_t>(got) > kMostArgumentFileBytes) {
-      throw ArgumentsMeetFiles(batch_messages::ArgumentFileTooLarge(path, kMostArgumentFileBytes));
+    if (bytes.size() + got > kLargestCharacterFile) {
+      throw UsageError(batch_messages::CharacterFileTooLarge(path, kLargestCharacterFile));
     }
     bytes.append(block, got);
   }

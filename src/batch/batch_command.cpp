@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 #include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringDecoder>
 #include <QThread>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "answer_key.h"
 #include "batch_messages.h"
@@ -23,8 +26,10 @@
 #include "output_file.h"
 #include "page_pairs.h"
 #include "progress.h"
+#include "puzzle/errors/error.h"
 #include "puzzle/output_path.h"
 #include "puzzle/page_font.h"
+#include "puzzle/path_parts.h"
 #include "puzzle/random_source.h"
 #include "puzzle/safe_file.h"
 #include "solvable_pages.h"
@@ -53,15 +58,13 @@ void CheckArgumentsAreUtf8(int argc, char** argv) {
 bool StopRequested() { return InterruptingSignal() != 0; }
 
 // Writes the key for the pages `made` saved.
-void WriteKey(const QString& path, ExistingFile existing, const BatchPlan& plan, const PagesMade& made) {
-  OutputFile key(path, existing);
+void WriteKey(OutputFile& key, const BatchPlan& plan, const PagesMade& made) {
   WriteAnswerKey(plan, made, [&key](const QByteArray& block) { key.Write(block); });
   key.Finish();
 }
 
 // Lays out and writes the worksheets PDF of every page; false when stopped first.
-bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan, const WorksheetSettings& settings,
-              ProgressShown shown) {
+bool WritePdf(OutputFile& file, const BatchPlan& plan, const WorksheetSettings& settings, ProgressShown shown) {
   std::optional<QByteArray> pdf;
   {
     const auto sheets = sheet_layout::SheetCount(plan.count, settings.answers);
@@ -70,10 +73,66 @@ bool WritePdf(const QString& path, ExistingFile existing, const BatchPlan& plan,
         plan, settings, [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
   }
   if (!pdf) return false;
-  OutputFile file(path, existing);
   file.Write(*pdf);
   file.Finish();
   return true;
+}
+
+// The key's and the PDF's files, made before the first page.
+struct OtherFiles {
+  std::optional<OutputFile> key;
+  std::optional<OutputFile> pdf;
+};
+
+// Makes the key's and the PDF's files, claiming their names, so that a name
+// the file system refuses (FAT's "?", say) or one taken meanwhile stops the
+// batch as a bad argument would, with nothing written: what was made for
+// them, and the output directory if this run made it, is removed again.
+void MakeOtherFiles(const BatchOptions& options, ExistingFile existing, OutputDirectory* directory, OtherFiles& files) {
+  const struct {
+    OutputFileRole role;
+    const std::optional<QString>& path;
+    std::optional<OutputFile>& file;
+  } outputs[] = {{OutputFileRole::Key, options.keyPath, files.key}, {OutputFileRole::Pdf, options.pdfPath, files.pdf}};
+  for (const auto& output : outputs) {
+    if (!output.path) continue;
+    try {
+      output.file.emplace(*output.path, existing);
+    } catch (const FileError& error) {
+      files.key.reset();
+      files.pdf.reset();
+      if (directory != nullptr) directory->RemoveMade();
+      if (error.SystemError() == EEXIST) throw ArgumentsMeetFiles(batch_messages::NameTaken(*output.path));
+      throw UsageError(batch_messages::UnusableOutput(output.role, *output.path, error.SystemError()));
+    }
+  }
+}
+
+// Runs `write`; a wait that a signal ended is the batch stopped, not a failure.
+template <typename Write>
+std::exception_ptr FailureOf(Write&& write) {
+  try {
+    write();
+  } catch (const WaitInterrupted&) {
+    return nullptr;
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
+// What runs killed on the way left under this batch's names goes first, so
+// that it is neither taken for a name in use nor left for good.
+void RemoveStraysOfKilledRuns(const BatchOptions& options) {
+  if (options.writePages) {
+    RemoveStrayTemporaries(options.outDirectory.isEmpty() ? QStringLiteral(".") : options.outDirectory,
+                           IsBatchPageName);
+  }
+  for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
+    if (!file || OutputDestinationOf(*file).target == OutputTarget::Stream) continue;
+    const QByteArray name = QFile::encodeName(FileNameOf(*file));
+    RemoveStrayTemporaries(DirectoryOf(*file), [&name](const QByteArray& finalName) { return finalName == name; });
+  }
 }
 
 // Makes the batch; returns the exit status. Throws UsageError for a name
@@ -83,51 +142,46 @@ int MakeBatch(const BatchOptions& options) {
   CheckSolvable(pairs, options.size);
   const std::uint32_t seed = options.seed.value_or(SeedFromClock());
   BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), pairs);
-  std::vector<QString> otherFiles;
+  std::vector<QString> otherNames;
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
-    if (file) otherFiles.push_back(*file);
+    if (file) otherNames.push_back(*file);
   }
-  if (options.player) otherFiles.push_back(BatchPlayerPath(options.outDirectory));
-  CheckNamesFree(plan, otherFiles, options.overwrite);
+  RemoveStraysOfKilledRuns(options);
+  if (options.player) otherNames.push_back(BatchPlayerPath(options.outDirectory));
+  CheckNamesFree(plan, otherNames, options.overwrite);
   // Names taken by earlier batches, of this second or later ones, move the
   // batch on to the first second whose names are all free.
   if (plan.writePages && !options.overwrite) {
-    const QDateTime free = FreeStartTime(plan, QStringList(otherFiles.begin(), otherFiles.end()));
+    const QDateTime free = FreeStartTime(plan, QStringList(otherNames.begin(), otherNames.end()));
     if (OutputStamp(free) != OutputStamp(plan.startTime) && !options.quiet) {
       Report(batch_messages::UsingLaterStamp(plan.namePrefix, OutputStamp(plan.startTime), OutputStamp(free)));
     }
     plan.startTime = free;
   }
   CatchInterruptions();
-  MakeOutputDirectory(options.outDirectory);
-
+  std::optional<OutputDirectory> directory;
+  if (plan.writePages) directory.emplace(options.outDirectory);
   const ExistingFile existing = options.overwrite ? ExistingFile::Replace : ExistingFile::Keep;
+  OtherFiles files;
+  MakeOtherFiles(options, existing, directory ? &*directory : nullptr, files);
+
   const auto count = static_cast<std::size_t>(plan.count);
   PagesMade made;
   if (plan.writePages) {
     Progress progress(count, stderr, options.progress);
     made = MakeBatchPages(
-        plan, options.jobs, existing, [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
+        plan, *directory, options.jobs, existing, [&progress](std::size_t done) { progress.Update(done); },
+        StopRequested);
   }
   // The worksheets show every page, so they are made only once all are.
-  if (options.pdfPath && !made.failure && !StopRequested()) {
-    try {
-      if (WritePdf(*options.pdfPath, existing, plan, options.worksheet, options.progress) && !plan.writePages) {
-        made.started = count;
-      }
-    } catch (...) {
-      made.failure = std::current_exception();
-    }
+  if (files.pdf && !made.failure && !StopRequested()) {
+    made.failure = FailureOf([&] {
+      if (WritePdf(*files.pdf, plan, options.worksheet, options.progress) && !plan.writePages) made.started = count;
+    });
   }
+  files.pdf.reset();  // a PDF not finished leaves nothing
   // The key is written whatever stopped the pages, for those there are.
-  std::exception_ptr keyFailure;
-  if (options.keyPath) {
-    try {
-      WriteKey(*options.keyPath, existing, plan, made);
-    } catch (...) {
-      keyFailure = std::current_exception();
-    }
-  }
+  const std::exception_ptr keyFailure = files.key ? FailureOf([&] { WriteKey(*files.key, plan, made); }) : nullptr;
   // The player too plays the pages there are.
   std::exception_ptr playerFailure;
   if (options.player) {
@@ -184,6 +238,7 @@ void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QS
 
 int RunBatchCommand(int& argc, char** argv) {
   qInstallMessageHandler(KeepQtQuiet);
+  IgnoreBrokenPipes();
   try {
     CheckArgumentsAreUtf8(argc, argv);
     const QGuiApplication application(argc, argv);

@@ -109,11 +109,12 @@ std::string CannotReadCharacters(const QString& path, int systemError) {
   return "cannot read characters from " + Quoted(path) + ": " + Reason(systemError);
 }
 
-std::string ArgumentFileTooLarge(const QString& path, std::size_t most) {
-  return "cannot read characters from " + Quoted(path) + ": more than " + std::to_string(most >> 20) + " MiB";
-}
-
 std::string FileNotUtf8(const QString& path) { return Quoted(path) + " is not UTF-8 text"; }
+
+std::string CharacterFileTooLarge(const QString& path, qint64 limitBytes) {
+  return Quoted(path) + " holds more than " + std::to_string(limitBytes / (qint64{1024} * 1024)) +
+         " MiB, the most --from @FILE reads";
+}
 
 std::string BadTop(const QString& value) { return "--top must be a whole number of at least 1, not " + Quoted(value); }
 

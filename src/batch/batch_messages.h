@@ -41,11 +41,12 @@ std::string MissingValue(const std::string& spelled);     // an option that take
 std::string UnexpectedValue(const std::string& spelled);  // --overwrite=yes
 // An option the action does not read: --count with --list-pairs.
 std::string NotWith(const std::string& spelled, const char* actionOption);
-std::string UnknownCharacterSet(const QString& value);                    // --from
-std::string CannotReadCharacters(const QString& path, int systemError);   // --from @FILE
-std::string ArgumentFileTooLarge(const QString& path, std::size_t most);  // --from @FILE
-std::string FileNotUtf8(const QString& path);                             // --from @FILE
-std::string BadTop(const QString& value);                                 // --top below 1 or not a number
+std::string UnknownCharacterSet(const QString& value);                   // --from
+std::string CannotReadCharacters(const QString& path, int systemError);  // --from @FILE
+std::string FileNotUtf8(const QString& path);                            // --from @FILE
+// --from @FILE holding more than `limitBytes`.
+std::string CharacterFileTooLarge(const QString& path, qint64 limitBytes);
+std::string BadTop(const QString& value);  // --top below 1 or not a number
 std::string UnknownDifficulty(const QString& value);
 // --difficulty and --from that leave no pair.
 std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& from);

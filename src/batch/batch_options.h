@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "argument_file.h"
 #include "lookalike/difficulty.h"
 #include "lookalike/pair_list.h"
 #include "progress.h"

@@ -1,10 +1,11 @@
 #include "batch_pages.h"
 
+#include "puzzle/path_parts.h"
 #include "puzzle/save_jpeg.h"
 
 namespace kestrune {
 
-PagesMade MakeBatchPages(const BatchPlan& plan, int jobs, ExistingFile existing,
+PagesMade MakeBatchPages(const BatchPlan& plan, const OutputDirectory& directory, int jobs, ExistingFile existing,
                          const std::function<void(std::size_t done)>& pageDone,
                          const std::function<bool()>& stopRequested) {
   const PageWork work{
@@ -16,7 +17,9 @@ PagesMade MakeBatchPages(const BatchPlan& plan, int jobs, ExistingFile existing,
       [&](std::size_t index, const PageSource& page) {
         // Each worker's own, kept page after page.
         thread_local JpegEncoder encoder;
-        SaveJpeg(page, plan.PagePath(index), encoder, existing);
+        const QString path = plan.PagePath(index);
+        SafeFile file(directory.Descriptor(), FileNameOf(path), path, existing);
+        SaveJpeg(page, file, encoder);
       },
   };
   return RunPages(static_cast<std::size_t>(plan.count), jobs, work, pageDone, stopRequested);

@@ -5,20 +5,21 @@
 
 #include "batch_plan.h"
 #include "batch_runner.h"
+#include "output_directory.h"
 #include "puzzle/safe_file.h"
 
 namespace kestrune {
 
 // Draws (with the drawing of each page's pair) and saves (SaveJpeg) every
-// page of the plan on `jobs` threads, each page either under a free name
+// page of the plan into `directory` (the plan's, held open) on `jobs` threads, each page either under a free name
 // (Keep: a name taken meanwhile fails the page) or replacing what is there.
 // The platform does not promise that text can be drawn outside the GUI
 // thread, so pages that need the font are drawn on the calling thread and
 // only saved on the others. `pageDone(done)` reports progress on the calling
 // thread. The first failure, or `stopRequested()`, ends the run once the
 // pages in hand are finished; pages saved stay, each whole.
-[[nodiscard]] PagesMade MakeBatchPages(const BatchPlan& plan, int jobs, ExistingFile existing,
-                                       const std::function<void(std::size_t done)>& pageDone,
+[[nodiscard]] PagesMade MakeBatchPages(const BatchPlan& plan, const OutputDirectory& directory, int jobs,
+                                       ExistingFile existing, const std::function<void(std::size_t done)>& pageDone,
                                        const std::function<bool()>& stopRequested);
 
 }  // namespace kestrune

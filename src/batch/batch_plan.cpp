@@ -51,6 +51,15 @@ QString BatchPagePath(const QString& directory, const QDateTime& startTime, std:
   return JoinOutputPath(directory, name);
 }
 
+bool IsBatchPageName(const QByteArray& name) {
+  const qsizetype dash = name.lastIndexOf('-');
+  const qsizetype dot = name.lastIndexOf('.');
+  if (dash < 0 || dot < dash) return IsOutputFileName(name);
+  const QByteArray counter = name.mid(dash + 1, dot - dash - 1);
+  const bool digits = std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !counter.isEmpty() && digits && IsOutputFileName(name.left(dash) + name.mid(dot));
+}
+
 std::optional<BatchPageName> ReadBatchPageName(const QString& fileName, const QString& prefix, std::int32_t count) {
   // The prefix, the stamp, then the extension alone for one page, or "-"
   // and the counter before it.

@@ -69,4 +69,8 @@ std::optional<BatchPageName> ReadBatchPageName(const QString& fileName, const QS
 std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
                                            const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
 
+// Whether `name` is that of a page of some batch: a window page's name, with
+// or without a counter before its extension.
+bool IsBatchPageName(const QByteArray& name);
+
 }  // namespace kestrune

@@ -30,4 +30,11 @@ void CatchInterruptions() { SetHandler(Caught); }
 
 int InterruptingSignal() { return caught.load(); }
 
+void IgnoreBrokenPipes() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGPIPE, &action, nullptr);
+}
+
 }  // namespace kestrune

@@ -103,7 +103,7 @@ std::vector<BatchOption> MakeTable() {
       {{"key"},
        "FILE",
        File,
-       "write the answer key as CSV to FILE ('-': standard output;\na FIFO or a device is written into)",
+       "write the answer key as CSV to FILE ('-': standard output;\na FIFO or a device of yours is written into)",
        {},
        kForPuzzles,
        {}},

@@ -1,17 +1,19 @@
 #include "output_directory.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "batch_messages.h"
 #include "file_status.h"
+#include "puzzle/path_parts.h"
 #include "usage_error.h"
 
 namespace kestrune {
@@ -63,34 +65,40 @@ void CheckOutputDirectory(const QString& directory) {
   }
 }
 
-void MakeOutputDirectory(const QString& directory) {
-  QStringList made;
-  for (const QString& missing : MissingDirectories(directory)) {
+OutputDirectory::OutputDirectory(const QString& path) : path_(path) {
+  for (const QString& missing : MissingDirectories(path)) {
     if (mkdir(SystemPath(missing).constData(), 0777) == 0) {
-      made.prepend(missing);
+      made_.prepend(missing);
       continue;
     }
     const int refusal = errno;
     if (refusal == EEXIST && QFileInfo(missing).isDir()) continue;  // made by somebody else meanwhile
-    for (const QString& ours : made) rmdir(SystemPath(ours).constData());
-    throw UsageError(text::CannotCreateDirectory(directory, refusal));
+    RemoveMade();
+    throw UsageError(text::CannotCreateDirectory(path, refusal));
   }
+  const std::optional<struct stat> named = NameStatusOf(path);
+  const int follow = named && S_ISLNK(named->st_mode) ? 0 : O_NOFOLLOW;
+  descriptor_ = open(SystemPath(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | follow);
+  if (descriptor_ < 0) {
+    const int refusal = errno;
+    RemoveMade();
+    throw UsageError(text::CannotCreateDirectory(path, refusal));
+  }
+}
+
+OutputDirectory::~OutputDirectory() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+void OutputDirectory::RemoveMade() {
+  for (const QString& ours : made_) rmdir(SystemPath(ours).constData());
+  made_.clear();
 }
 
 bool MadeWithOutputDirectory(const QString& directory, const QString& outDirectory) {
   const QStringList missing = MissingDirectories(outDirectory);
   return std::any_of(missing.begin(), missing.end(),
                      [&](const QString& made) { return Absolute(made) == Absolute(directory); });
-}
-
-QString DirectoryOf(const QString& path) {
-  QString trimmed = path;
-  while (trimmed.size() > 1 && trimmed.endsWith(u'/')) trimmed.chop(1);
-  const qsizetype slash = trimmed.lastIndexOf(u'/');
-  if (slash < 0) return QStringLiteral(".");
-  QString directory = trimmed.left(slash);
-  while (directory.size() > 1 && directory.endsWith(u'/')) directory.chop(1);
-  return directory.isEmpty() ? QStringLiteral("/") : directory;
 }
 
 long LongestFileName(const QString& path) {

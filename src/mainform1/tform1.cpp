@@ -18,6 +18,8 @@
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_sizes.h"
+#include "puzzle/path_parts.h"
+#include "puzzle/safe_file.h"
 #include "puzzle/save_jpeg.h"
 #include "radio_group.h"
 #include "scroll_box.h"
@@ -149,6 +151,10 @@ void TForm1::DrawPuzzle() {
   mainscreen->update();
 }
 
-void TForm1::SaveJpeg(const QString& path) { kestrune::SaveJpeg(mainscreen->Picture(), path); }
+void TForm1::SaveJpeg(const QString& path) {
+  const QString directory = DirectoryOf(path);
+  if (cleanedDirectories_.insert(directory).second) RemoveStrayTemporaries(directory, IsOutputFileName);
+  kestrune::SaveJpeg(mainscreen->Picture(), path);
+}
 
 }  // namespace kestrune

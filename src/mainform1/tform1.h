@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <set>
 
 #include "puzzle/random_source.h"
 
@@ -66,7 +67,8 @@ class TForm1 : public QWidget {
   void ResetPage(std::int32_t width, std::int32_t height);
   // Draws the puzzle of baseText and oddText on `mainscreen`'s page.
   void DrawPuzzle();
-  // Saves `mainscreen`'s page as JPEG.
+  // Saves `mainscreen`'s page as JPEG; before the first save into a
+  // directory, removes what saves killed on the way left there.
   void SaveJpeg(const QString& path);
 
  signals:
@@ -85,6 +87,7 @@ class TForm1 : public QWidget {
   QFont pageFont_;
   RandomSource random_;
   KeyboardRules* keyboard_ = nullptr;
+  std::set<QString> cleanedDirectories_;
 };
 
 }  // namespace kestrune

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 #include <QDateTime>
 #include <QLatin1String>
@@ -22,6 +23,9 @@ inline constexpr QLatin1String kOutputExtension(".jpg");
 
 // `prefix` + OutputStamp + kOutputExtension.
 QString OutputFileName(const QDateTime& localTime, const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
+
+// Whether `name` is one OutputFileName gives with the usual prefix, for some time.
+bool IsOutputFileName(const QByteArray& name);
 
 // The directory text exactly as given, the separator, `fileName`; the bare
 // file name when the text is empty. The separator is added even after one.

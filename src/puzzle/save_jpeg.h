@@ -23,6 +23,8 @@ void SaveJpeg(const QImage& page, const QString& path, ExistingFile existing = E
 // keeps its buffer and what it learnt for the next page; the bytes are written
 // from its buffer.
 void SaveJpeg(const PageSource& page, const QString& path, JpegEncoder& encoder, ExistingFile existing);
+// The same into a file already opened, in a directory held open, say.
+void SaveJpeg(const PageSource& page, SafeFile& file, JpegEncoder& encoder);
 
 // A write past the file-size limit must fail as an error, not kill the process.
 void IgnoreFileSizeSignal();

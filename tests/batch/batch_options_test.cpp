@@ -299,7 +299,7 @@ TEST(BatchOptions, BadListPairsArgumentsAreRefusedWithTheirMessage) {
   const bool root = geteuid() == 0;  // reads it all the same
   // Past the limit by a byte, without writing 64 MiB: a file with a hole.
   QFile huge(directory.filePath("huge.txt"));
-  ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(static_cast<qint64>(kMostArgumentFileBytes) + 1));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(kLargestCharacterFile + 1));
   huge.close();
   ExpectRefused({
       {{"--list-pairs", "--from", "kana"}, text::UnknownCharacterSet("kana")},
@@ -308,7 +308,7 @@ TEST(BatchOptions, BadListPairsArgumentsAreRefusedWithTheirMessage) {
       {{"--list-pairs", "--from", "@" + directory.path()}, text::CannotReadCharacters(directory.path(), EISDIR)},
       {{"--list-pairs", "--from", "@" + unreadable}, root ? "" : text::CannotReadCharacters(unreadable, EACCES)},
       {{"--list-pairs", "--from", "@" + huge.fileName()},
-       text::ArgumentFileTooLarge(huge.fileName(), kMostArgumentFileBytes)},
+       text::CharacterFileTooLarge(huge.fileName(), kLargestCharacterFile)},
       // A command of its own: options of the pages are refused, not passed over.
       {{"--list-pairs", "--count", "5"}, text::NotWith("--count", "--list-pairs")},
       {{"--list-pairs", "--count", "0", "--out", "/no/such/directory"}, text::NotWith("--count", "--list-pairs")},

@@ -1,4 +1,5 @@
 #include "batch/batch_pages.h"
+#include "batch/output_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,9 @@ TEST(BatchPages, EveryFileIsItsPageWhereverItIsDrawn) {
     ASSERT_EQ(drawing.DrawsOnAnyThread(), row.onAnyThread);
     const BatchPlan plan = PlanOf(directory.path(), 6, 2024, drawing);
     std::vector<std::size_t> progress;
+    const OutputDirectory out(plan.directory);
     const PagesMade made = MakeBatchPages(
-        plan, 3, ExistingFile::Keep, [&progress](std::size_t done) { progress.push_back(done); },
+        plan, out, 3, ExistingFile::Keep, [&progress](std::size_t done) { progress.push_back(done); },
         [] { return false; });
     EXPECT_FALSE(made.failure);
     EXPECT_EQ(made.SavedCount(), 6u);
@@ -124,7 +126,8 @@ TEST(BatchPages, EachPageOfATierShowsItsOwnPair) {
   options.count = 8;
   options.outDirectory = directory.path();
   const BatchPlan plan = PlanBatch(options, 5, Start(), PagePairs(tier, PageFont(96)));
-  const PagesMade made = MakeBatchPages(plan, 3, ExistingFile::Keep, [](std::size_t) {}, [] { return false; });
+  const OutputDirectory out(plan.directory);
+  const PagesMade made = MakeBatchPages(plan, out, 3, ExistingFile::Keep, [](std::size_t) {}, [] { return false; });
   ASSERT_FALSE(made.failure);
   std::set<std::size_t> shown;
   for (const BatchPage& page : AllPages(plan)) {
@@ -147,7 +150,8 @@ TEST(BatchPages, APageThatCannotBeSavedStopsTheBatchWithItsMessage) {
     const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
     const BatchPlan plan = PlanOf(directory.path(), 5, 1, drawing);
     ASSERT_TRUE(QDir().mkdir(plan.Page(1).path));
-    const PagesMade made = MakeBatchPages(plan, 1, row.existing, [](std::size_t) {}, [] { return false; });
+    const OutputDirectory out(plan.directory);
+    const PagesMade made = MakeBatchPages(plan, out, 1, row.existing, [](std::size_t) {}, [] { return false; });
     try {
       ASSERT_TRUE(made.failure);
       std::rethrow_exception(made.failure);
@@ -175,7 +179,8 @@ TEST(BatchPages, AFileUnderAPagesNameIsKeptOrReplacedAsAsked) {
     const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
     const BatchPlan plan = PlanOf(directory.path(), 3, 1, drawing);
     ASSERT_TRUE(test::WriteAll(plan.Page(2).path, "another program's"));
-    const PagesMade made = MakeBatchPages(plan, 1, existing, [](std::size_t) {}, [] { return false; });
+    const OutputDirectory out(plan.directory);
+    const PagesMade made = MakeBatchPages(plan, out, 1, existing, [](std::size_t) {}, [] { return false; });
     const bool kept = existing == ExistingFile::Keep;
     EXPECT_EQ(static_cast<bool>(made.failure), kept);
     EXPECT_EQ(made.SavedCount(), kept ? 2u : 3u);

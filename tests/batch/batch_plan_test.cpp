@@ -126,6 +126,28 @@ TEST(BatchPlan, APageNameIsReadBackToItsStampAndIndex) {
   }
 }
 
+// The names whose temporaries and placeholders a batch's start may remove:
+// any batch's pages, of any second and count, and nothing else.
+TEST(BatchPlan, PageNamesOfAnyBatchAreKnownAndNoOthers) {
+  const struct {
+    const char* name;
+    bool page;
+  } cases[] = {
+      {"kestrune0303090507.jpg", true},
+      {"kestrune1231235959-0001.jpg", true},
+      {"kestrune0303090507-2147483647.jpg", true},
+      {"kestrune0303090507-.jpg", false},
+      {"kestrune0303090507-00a1.jpg", false},
+      {"kestrune0303090507-0001.png", false},
+      {"kestrune030309050-0001.jpg", false},
+      {"kestrune0303090507-0001.jpg.kestrune-Ab12Cd", false},
+      {"xkestrune0303090507.jpg", false},
+      {"kestrune-0303.jpg", false},
+      {"key.csv", false},
+  };
+  for (const auto& row : cases) EXPECT_EQ(IsBatchPageName(row.name), row.page) << row.name;
+}
+
 TEST(BatchPlan, PagesTakeOneDrawEachInPageOrder) {
   const std::uint32_t seed = 4000000000u;
   const BatchPlan plan = PlanOf(500, seed);

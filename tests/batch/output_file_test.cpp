@@ -49,8 +49,10 @@ TEST_F(OutputFileTest, AFileIsWrittenWholeAndOnlyThenNamed) {
   {
     OutputFile key(path, ExistingFile::Keep);
     key.Write("file\r\n");
-    EXPECT_FALSE(QFile::exists(path));  // nothing under the name until it is whole
-    EXPECT_TRUE(Entries(directory.path()).isEmpty());
+    // Until it is whole the name holds only the empty file claiming it.
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(ReadAll(path), QByteArray());
+    EXPECT_EQ(Entries(directory.path()), QStringList{"key.csv"});
     key.Write("page\r\n");
     key.Finish();
   }
@@ -124,6 +126,12 @@ TEST_F(OutputFileTest, KeysGoWhereTheirNameSays) {
   ASSERT_TRUE(WriteAll(Path("file.csv"), "older"));
   ASSERT_TRUE(QFile::link(Path("file.csv"), Path("link.csv")));
   ASSERT_TRUE(QFile::link(Path("nowhere"), Path("dangling.csv")));
+  ASSERT_TRUE(QFile::link(fifo, Path("fifo-link.csv")));
+  ASSERT_TRUE(QFile::link("/dev/null", Path("device-link.csv")));
+  const QString othersFifo = Path("others.fifo");
+  ASSERT_EQ(mkfifo(QFile::encodeName(othersFifo).constData(), 0600), 0);
+  // Without root it cannot be given away, and stays this user's.
+  const bool othersFifoIsOthers = chown(QFile::encodeName(othersFifo).constData(), 65534, 65534) == 0;
   const struct {
     QString path;
     OutputTarget target;
@@ -134,7 +142,12 @@ TEST_F(OutputFileTest, KeysGoWhereTheirNameSays) {
       {Path("link.csv"), OutputTarget::File},
       {Path("dangling.csv"), OutputTarget::File},
       {fifo, OutputTarget::IntoExisting},
-      {"/dev/null", OutputTarget::IntoExisting},
+      // A device of root's, written into by root only.
+      {"/dev/null", geteuid() == 0 ? OutputTarget::IntoExisting : OutputTarget::File},
+      // A link is a name taken, whatever it points at.
+      {Path("fifo-link.csv"), OutputTarget::File},
+      {Path("device-link.csv"), OutputTarget::File},
+      {othersFifo, othersFifoIsOthers ? OutputTarget::File : OutputTarget::IntoExisting},
   };
   for (const auto& row : cases) {
     EXPECT_EQ(OutputDestinationOf(row.path).target, row.target) << row.path.toStdString();
@@ -182,7 +195,11 @@ TEST_F(OutputFileTest, TheKeyIsCheckedWithTheArguments) {
        text::UnusableOutput(OutputFileRole::Key, Path("other/key.csv"), ENOENT)},
       {"too long in the directory to be made", newOut + "/" + QString(300, u'k'), newOut,
        text::UnusableOutput(OutputFileRole::Key, newOut + "/" + QString(300, u'k'), ENAMETOOLONG)},
-      {"a device", "/dev/null", {}, ""},
+      // Root's device, which only root writes into; to others a name in /dev.
+      {"a device",
+       "/dev/null",
+       {},
+       geteuid() == 0 ? "" : text::UnusableOutput(OutputFileRole::Key, "/dev/null", EACCES)},
   };
   for (const auto& row : cases) EXPECT_EQ(CheckError(row.path, row.out), row.error) << row.what;
   EXPECT_EQ(Entries(directory.path()), (QStringList{"plain-file", "taken-dir"}));

@@ -2,15 +2,18 @@
 // are not regular files.
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#include <sys/stat.h>
+#include <csignal>
 #include <thread>
 
 #include "batch/batch_messages.h"
+#include "batch/batch_options.h"
 #include "batch_fault_fixture.h"
 
 namespace kestrune {
@@ -32,10 +35,14 @@ TEST_F(BatchFaultsTest, AKeyThatCannotBeWrittenIsRefusedWithTheArguments) {
     std::string message;
   } cases[] = {
       {"an empty name", "", text::EmptyOutputName(OutputFileRole::Key)},
-      {"a missing directory", out.filePath("no/such/key.csv"), text::UnusableOutput(OutputFileRole::Key, out.filePath("no/such/key.csv"), ENOENT)},
-      {"under a file", out.filePath("plain-file/key.csv"), text::UnusableOutput(OutputFileRole::Key, out.filePath("plain-file/key.csv"), ENOTDIR)},
-      {"a directory", out.filePath("a-directory"), text::UnusableOutput(OutputFileRole::Key, out.filePath("a-directory"), EISDIR)},
-      {"a name too long for the file system", tooLong, text::UnusableOutput(OutputFileRole::Key, tooLong, ENAMETOOLONG)},
+      {"a missing directory", out.filePath("no/such/key.csv"),
+       text::UnusableOutput(OutputFileRole::Key, out.filePath("no/such/key.csv"), ENOENT)},
+      {"under a file", out.filePath("plain-file/key.csv"),
+       text::UnusableOutput(OutputFileRole::Key, out.filePath("plain-file/key.csv"), ENOTDIR)},
+      {"a directory", out.filePath("a-directory"),
+       text::UnusableOutput(OutputFileRole::Key, out.filePath("a-directory"), EISDIR)},
+      {"a name too long for the file system", tooLong,
+       text::UnusableOutput(OutputFileRole::Key, tooLong, ENAMETOOLONG)},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);
@@ -114,6 +121,51 @@ TEST_F(BatchFaultsTest, AKeyThatIsNotARegularFileIsWrittenIntoNeverReplaced) {
   ASSERT_EQ(stat(QFile::encodeName(sentTo).constData(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(CheckKeyAgainstPages(ReadAll(sentTo), out.path(), expected).size(), 3u);
+}
+
+// --from @FILE reads at most its limit, whatever the file is; a FIFO that
+// no program writes into is still ended by SIGINT.
+TEST_F(BatchFaultsTest, ACharacterFileIsReadOnlyUpToItsLimit) {
+  const QString large = out.filePath("large.txt");
+  ASSERT_TRUE(WriteAll(large, ""));
+  ASSERT_EQ(truncate(QFile::encodeName(large).constData(), kLargestCharacterFile + 1), 0);
+  const QString atTheLimit = out.filePath("limit.txt");
+  QByteArray letters(kLargestCharacterFile, ' ');
+  letters.replace(0, 6, "ぬめ");  // two characters and spaces, which are left out
+  ASSERT_TRUE(WriteAll(atTheLimit, letters));
+  letters.clear();
+  const struct {
+    const char* what;
+    QString path;
+    int exitCode;
+    QString err;
+  } cases[] = {
+      {"endless", "/dev/zero", 2, UsageErrorLines(text::CharacterFileTooLarge("/dev/zero", kLargestCharacterFile))},
+      {"one byte too many", large, 2, UsageErrorLines(text::CharacterFileTooLarge(large, kLargestCharacterFile))},
+      {"exactly the limit", atTheLimit, 0, ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    const Finished run = Run({"--list-pairs", "--from", "@" + row.path});
+    ASSERT_TRUE(run.normalExit);
+    EXPECT_EQ(run.exitCode, row.exitCode);
+    EXPECT_EQ(run.err, row.err);
+  }
+  EXPECT_EQ(kLargestCharacterFile, 64 * 1024 * 1024) << "the limit README states";
+
+  const QString fifo = out.filePath("characters.fifo");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QProcess process;
+  program.Prepare(process, {{"--list-pairs", "--from", "@" + fifo}, out.path()});
+  process.start();
+  ASSERT_TRUE(process.waitForStarted());
+  QThread::msleep(300);
+  const auto pid = static_cast<pid_t>(process.processId());
+  ASSERT_GT(pid, 0) << "ended before the signal: " << process.readAllStandardError().toStdString();
+  kill(pid, SIGINT);
+  const Finished run = WaitForEnd(process, 30'000);
+  EXPECT_NE(run.err, "did not end in time");
+  EXPECT_FALSE(run.normalExit && run.exitCode == 0);
 }
 
 // Bytes that are not UTF-8 would reach the page and the key as U+FFFD; they

@@ -1,8 +1,12 @@
 // kestrune-batch stopped from outside: SIGINT and SIGTERM let it finish the
-// pages in hand and write the key; SIGKILL leaves no stray file. And a count
+// pages in hand and write the key, and end a wait for a FIFO's reader;
+// SIGKILL leaves no stray file. And a count
 // of 2^31 - 1 starts at once without growing.
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -58,7 +62,8 @@ class InterruptionTest : public BatchFaultsTest {
   }
 
   Finished SignalAndWait(int signal) {
-    kill(static_cast<pid_t>(process.processId()), signal);
+    // A process that has ended has no id, and kill(0) would signal the test's own group.
+    if (const auto pid = static_cast<pid_t>(process.processId()); pid > 0) kill(pid, signal);
     return WaitForEnd(process, kTimeoutMs);
   }
 
@@ -120,6 +125,90 @@ TEST_F(InterruptionTest, SigintAndSigtermFinishThePagesInHandAndWriteTheKey) {
       EXPECT_EQ(ReadAll(old->first), old->second) << page.toStdString();
     }
     EXPECT_EQ(Entries(out.path()).size(), PageFiles(out.path()).size() + 1) << "a temporary file was left behind";
+  }
+}
+
+// A key or PDF written into a FIFO waits for its reader, and for room as the
+// reader reads: a signal then ends the wait and the run, with the usual
+// message and status, rather than leaving it blocked for a second signal to
+// kill without a word. The pages made are kept.
+TEST_F(InterruptionTest, ASignalEndsAWaitForTheReaderOfAFifo) {
+  const struct {
+    const char* what;
+    int signal;
+    QStringList arguments;  // the FIFO's name follows
+    std::int32_t pages;
+    bool readerOpens;  // one opens the FIFO and never reads: the pipe fills
+  } cases[] = {
+      {"a key with no reader", SIGINT, {"--count", "3", "--key"}, 3, false},
+      {"a key too long for the pipe, never read", SIGTERM, {"--count", "1500", "--key"}, 1500, true},
+      {"a PDF with no reader", SIGTERM, {"--count", "3", "--pdf"}, 3, false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    for (const QString& entry : Entries(out.path())) QFile::remove(out.filePath(entry));
+    QTemporaryDir elsewhere;
+    const QString fifo = elsewhere.filePath("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = row.readerOpens ? open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK) : -1;
+    Start(QStringList{"--out", out.path()} + row.arguments + QStringList{fifo});
+    const bool allPages = WaitForPages(row.pages);
+    QThread::msleep(300);  // into the wait, which follows the pages
+    const Finished run = SignalAndWait(row.signal);
+    if (reader >= 0) close(reader);
+    ASSERT_TRUE(allPages) << run.err.toStdString();
+    ASSERT_TRUE(run.normalExit) << "killed: the signal did not end the wait";
+    EXPECT_EQ(run.exitCode, 128 + row.signal);
+    const auto pages = static_cast<std::size_t>(row.pages);
+    EXPECT_EQ(run.err, ErrorLine(text::Interrupted(pages, pages)));
+    EXPECT_EQ(PageFiles(out.path()).size(), row.pages);
+    EXPECT_EQ(Entries(out.path()).size(), row.pages) << "a temporary file was left behind";
+    struct stat status {};
+    ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  }
+}
+
+// The output directory is held open from the start: renamed away mid-run,
+// with a link to another place or a new directory put under its name, it
+// still gets every page, and the key names them there.
+TEST_F(InterruptionTest, AnOutputDirectoryExchangedMidRunKeepsGettingThePages) {
+  constexpr int kMorePagesWaitMs = 30'000;
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "a link put under its name" : "a new directory put under its name");
+    QTemporaryDir base;
+    QTemporaryDir elsewhere;
+    const QString pages = base.filePath("pages");
+    const QString moved = base.filePath("moved");
+    const QString key = base.filePath("key.csv");
+    ASSERT_TRUE(QDir().mkdir(pages));
+    Start({"--count", "100000", "--jobs", "2", "--out", pages, "--seed", "3", "--key", key});
+    const auto waitFor = [&](const QString& directory, qsizetype count, int timeoutMs) {
+      QElapsedTimer waited;
+      waited.start();
+      while (PageFiles(directory).size() < count) {
+        if (process.state() != QProcess::Running || waited.elapsed() > timeoutMs) return false;
+        QThread::msleep(10);
+      }
+      return true;
+    };
+    ASSERT_TRUE(waitFor(pages, 5, kTimeoutMs));
+    ASSERT_TRUE(QDir().rename(pages, moved));
+    const qsizetype before = PageFiles(moved).size();
+    ASSERT_TRUE(link ? QFile::link(elsewhere.path(), pages) : QDir().mkdir(pages));
+    const bool more = waitFor(moved, before + 20, kMorePagesWaitMs);
+    const Finished run = SignalAndWait(SIGINT);
+    ASSERT_TRUE(run.normalExit) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 130);
+    EXPECT_TRUE(more) << "pages stopped coming into the directory the run started with";
+    EXPECT_TRUE(Entries(elsewhere.path()).isEmpty()) << "pages went through the link";
+    if (!link) {
+      EXPECT_TRUE(Entries(pages).isEmpty()) << "pages went into the new directory";
+    }
+    ExpectedPages expected;
+    const std::set<QString> listed = CheckKeyAgainstPages(ReadAll(key), moved, expected);
+    EXPECT_EQ(listed.size(), static_cast<std::size_t>(PageFiles(moved).size()));
+    EXPECT_EQ(Entries(moved), PageFiles(moved)) << "a temporary file was left behind";
   }
 }
 

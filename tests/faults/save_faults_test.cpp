@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <sys/file.h>
 #include <QButtonGroup>
 #include <QProcess>
 #include <limits>
@@ -110,6 +111,45 @@ TEST_F(SaveFaultsTest, ALinkAtTheOutputNameIsReplacedAsANameAndItsTargetUntouche
     EXPECT_TRUE(paths.contains(replaced[0])) << replaced[0].toStdString();
     links.ExpectNothingWrittenThrough();
   }
+}
+
+// What saves killed on the way left in the output directory goes before the
+// first save into it; a save still holding its file, another program's
+// names and whole pages stay.
+TEST_F(SaveFaultsTest, WhatKilledSavesLeftIsRemovedBeforeTheFirstSaveIntoADirectory) {
+  const std::map<QString, QByteArray> strays{
+      {"kestrune0303090507.jpg.kestrune-Ab12Cd", "half a page"},
+      {"kestrune0303090508.jpg", ""},  // a name claimed, never written
+  };
+  const std::map<QString, QByteArray> kept{
+      {"kestrune0303090509.jpg", "a whole page"},
+      {"kestrune0303090510.jpg.kestrune-Held01", "being written"},
+      {"notes.txt.kestrune-Ab12Cd", "another program's"},
+      {"kestrune-0303.jpg", ""},
+  };
+  for (const auto& [name, bytes] : strays) ASSERT_TRUE(WriteAll(outputDir.filePath(name), bytes));
+  for (const auto& [name, bytes] : kept) ASSERT_TRUE(WriteAll(outputDir.filePath(name), bytes));
+  QFile held(outputDir.filePath("kestrune0303090510.jpg.kestrune-Held01"));
+  ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+  ASSERT_EQ(flock(held.handle(), LOCK_EX), 0);
+
+  TypeOutputDirectory();
+  const QStringList paths = GenerateNamingPaths(outputDir.path());
+  ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+  QStringList expected;
+  for (const auto& [name, bytes] : kept) {
+    expected << name;
+    EXPECT_EQ(ReadAll(outputDir.filePath(name)), bytes);
+  }
+  const QStringList saved = SavedPages(outputDir.path());
+  for (const QString& page : saved) {
+    if (paths.contains(outputDir.filePath(page))) expected << page;
+  }
+  QStringList entries = Entries(outputDir.path());
+  entries.sort();
+  expected.sort();
+  EXPECT_EQ(entries, expected);
+  EXPECT_EQ(entries.size(), kept.size() + 1);
 }
 
 // Qt refuses a raster this large outright, as the system would refuse memory

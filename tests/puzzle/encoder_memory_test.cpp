@@ -10,8 +10,10 @@
 
 #include "page_fixture.h"
 #include "puzzle/errors/error.h"
-#include "puzzle/jpeg/jpeg_encoder.h"
 #include "puzzle/errors/messages.h"
+#include "puzzle/jpeg/jpeg_encoder.h"
+#include "puzzle/jpeg/page_encoding.h"
+#include "puzzle/jpeg/square_memo.h"
 
 namespace {
 
@@ -78,6 +80,34 @@ TEST(EncoderMemory, RunningOutIsTheOutOfMemoryErrorAndTheEncoderStaysUsable) {
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(encoder.Data()), static_cast<qsizetype>(encoder.Size())),
               EncodedJpeg(row.page))
         << row.name;
+  }
+}
+
+// The square way asks at once for room for the scan with every byte stuffed,
+// twice the picture; the lines way grows its buffer from 64 KiB by doubling.
+// Refused the first, the encoder takes the second.
+TEST(EncoderMemory, MemoryRefusedToTheSquareWayLeavesTheLinesWay) {
+  const QImage puzzle = DrawnTestPage(1024);
+  const QByteArray expected = EncodedJpeg(puzzle);
+  std::size_t linesMost = std::size_t{64} * 1024;
+  while (linesMost < static_cast<std::size_t>(expected.size())) linesMost *= 2;
+  const RasterPage page(puzzle);
+  for (const std::size_t limit : {SIZE_MAX, linesMost + 1}) {
+    std::unique_ptr<jpeg::SquareMemo> memo;
+    JpegBuffer out;
+    failFrom = limit;
+    jpeg::Way way = jpeg::Way::kLines;
+    try {
+      way = jpeg::EncodePage(page, SIZE_MAX, memo, out);
+    } catch (...) {
+      failFrom = SIZE_MAX;
+      ADD_FAILURE() << limit << ": an exception";
+      continue;
+    }
+    failFrom = SIZE_MAX;
+    EXPECT_EQ(way, limit == SIZE_MAX ? jpeg::Way::kSquareMemo : jpeg::Way::kLines) << limit;
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out.Data()), static_cast<qsizetype>(out.Size())), expected)
+        << limit;
   }
 }
 

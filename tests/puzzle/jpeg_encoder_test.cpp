@@ -6,17 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 // For the libjpeg message codes the error text must carry.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
+#include "jpeg_oracle.h"
 #include "page_fixture.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/errors/error.h"
@@ -28,70 +26,6 @@ namespace kestrune {
 namespace {
 
 using jpeg::Way;
-
-constexpr std::size_t kAlwaysLines = 0;
-constexpr std::size_t kAlwaysSquares = SIZE_MAX;
-
-QByteArray BytesOf(const JpegEncoder& encoder) {
-  return {reinterpret_cast<const char*>(encoder.Data()), static_cast<qsizetype>(encoder.Size())};
-}
-
-// As a new encoder does, which remembers no square.
-QByteArray Encoded(const PageSource& page, std::size_t mostSquares, Way* way = nullptr) {
-  std::unique_ptr<jpeg::SquareMemo> memo;
-  JpegBuffer out;
-  const Way used = jpeg::EncodePage(page, mostSquares, memo, out);
-  if (way != nullptr) *way = used;
-  return {reinterpret_cast<const char*>(out.Data()), static_cast<qsizetype>(out.Size())};
-}
-
-// libjpeg-turbo's own command-line encoder with the same settings.
-class Cjpeg {
- public:
-  Cjpeg() {
-    EXPECT_FALSE(QStandardPaths::findExecutable("cjpeg").isEmpty()) << "cjpeg (libjpeg-turbo-progs) is missing";
-  }
-
-  QByteArray Encode(const QImage& page) const {
-    const QString ppm = directory_.filePath("page.ppm");
-    if (!page.convertToFormat(QImage::Format_RGB888).save(ppm, "PPM")) return {};
-    QProcess cjpeg;
-    cjpeg.start("cjpeg", {"-dct", "float", "-quality", "85", "-baseline", ppm});
-    if (!cjpeg.waitForFinished(60000) || cjpeg.exitCode() != 0) return {};
-    return cjpeg.readAllStandardOutput();
-  }
-
- private:
-  QTemporaryDir directory_;
-};
-
-// Every way of encoding `source` gives `oracle`, cjpeg's bytes for its
-// pixels; the default way is `expected`.
-void ExpectEveryWayGives(const QByteArray& oracle, const PageSource& source, Way expected,
-                         const std::string& name) {
-  ASSERT_FALSE(oracle.isEmpty()) << name;
-  EXPECT_EQ(Encoded(source, kAlwaysLines), oracle) << name << ", lines";
-  Way forced = Way::kLines;
-  EXPECT_EQ(Encoded(source, kAlwaysSquares, &forced), oracle) << name << ", square memo";
-  EXPECT_EQ(forced, Way::kSquareMemo) << name;
-  Way chosen = Way::kLines;
-  EXPECT_EQ(Encoded(source, SquareMemoLimit(source.Width(), source.Height()), &chosen), oracle)
-      << name << ", default";
-  EXPECT_EQ(chosen, expected) << name;
-}
-
-// A puzzle page from its row strips and as a raster.
-void ExpectPuzzlePageEveryWay(const Cjpeg& cjpeg, const PageDrawing& drawing, std::int32_t size,
-                              const PuzzlePlan& plan, const std::string& name) {
-  const QImage raster = drawing.Compose(size, size, plan);
-  const QByteArray oracle = cjpeg.Encode(raster);
-  ExpectEveryWayGives(oracle, RasterPage(raster), Way::kSquareMemo, name + ", raster");
-  ExpectEveryWayGives(oracle, *drawing.Source(size, size, plan), Way::kSquareMemo, name + ", strips");
-}
-
-std::string NameOf(const PuzzleTexts& texts, std::int32_t size) {
-  return texts.baseText.toStdString() + " / " + texts.oddText.toStdString() + " at " + std::to_string(size);
-}
 
 TEST(JpegEncoder, BuiltinPairsGiveCjpegsBytesEveryWayAtEverySize) {
   const Cjpeg cjpeg;
@@ -109,11 +43,11 @@ TEST(JpegEncoder, CustomTextsGiveCjpegsBytesEveryWay) {
   const Cjpeg cjpeg;
   const PuzzleTexts cases[] = {
       {"ぬめぬめぬめぬめぬめぬめ", "めぬめぬめぬめぬめぬめぬ"},  // wide: few columns
-      {"a\u20DD", "e\u20DD"},                                      // ink overlapping the neighbours
-      {"\u093F", "\u0BC6"},                                        // ink left of the cell, off the page
-      {"g\u0327\u0328\u0316\u0317", "a\u0301\u0301\u0301"},        // stacked combining marks
-      {"W", ""},                                                   // an odd cell without ink
-      {QString(80, u'W'), "x"},                                    // wider than the page: all white
+      {"a\u20DD", "e\u20DD"},                                    // ink overlapping the neighbours
+      {"\u093F", "\u0BC6"},                                      // ink left of the cell, off the page
+      {"g\u0327\u0328\u0316\u0317", "a\u0301\u0301\u0301"},      // stacked combining marks
+      {"W", ""},                                                 // an odd cell without ink
+      {QString(80, u'W'), "x"},                                  // wider than the page: all white
   };
   std::uint32_t seed = 7;
   for (const PuzzleTexts& texts : cases) {
@@ -214,14 +148,14 @@ TEST(JpegEncoder, PagesOfManyDistinctSquaresGiveCjpegsBytesEveryWay) {
   }
 }
 
-TEST(JpegEncoder, PagesOtherThanWholeSquaresAreEncodedByLines) {
+// libjpeg fills the squares cut short by the page's edges out with its last
+// column and line, and makes the blocks wholly past them of a DC value alone.
+TEST(JpegEncoder, PagesOtherThanWholeSquaresGiveCjpegsBytesEveryWay) {
   const Cjpeg cjpeg;
   for (const QSize size : {QSize(20, 16), QSize(16, 20), QSize(1, 1), QSize(515, 300)}) {
     const QImage page = RandomPixels(size.width(), size.height(), 3).scaled(size * 2).copy(QRect(QPoint(), size));
     const std::string name = std::to_string(size.width()) + " x " + std::to_string(size.height());
-    Way chosen = Way::kSquareMemo;
-    EXPECT_EQ(Encoded(RasterPage(page), kAlwaysSquares, &chosen), cjpeg.Encode(page)) << name;
-    EXPECT_EQ(chosen, Way::kLines) << name;
+    ExpectEveryWayGives(cjpeg.Encode(page), RasterPage(page), Way::kLines, name);
   }
 }
 

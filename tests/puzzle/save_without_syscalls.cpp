@@ -1,17 +1,15 @@
 // Saves a drawn page the way it goes where the kernel or file system lacks
 // some of what the safe save prefers, refused here by a seccomp filter, and
 // prints the error (its text, then the system's reason), if any.
-// Usage: save_without_syscalls LACKING keep|replace PATH
+// Usage: save_without_syscalls LACKING MODE PATH
+//   MODE: keep or replace, and after a comma
+//     claim  the name is claimed before the bytes are written
+//     hold   half the bytes are written, then "holding" is printed and the
+//            save waits to be killed
 //   LACKING: "-" or a comma-separated list of
 //     tmpfile    open(O_TMPFILE) fails with EOPNOTSUPP, as on file systems without nameless files
 //     noreplace  renameat2(RENAME_NOREPLACE) fails with EINVAL, as on file systems that cannot keep a name
 //     link       link and linkat fail with EPERM, as on file systems without hard links
-#include <QGuiApplication>
-#include <QStringList>
-#include <cerrno>
-#include <cstddef>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -19,10 +17,18 @@
 #include <stdio.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <unistd.h>
+#include <QGuiApplication>
+#include <QStringList>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "page_fixture.h"
 #include "puzzle/errors/error.h"
+#include "puzzle/safe_file.h"
 #include "puzzle/save_jpeg.h"
 
 namespace {
@@ -97,7 +103,8 @@ int main(int argc, char** argv) {
   if (argc != 4) return 2;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
-  const QImage page = kestrune::DrawnTestPage(512, 2);  // before the filter: fonts and caches are not under test
+  // Before the filter: fonts, caches and the encoder are not under test.
+  const QByteArray bytes = kestrune::EncodedJpeg(kestrune::DrawnTestPage(512, 2));
   Filter filter;
   const QString lacking = QString::fromLocal8Bit(argv[1]);
   if (lacking != "-") {
@@ -106,11 +113,19 @@ int main(int argc, char** argv) {
     }
   }
   if (!filter.Install()) return 2;
-  const QString mode = QString::fromLocal8Bit(argv[2]);
+  const QStringList mode = QString::fromLocal8Bit(argv[2]).split(u',');
   const kestrune::ExistingFile existing =
-      mode == "keep" ? kestrune::ExistingFile::Keep : kestrune::ExistingFile::Replace;
+      mode.front() == "keep" ? kestrune::ExistingFile::Keep : kestrune::ExistingFile::Replace;
   try {
-    kestrune::SaveJpeg(page, QString::fromLocal8Bit(argv[3]), existing);
+    kestrune::SafeFile file(QString::fromLocal8Bit(argv[3]), existing);
+    if (mode.contains("claim")) file.ClaimName();
+    if (mode.contains("hold")) {
+      file.Write(bytes.constData(), bytes.size() / 2);
+      std::printf("holding\n");
+      std::fflush(stdout);
+      for (;;) pause();
+    }
+    file.WriteAndCommit(bytes);
   } catch (const kestrune::FileError& error) {
     std::printf("%s\n%s", error.what(), std::strerror(error.SystemError()));
   }

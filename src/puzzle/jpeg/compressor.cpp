@@ -10,9 +10,7 @@ namespace kestrune::jpeg {
 
 namespace {
 
-void ExitOnError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1);
-}
+void ExitOnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1); }
 
 void DiscardMessage(j_common_ptr, int) {}
 void DiscardOutput(j_common_ptr) {}
@@ -21,8 +19,7 @@ void DiscardOutput(j_common_ptr) {}
 constexpr std::size_t kFirstCapacity = std::size_t{64} * 1024;
 
 // The page format's 32-bit 0xffRRGGBB pixels as they lie in memory.
-constexpr J_COLOR_SPACE kPagePixelOrder =
-    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+constexpr J_COLOR_SPACE kPagePixelOrder = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
 }  // namespace
 
@@ -48,7 +45,7 @@ void EscapeOutOfMemory(j_common_ptr info) {
   std::longjmp(errors->escape, 1);
 }
 
-void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input input) {
+void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input input, int quality) {
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
   // The page's own pixels go in as they are, with no packing into R, G, B:
@@ -57,10 +54,10 @@ void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input 
   info.in_color_space = input == Input::kPackedRgb ? JCS_RGB : kPagePixelOrder;
   jpeg_set_defaults(&info);
   info.dct_method = JDCT_FLOAT;
-  jpeg_set_quality(&info, kJpegQuality, TRUE);
+  jpeg_set_quality(&info, quality, TRUE);
 }
 
-Compressor::Compressor(JpegBuffer& out) {
+Compressor::Compressor(JpegBuffer& out, int quality) : quality_(quality) {
   info_.err = &errors_.base;
   destination_.base.init_destination = InitDestination;
   destination_.base.empty_output_buffer = EmptyOutputBuffer;
@@ -74,7 +71,7 @@ Compressor::~Compressor() { jpeg_destroy_compress(&info_); }
 void Compressor::Create(int width, int height, Input input) {
   jpeg_create_compress(&info_);
   info_.dest = &destination_.base;
-  ApplyPageSettings(info_, width, height, input);
+  ApplyPageSettings(info_, width, height, input, quality_);
 }
 
 void Compressor::InitDestination(j_compress_ptr info) {

@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 
 #include "jpeg_buffer.h"
+#include "jpeg_encoder.h"
 
 namespace kestrune::jpeg {
 
@@ -36,23 +37,23 @@ void RunGuarded(ErrorManager& errors, void (*steps)(void*), void* context);
 // or of the callbacks it calls, since the jump back skips them.
 template <typename Steps>
 void Guarded(ErrorManager& errors, Steps& steps) {
-  RunGuarded(errors, [](void* context) { (*static_cast<Steps*>(context))(); }, &steps);
+  RunGuarded(
+      errors, [](void* context) { (*static_cast<Steps*>(context))(); }, &steps);
 }
 
 // For callbacks from libjpeg: our memory ran out; jumps back to Guarded.
 [[noreturn]] void EscapeOutOfMemory(j_common_ptr info);
 
 // The page settings, what every page is made with: baseline JFIF, YCbCr with
-// libjpeg's default sampling and Huffman tables, float DCT, quality kJpegQuality.
-inline constexpr int kJpegQuality = 85;
+// libjpeg's default sampling and Huffman tables, float DCT, the quality given.
 enum class Input { kPackedRgb, kPagePixels };
-void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input input);
+void ApplyPageSettings(jpeg_compress_struct& info, int width, int height, Input input, int quality = kJpegQuality);
 
 // A compression object writing into a JpegBuffer, destroyed however its use
 // ends. Create it inside Guarded.
 class Compressor {
  public:
-  explicit Compressor(JpegBuffer& out);
+  explicit Compressor(JpegBuffer& out, int quality = kJpegQuality);
   ~Compressor();
   Compressor(const Compressor&) = delete;
   Compressor& operator=(const Compressor&) = delete;
@@ -71,6 +72,7 @@ class Compressor {
   static boolean EmptyOutputBuffer(j_compress_ptr info);
   static void TermDestination(j_compress_ptr info);
 
+  int quality_;
   ErrorManager errors_;
   jpeg_compress_struct info_{};
   Destination destination_{};

@@ -23,8 +23,8 @@ std::size_t SquareMemoLimit(int width, int height) {
   // costs about what 32 squares do by lines; squares of text cost less (a 512
   // page of 37 distinct ones still gained). Pages of texts have a few dozen
   // distinct squares; this lets a page of noise go by lines.
-  return static_cast<std::size_t>(std::max(width, 0) / kSide) *
-         static_cast<std::size_t>(std::max(height, 0) / kSide) / 16;
+  return static_cast<std::size_t>(std::max(width, 0) / kSide) * static_cast<std::size_t>(std::max(height, 0) / kSide) /
+         16;
 }
 
 }  // namespace kestrune

@@ -9,6 +9,9 @@
 
 namespace kestrune {
 
+// The quality pages are made with unless chosen, on libjpeg's scale.
+inline constexpr int kJpegQuality = 85;
+
 namespace jpeg {
 class SquareMemo;
 }
@@ -25,7 +28,7 @@ class JpegEncoder {
 
   // Encodes `page`, replacing the bytes of the one before. Where the page has
   // few distinct squares (at most `mostSquares`) it takes the square memo,
-  // else it hands libjpeg the page's lines. Throws Error("JPEG エラー #n")
+  // else, or when memory for that is refused, it hands libjpeg the page's lines. Throws Error("JPEG エラー #n")
   // with libjpeg's message code when libjpeg fails (warnings are discarded)
   // and Error(messages::kOutOfMemory) when memory of its own cannot be had.
   void Encode(const PageSource& page, std::size_t mostSquares);

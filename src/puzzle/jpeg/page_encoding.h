@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "compressor.h"
 #include "jpeg_buffer.h"
 #include "page_source.h"
 
@@ -16,9 +17,9 @@ enum class Way {
   kSquareMemo,  // libjpeg encoded the page's distinct squares once each
 };
 
-// What JpegEncoder::Encode does with its buffer and memo (made on first use),
-// telling which way it took.
-Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo,
-               JpegBuffer& out);
+// What JpegEncoder::Encode does with its buffer and memo (made on first use,
+// for `quality`, and made anew for another), telling which way it took.
+Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo, JpegBuffer& out,
+               int quality = kJpegQuality);
 
 }  // namespace kestrune::jpeg

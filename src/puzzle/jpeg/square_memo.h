@@ -2,45 +2,78 @@
 
 #include <QRgb>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "coded_mcus.h"
 #include "compressor.h"
 #include "jpeg_buffer.h"
 #include "page_squares.h"
 
 namespace kestrune::jpeg {
 
-// A square's coefficient blocks: four of luma (2 × 2), then Cb and Cr.
-inline constexpr int kLumaBlocks = 4;
-inline constexpr std::size_t kCoefficientsOfASquare = static_cast<std::size_t>(kLumaBlocks + 2) * DCTSIZE2;
-
-// The coefficients of squares met on earlier pages, by their pixels: the
-// pages of a batch share nearly all their squares, so libjpeg need encode
-// only the new ones.
+// What an encoder keeps of the pages before, for one quality: the
+// coefficients of the squares met, by their kinds and pixels, the coded bits
+// of squares after the DC values they were predicted from, and the headers of
+// each page size. The pages of a batch share nearly all their squares, so
+// libjpeg need encode only the new ones.
 class SquareMemo {
  public:
-  // The square's kCoefficientsOfASquare coefficients; nullptr when it is not remembered.
-  const JCOEF* Find(std::uint64_t hash, const QRgb* pixels) const;
-  // Forgets everything first once kMostSquares are remembered, so that its
-  // memory stays small however many pages come.
-  void Remember(std::uint64_t hash, const QRgb* pixels, const JCOEF* coefficients);
+  // Most squares and coded squares kept; past them it forgets.
+  static constexpr std::size_t kMostSquares = 1024;
+  static constexpr std::size_t kMostMcus = 16384;
+
+  explicit SquareMemo(int quality = kJpegQuality) : quality_(quality) {}
+  int Quality() const { return quality_; }
+  std::size_t Count() const { return kinds_.size(); }
+
+  // The numbers under which the distinct squares of `squares` are
+  // remembered, the new ones encoded by libjpeg, through `scratch`, and
+  // remembered first. Forgets everything first when what it keeps and the
+  // page's squares would pass kMostSquares, so that its memory stays small
+  // however many pages come; the numbers hold until the next call.
+  std::vector<std::uint32_t> Remember(const PageSquares& squares, JpegBuffer& scratch);
+  // The kCoefficientsOfASquare coefficients of square `square`.
+  const JCOEF* CoefficientsOf(std::uint32_t square) const {
+    return coefficients_.data() + static_cast<std::size_t>(square) * kCoefficientsOfASquare;
+  }
+  const JCOEF* AllCoefficients() const { return coefficients_.data(); }
+
+  CodedMcus& Mcus() { return mcus_; }
+  // The bytes of a page of this size before its entropy-coded data, as
+  // libjpeg writes them: made once a size, through `scratch`.
+  const std::vector<std::uint8_t>& HeaderOf(int width, int height, JpegBuffer& scratch);
+
+  // Leaves out the first stuffed byte of the next page: for the tests that
+  // show a fault there is caught.
+  void DropOneStuffing() { dropOneStuffing_ = true; }
+  bool TakeDropOneStuffing() { return std::exchange(dropOneStuffing_, false); }
 
  private:
-  static constexpr std::size_t kMostSquares = 1024;
+  std::uint32_t Find(std::uint64_t hash, SquareKind kind, const QRgb* pixels) const;
+  void Forget();
 
-  std::vector<QRgb> pixels_;        // kSquarePixels each
+  int quality_;
+  std::vector<QRgb> pixels_;  // kSquarePixels each
+  std::vector<SquareKind> kinds_;
   std::vector<JCOEF> coefficients_;  // kCoefficientsOfASquare each
   std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_;
+  CodedMcus mcus_;
+  std::map<std::pair<int, int>, std::vector<std::uint8_t>> headers_;
+  bool dropOneStuffing_ = false;
 };
 
 // Encodes the page that `squares` describe, with the page settings, from the
-// coefficients of its distinct squares: libjpeg encodes each new one once, in
-// a small picture of its own, and they are read back and handed to it for the
-// whole page. Since the sides are whole squares, the page is not smoothed and
-// each square is subsampled with the same rounding wherever it lies, a
-// square's coefficients depend on its own pixels only, so the bytes are those
-// of encoding the page's lines. Throws as JpegEncoder::Encode does.
+// coded bits of its squares: libjpeg makes the headers, the coefficients of
+// each new square, in a small picture of their own, and the coded bits of
+// each new square after the DC values it is predicted from; the scan is these
+// bits one after another. Since the page is not smoothed and each square is
+// subsampled with the same rounding wherever it lies, a square's coefficients
+// depend on its own pixels and kind only, and its coded bits on them and the
+// DC values of the square before, so the bytes are those of encoding the
+// page's lines. Throws as JpegEncoder::Encode does.
 void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& out);
 
 }  // namespace kestrune::jpeg
