@@ -1,6 +1,9 @@
-// A worksheets PDF of 100 puzzles with their answer sheets, against its
-// floor: drawing the same 100 pages and nothing else.
+// A worksheets PDF of 100 puzzles with their answer sheets, on one worker and
+// on every core, against its floor: drawing the same 100 pages once and
+// nothing else, on one thread.
 #include <benchmark/benchmark.h>
+
+#include <QThread>
 
 #include "batch/batch_plan.h"
 #include "batch/batch_worksheets.h"
@@ -21,12 +24,17 @@ BatchPlan PlanOf(std::int32_t size, const PageDrawing& drawing) {
   return PlanBatch(options, 1, QDateTime::currentDateTime(), drawing);
 }
 
+// range(0): the page size; range(1): the workers, 0 for every core.
 void BM_WorksheetPdf(benchmark::State& state) {
   const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
   const BatchPlan plan = PlanOf(static_cast<std::int32_t>(state.range(0)), drawing);
-  qsizetype bytes = 0;
+  const int jobs = state.range(1) == 0 ? QThread::idealThreadCount() : static_cast<int>(state.range(1));
+  qint64 bytes = 0;
   for ([[maybe_unused]] auto _ : state) {
-    bytes = MakeWorksheetPdf(plan, {}, [](std::size_t) {}, [] { return false; }).value_or(QByteArray()).size();
+    bytes = 0;
+    WriteWorksheetPdf(
+        plan, {}, jobs, [&bytes](const char* /*data*/, qint64 size) { bytes += size; }, [](std::size_t) {},
+        [] { return false; });
   }
   state.counters["puzzles/s"] = benchmark::Counter(kPuzzles, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["PDF bytes"] = static_cast<double>(bytes);
@@ -44,7 +52,11 @@ void BM_WorksheetFloor(benchmark::State& state) {
   state.counters["puzzles/s"] = benchmark::Counter(kPuzzles, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_WorksheetPdf)->ArgName("size")->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorksheetPdf)
+    ->ArgNames({"size", "jobs"})
+    ->ArgsProduct({{512, 1024}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_WorksheetFloor)->ArgName("size")->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,9 @@ case "${1-}" in
   *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
 esac
 "$root/scripts/setup.sh" --tests
+# Font caches up to date before the tests: a test under a memory limit must not
+# be the one fontconfig makes them in.
+fc-cache
 jobs=$(nproc)
 
 echo "== the folders' layers"

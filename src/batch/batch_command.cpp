@@ -63,19 +63,18 @@ void WriteKey(OutputFile& key, const BatchPlan& plan, const PagesMade& made) {
   key.Finish();
 }
 
-// Lays out and writes the worksheets PDF of every page; false when stopped first.
-bool WritePdf(OutputFile& file, const BatchPlan& plan, const WorksheetSettings& settings, ProgressShown shown) {
-  std::optional<QByteArray> pdf;
-  {
-    const auto sheets = sheet_layout::SheetCount(plan.count, settings.answers);
-    Progress progress(static_cast<std::size_t>(sheets), stderr, shown, "sheets");
-    pdf = MakeWorksheetPdf(
-        plan, settings, [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
-  }
-  if (!pdf) return false;
-  file.Write(*pdf);
-  file.Finish();
-  return true;
+// Writes the worksheets PDF of every page into `file` as its sheets are
+// made; false when stopped first, the file then left unnamed (or the stream
+// unfinished).
+bool WritePdf(OutputFile& file, const BatchPlan& plan, const WorksheetSettings& settings, int jobs,
+              ProgressShown shown) {
+  const auto sheets = sheet_layout::SheetCount(plan.count, settings.answers);
+  Progress progress(static_cast<std::size_t>(sheets), stderr, shown, "sheets");
+  const bool finished = WriteWorksheetPdf(
+      plan, settings, jobs, [&file](const char* data, qint64 size) { file.Write(QByteArray::fromRawData(data, size)); },
+      [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
+  if (finished) file.Finish();
+  return finished;
 }
 
 // The key's and the PDF's files, made before the first page.
@@ -176,7 +175,8 @@ int MakeBatch(const BatchOptions& options) {
   // The worksheets show every page, so they are made only once all are.
   if (files.pdf && !made.failure && !StopRequested()) {
     made.failure = FailureOf([&] {
-      if (WritePdf(*files.pdf, plan, options.worksheet, options.progress) && !plan.writePages) made.started = count;
+      if (WritePdf(*files.pdf, plan, options.worksheet, options.jobs, options.progress) && !plan.writePages)
+        made.started = count;
     });
   }
   files.pdf.reset();  // a PDF not finished leaves nothing
@@ -186,7 +186,7 @@ int MakeBatch(const BatchOptions& options) {
   std::exception_ptr playerFailure;
   if (options.player) {
     try {
-      WriteBatchPlayer(BatchPlayerPath(options.outDirectory), existing, plan, made, options.worksheet.title);
+      WriteBatchPlayer(BatchPlayerPath(options.outDirectory), existing, plan, made, options.worksheet.Title());
     } catch (...) {
       playerFailure = std::current_exception();
     }

@@ -13,6 +13,7 @@
 #include "puzzle/errors/error.h"
 #include "puzzle/page_sizes.h"
 #include "worksheets/paper.h"
+#include "worksheets/sheet_texts.h"
 
 namespace kestrune::batch_messages {
 
@@ -60,6 +61,8 @@ std::string PageSizeList() {
 }
 
 std::string PaperNameList() { return ListOf(kPapers, NameOf<Paper>); }
+
+std::string LabelsNameList() { return ListOf(sheet_texts::kLanguages, NameOf<sheet_texts::NamedLanguage>); }
 
 std::string CharacterSetList() { return ListOf(kCharacterSets, NameOf<CharacterSet>, "@FILE"); }
 
@@ -128,6 +131,10 @@ std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& fro
 }
 
 std::string BadPaper(const QString& value) { return "--paper must be " + PaperNameList() + ", not " + Quoted(value); }
+
+std::string BadLabels(const QString& value) {
+  return "--labels must be " + LabelsNameList() + ", not " + Quoted(value);
+}
 
 std::string NeedsPdf(const QString& option) { return "--" + option.toStdString() + " needs --pdf"; }
 

@@ -51,6 +51,7 @@ std::string UnknownDifficulty(const QString& value);
 // --difficulty and --from that leave no pair.
 std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& from);
 std::string BadPaper(const QString& value);   // --paper other than a4, letter
+std::string BadLabels(const QString& value);  // --labels other than en, ja
 std::string NeedsPdf(const QString& option);  // a worksheet option without --pdf
 std::string TooManyToPlay();                  // --html with a --count above its limit
 std::string NotUtf8(int argument);            // its place on the command line, from 1
@@ -83,6 +84,7 @@ std::string Failure(const std::exception_ptr& failure);
 // The choices of an option as messages and --help list them.
 std::string PageSizeList();      // "512, 768 or 1024"
 std::string PaperNameList();     // "a4 or letter"
+std::string LabelsNameList();    // "en or ja"
 std::string CharacterSetList();  // "hiragana, katakana, kanji, latin or @FILE"
 std::string DifficultyList();    // "easy (20-30), medium (10-19) or hard (1-9)"
 

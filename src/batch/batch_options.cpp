@@ -18,6 +18,7 @@
 #include "puzzle/named_entry.h"
 #include "puzzle/page_sizes.h"
 #include "worksheets/paper.h"
+#include "worksheets/sheet_texts.h"
 
 namespace kestrune {
 
@@ -56,6 +57,12 @@ QPageSize::PageSizeId PaperSize(const QString& value) {
   const Paper* paper = PaperNamed(value);
   if (paper == nullptr) throw UsageError(text::BadPaper(value));
   return paper->size;
+}
+
+sheet_texts::Language Labels(const QString& value) {
+  const sheet_texts::NamedLanguage* labels = FindNamed(sheet_texts::kLanguages, value);
+  if (labels == nullptr) throw UsageError(text::BadLabels(value));
+  return labels->language;
 }
 
 // A built-in set by name, or "@FILE": the characters of a UTF-8 file ("@-":
@@ -190,6 +197,7 @@ void ReadWorksheets(const Arguments& given, BatchOptions& options) {
   if (!options.pdfPath) return;
   options.worksheet.answers = !given.Has("no-answers");
   options.worksheet.paper = given.Has("paper") ? PaperSize(given.Value("paper")) : LocalePaper().size;
+  options.worksheet.labels = given.Has("labels") ? Labels(given.Value("labels")) : sheet_texts::LocaleLanguage();
   options.writePages = given.Has("out");
 }
 

@@ -22,9 +22,11 @@ inline constexpr std::array<Paper, 2> kPapers{{
 const Paper* PaperNamed(const QString& name);
 
 // The paper of the locale's LC_PAPER: letter where it is letter, such as
-// en_US; A4 otherwise, for the C locale and for a locale that is not
-// installed. Reads the C library's locale, which QCoreApplication sets from
-// the environment (LC_ALL, LC_PAPER, LANG) when it starts.
+// en_US; A4 otherwise and for the C locale. Reads the C library's locale,
+// which QCoreApplication sets from the environment (LC_ALL, LC_PAPER, LANG)
+// when it starts; for a locale the environment names but the system has not
+// installed, the paper of its name's territory, as the C library's locale
+// data gives it.
 const Paper& LocalePaper();
 
 }  // namespace kestrune

@@ -37,19 +37,25 @@ QRectF Heading(QSizeF sheet) {
   return {content.left(), content.top(), content.width(), kHeadingHeight};
 }
 
-PuzzleSheet LayOutPuzzleSheet(QSizeF sheet) {
+QRectF FitInto(const QRectF& area, QSize page) {
+  if (page.isEmpty()) return {area.center(), QSizeF()};
+  const double scale = std::min(area.width() / page.width(), area.height() / page.height());
+  const QSizeF size(page.width() * scale, page.height() * scale);
+  return {area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2,
+          size.width(), size.height()};
+}
+
+PuzzleSheet LayOutPuzzleSheet(QSizeF sheet, QSize page) {
   const QRectF content = Content(sheet);
   PuzzleSheet layout;
   layout.heading = Heading(sheet);
   layout.nameLine = {content.left(), layout.heading.bottom(), content.width(), kNameLineHeight};
   const double top = layout.nameLine.bottom() + kGapBelowHeading;
-  const double height = content.bottom() - top;
-  const double side = std::min(content.width(), height);
-  layout.picture = {content.left() + (content.width() - side) / 2, top + (height - side) / 2, side, side};
+  layout.picture = FitInto({content.left(), top, content.width(), content.bottom() - top}, page);
   return layout;
 }
 
-AnswerSlot LayOutAnswerSlot(QSizeF sheet, int slot) {
+AnswerSlot LayOutAnswerSlot(QSizeF sheet, int slot, QSize page) {
   const QRectF content = Content(sheet);
   const double top = Heading(sheet).bottom() + kGapBelowHeading;
   const double slotWidth = (content.width() - (kAnswerColumns - 1) * kAnswerColumnGap) / kAnswerColumns;
@@ -58,11 +64,12 @@ AnswerSlot LayOutAnswerSlot(QSizeF sheet, int slot) {
   const int column = slot % kAnswerColumns;
   const double left = content.left() + column * (slotWidth + kAnswerColumnGap);
   const double slotTop = top + row * (slotHeight + kAnswerRowGap);
-  const double side = std::min(slotHeight, slotWidth - kLabelGap - kLabelWidth);
+  const QRectF area(left, slotTop, slotWidth - kLabelGap - kLabelWidth, slotHeight);
+  const QRectF fitted = FitInto(area, page);
   AnswerSlot layout;
-  layout.picture = {left, slotTop, side, side};
+  layout.picture = fitted.translated(area.topLeft() - fitted.topLeft());
   const double labelLeft = layout.picture.right() + kLabelGap;
-  layout.label = {labelLeft, slotTop, left + slotWidth - labelLeft, side};
+  layout.label = {labelLeft, slotTop, left + slotWidth - labelLeft, slotHeight};
   return layout;
 }
 
@@ -70,17 +77,16 @@ int SheetCount(int puzzles, bool answers) {
   return puzzles + (answers ? (puzzles + kAnswersPerSheet - 1) / kAnswersPerSheet : 0);
 }
 
-std::optional<QRectF> OddCellCircle(const QRectF& picture, std::int32_t side, const PuzzlePlan& plan,
+std::optional<QRectF> OddCellCircle(const QRectF& picture, std::int32_t pageWidth, const PuzzlePlan& plan,
                                     double minimumRadius) {
   const std::optional<CellPosition> odd = plan.OddCell();
   if (!odd) return std::nullopt;
   const GridLayout& grid = plan.layout;
   const CellOrigin origin = grid.Origin(odd->row, odd->column);
-  const double scale = picture.width() / side;
+  const double scale = picture.width() / pageWidth;
   const QPointF centre(picture.left() + (origin.x + grid.cellWidth / 2.0) * scale,
                        picture.top() + (origin.y + grid.rowHeight / 2.0) * scale);
-  const double radius =
-      std::max(minimumRadius, kCircleSlack * std::hypot(grid.cellWidth, grid.rowHeight) / 2 * scale);
+  const double radius = std::max(minimumRadius, kCircleSlack * std::hypot(grid.cellWidth, grid.rowHeight) / 2 * scale);
   return QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
 }
 

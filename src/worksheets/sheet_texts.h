@@ -1,21 +1,44 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
-// The words printed on worksheets. (What the tool says on the terminal is in
-// batch_messages.h.)
+// The words printed on worksheets, in the languages they are printed in.
+// (What the tool says on the terminal is in batch_messages.h.)
 namespace kestrune::sheet_texts {
 
-inline constexpr char kDefaultTitle[] = "Find the odd one out";
 inline constexpr char kCreator[] = "Kestrune";  // the PDF's creator
-inline constexpr char kName[] = "Name";
-inline constexpr char kTime[] = "Time";
-inline constexpr char kAnswers[] = "Answers";
-inline constexpr char kNoCells[] = "no cells";
 
-// Each takes an index from 0 and prints it from 1, as people count.
-inline QString PuzzleNumber(int index) { return QStringLiteral("No. %1").arg(index + 1); }
-inline QString RowNumber(int row) { return QStringLiteral("row %1").arg(row + 1); }
-inline QString ColumnNumber(int column) { return QStringLiteral("column %1").arg(column + 1); }
+enum class Language { English, Japanese };
+
+// The languages by the name --labels takes.
+struct NamedLanguage {
+  const char* name;
+  Language language;
+};
+inline constexpr std::array<NamedLanguage, 2> kLanguages{{
+    {"en", Language::English},
+    {"ja", Language::Japanese},
+}};
+
+// Japanese when the locale's messages are (LC_ALL, else LC_MESSAGES, else
+// LANG, as the C library reads them, installed or not), English otherwise.
+Language LocaleLanguage();
+
+// The words of one language. Numbers are given from 0 and printed from 1,
+// as people count.
+struct Words {
+  const char* defaultTitle;  // the heading when --title is not given
+  const char* name;          // beside the line for the pupil's name
+  const char* time;          // beside the line for the time taken
+  const char* answers;       // the answer sheets' heading
+  const char* noCells;       // a page too small for any cell
+  QString (*puzzleNumber)(int index);
+  QString (*row)(int row);
+  QString (*column)(int column);
+  QString (*pair)(const QString& base, const QString& odd);  // what a page shows
+};
+
+const Words& WordsOf(Language language);
 
 }  // namespace kestrune::sheet_texts

@@ -2,16 +2,21 @@
 
 #include <QPageSize>
 #include <QString>
+#include <optional>
 
 #include "sheet_texts.h"
 
 namespace kestrune {
 
-// How the worksheets PDF looks: chosen by --title, --paper and --no-answers.
+// How the worksheets PDF looks: chosen by --title, --paper, --labels and
+// --no-answers.
 struct WorksheetSettings {
-  QString title = sheet_texts::kDefaultTitle;  // the heading and the PDF's title
+  std::optional<QString> title;  // the heading and the PDF's title; none: the labels' default title
   QPageSize::PageSizeId paper = QPageSize::A4;
-  bool answers = true;  // answer sheets at the end
+  sheet_texts::Language labels = sheet_texts::Language::English;  // the printed words
+  bool answers = true;                                            // answer sheets at the end
+
+  QString Title() const { return title.value_or(QString::fromUtf8(sheet_texts::WordsOf(labels).defaultTitle)); }
 };
 
 }  // namespace kestrune

@@ -4,13 +4,14 @@
 #include <QPageLayout>
 #include <QPen>
 #include <algorithm>
+#include <exception>
 #include <optional>
+#include <utility>
 
 #include "puzzle/errors/error.h"
-#include "puzzle/errors/messages.h"
 #include "puzzle/font_families.h"
-#include "puzzle/page_raster.h"
 #include "sheet_layout.h"
+#include "sheet_picture.h"
 
 namespace kestrune {
 
@@ -21,11 +22,11 @@ using sheet_layout::kPointsPerMillimetre;
 constexpr double kHeadingPoints = 16;
 constexpr double kNameLinePoints = 11;
 constexpr double kLabelPoints = 10;
-constexpr double kRulePoints = 0.5;          // the lines to write on
-constexpr double kFramePoints = 0.5;         // around each picture
-constexpr double kCirclePoints = 1.2;        // the answer's circle
+constexpr double kRulePoints = 0.5;    // the lines to write on
+constexpr double kFramePoints = 0.5;   // around each picture
+constexpr double kCirclePoints = 1.2;  // the answer's circle
 constexpr double kCircleMinimumRadius = 2.5 * kPointsPerMillimetre;
-constexpr double kNameRuleEnd = 0.65;        // of the line's width; the time's rule follows
+constexpr double kNameRuleEnd = 0.65;  // of the line's width; the time's rule follows
 constexpr double kRuleGap = 2 * kPointsPerMillimetre;
 const QColor kFrameColour(0x99, 0x99, 0x99);
 const QColor kCircleColour(0xff, 0x00, 0x00);
@@ -37,136 +38,137 @@ QFont SheetFont(double points, bool bold = false) {
   return font;
 }
 
-// Pages are black on white, so a 1-bit copy with black as colour 0 holds one
-// exactly, and the PDF embeds it as a 1-bit grey image: a 24th of the data to
-// compress and store. A page of other colours is embedded as it is.
-QImage CompactCopy(const QImage& page) {
-  const QImage rgb = page.convertToFormat(kPageFormat);
-  const int width = rgb.width();
-  const int height = rgb.height();
-  QImage mono(width, height, QImage::Format_Mono);
-  mono.setColorTable({kBlack, kWhite});
-  mono.fill(0);
-  for (int y = 0; y < height; ++y) {
-    const auto* pixels = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    uchar* bits = mono.scanLine(y);
-    for (int x = 0; x < width; ++x) {
-      if (pixels[x] == kWhite) {
-        bits[x / 8] |= static_cast<uchar>(0x80 >> (x % 8));
-      } else if (pixels[x] != kBlack) {
-        return page;
-      }
-    }
-  }
-  return mono;
-}
-
 }  // namespace
 
-Worksheets::Worksheets(const WorksheetSettings& settings)
+Worksheets::Worksheets(const WorksheetSettings& settings, PdfOutput::Write write)
     : settings_(settings),
+      words_(sheet_texts::WordsOf(settings.labels)),
       sheet_(QPageSize(settings.paper).sizePoints()),
-      buffer_(&bytes_),
-      writer_(&buffer_) {
-  buffer_.open(QIODevice::WriteOnly);
-  writer_.setPageLayout(QPageLayout(QPageSize(settings.paper), QPageLayout::Portrait, QMarginsF()));
-  writer_.setTitle(settings.title);
-  writer_.setCreator(QString::fromLatin1(sheet_texts::kCreator));
-  // Painting into memory fails only when memory runs out.
-  if (!painter_.begin(&writer_)) throw Error(messages::kOutOfMemory);
-  painter_.setRenderHint(QPainter::LosslessImageRendering);
+      output_(std::make_unique<PdfOutput>(std::move(write))),
+      writer_(std::make_unique<QPdfWriter>(output_.get())),
+      painter_(std::make_unique<QPainter>()) {
+  writer_->setPageLayout(QPageLayout(QPageSize(settings.paper), QPageLayout::Portrait, QMarginsF()));
+  writer_->setTitle(settings.Title());
+  writer_->setCreator(QString::fromLatin1(sheet_texts::kCreator));
+  // The device is open and takes every write: only memory can fail here.
+  if (!painter_->begin(writer_.get())) throw OutOfMemoryError();
+  painter_->setRenderHint(QPainter::LosslessImageRendering);
+}
+
+Worksheets::~Worksheets() {
+  if (!painter_->isActive()) return;
+  if (std::uncaught_exceptions() > 0) {
+    // The process is ending with the failure; what the engine holds goes with it.
+    (void)painter_.release();
+    (void)writer_.release();
+    return;
+  }
+  // Stopped: the engine is ended into nothing, so that it frees what it holds.
+  output_->Discard();
+  try {
+    painter_->end();
+  } catch (...) {
+    (void)painter_.release();
+    (void)writer_.release();
+  }
 }
 
 void Worksheets::AddPuzzle(const QImage& page) {
-  const sheet_layout::PuzzleSheet layout = sheet_layout::LayOutPuzzleSheet(sheet_);
+  const QImage picture = SheetPicture(page);
+  const sheet_layout::PuzzleSheet layout = sheet_layout::LayOutPuzzleSheet(sheet_, picture.size());
   StartSheet();
-  DrawHeading(sheet_texts::PuzzleNumber(puzzles_));
+  DrawHeading(words_.puzzleNumber(puzzles_));
   DrawNameLine(layout.nameLine);
-  DrawPicture(CompactCopy(page), layout.picture);
+  DrawPicture(picture, layout.picture);
   ++puzzles_;
 }
 
-void Worksheets::AddAnswer(const QImage& page, const PuzzlePlan& plan) {
+void Worksheets::AddAnswer(const QImage& page, const PuzzlePlan& plan, const PuzzleTexts& texts) {
+  const QImage picture = SheetPicture(page);
   const int slot = answers_ % sheet_layout::kAnswersPerSheet;
   if (slot == 0) {
     StartSheet();
-    DrawHeading(QString::fromLatin1(sheet_texts::kAnswers));
+    DrawHeading(QString::fromUtf8(words_.answers));
   }
-  const sheet_layout::AnswerSlot layout = sheet_layout::LayOutAnswerSlot(sheet_, slot);
-  DrawPicture(CompactCopy(page), layout.picture);
+  const sheet_layout::AnswerSlot layout = sheet_layout::LayOutAnswerSlot(sheet_, slot, picture.size());
+  DrawPicture(picture, layout.picture);
   const std::optional<QRectF> circle =
-      sheet_layout::OddCellCircle(layout.picture, page.width(), plan, kCircleMinimumRadius);
+      sheet_layout::OddCellCircle(layout.picture, picture.width(), plan, kCircleMinimumRadius);
   if (circle) {
-    painter_.setPen(QPen(kCircleColour, ToDevice(kCirclePoints)));
-    painter_.drawEllipse(ToDevice(*circle));
+    painter_->setPen(QPen(kCircleColour, ToDevice(kCirclePoints)));
+    painter_->drawEllipse(ToDevice(*circle));
   }
-  DrawAnswerLabel(ToDevice(layout.label), plan);
+  DrawAnswerLabel(ToDevice(layout.label), plan, texts);
   ++answers_;
 }
 
-QByteArray Worksheets::Finish() {
-  painter_.end();
-  return bytes_;
+void Worksheets::Finish() {
+  painter_->end();
+  output_->Flush();
 }
 
 void Worksheets::StartSheet() {
-  if (sheets_ > 0) writer_.newPage();
+  if (sheets_ > 0) writer_->newPage();
   ++sheets_;
 }
 
 void Worksheets::DrawHeading(const QString& right) {
   const QRectF heading = ToDevice(sheet_layout::Heading(sheet_));
-  painter_.setPen(Qt::black);
-  painter_.setFont(SheetFont(kHeadingPoints, true));
-  const QFontMetricsF metrics(painter_.font(), &writer_);
-  painter_.drawText(heading, Qt::AlignRight | Qt::AlignVCenter, right);
+  painter_->setPen(Qt::black);
+  painter_->setFont(SheetFont(kHeadingPoints, true));
+  const QFontMetricsF metrics(painter_->font(), writer_.get());
+  painter_->drawText(heading, Qt::AlignRight | Qt::AlignVCenter, right);
   const double titleWidth = heading.width() - metrics.horizontalAdvance(right) - metrics.averageCharWidth() * 2;
-  painter_.drawText(heading, Qt::AlignLeft | Qt::AlignVCenter,
-                    metrics.elidedText(settings_.title, Qt::ElideRight, std::max(titleWidth, 0.0)));
+  painter_->drawText(heading, Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(settings_.Title(), Qt::ElideRight, std::max(titleWidth, 0.0)));
 }
 
 void Worksheets::DrawNameLine(const QRectF& line) {
   const QRectF device = ToDevice(line);
-  painter_.setFont(SheetFont(kNameLinePoints));
-  const QFontMetricsF metrics(painter_.font(), &writer_);
+  painter_->setFont(SheetFont(kNameLinePoints));
+  const QFontMetricsF metrics(painter_->font(), writer_.get());
   const double baseline = device.center().y() + metrics.ascent() / 2;
   const double gap = ToDevice(kRuleGap);
   const auto labelAndRule = [&](const char* label, double left, double right) {
-    const QString text = QString::fromLatin1(label);
-    painter_.setPen(Qt::black);
-    painter_.drawText(QPointF(left, baseline), text);
-    painter_.setPen(QPen(Qt::black, ToDevice(kRulePoints)));
-    painter_.drawLine(QPointF(left + metrics.horizontalAdvance(text) + gap, baseline), QPointF(right, baseline));
+    const QString text = QString::fromUtf8(label);
+    painter_->setPen(Qt::black);
+    painter_->drawText(QPointF(left, baseline), text);
+    painter_->setPen(QPen(Qt::black, ToDevice(kRulePoints)));
+    painter_->drawLine(QPointF(left + metrics.horizontalAdvance(text) + gap, baseline), QPointF(right, baseline));
   };
   const double timeLeft = device.left() + device.width() * kNameRuleEnd;
-  labelAndRule(sheet_texts::kName, device.left(), timeLeft - 2 * gap);
-  labelAndRule(sheet_texts::kTime, timeLeft, device.right());
+  labelAndRule(words_.name, device.left(), timeLeft - 2 * gap);
+  labelAndRule(words_.time, timeLeft, device.right());
 }
 
 void Worksheets::DrawPicture(const QImage& page, const QRectF& picture) {
   const QRectF device = ToDevice(picture);
-  painter_.drawImage(device, page);
-  painter_.setPen(QPen(kFrameColour, ToDevice(kFramePoints)));
-  painter_.setBrush(Qt::NoBrush);
-  painter_.drawRect(device);
+  painter_->drawImage(device, page);
+  painter_->setPen(QPen(kFrameColour, ToDevice(kFramePoints)));
+  painter_->setBrush(Qt::NoBrush);
+  painter_->drawRect(device);
 }
 
-void Worksheets::DrawAnswerLabel(const QRectF& label, const PuzzlePlan& plan) {
-  painter_.setPen(Qt::black);
-  painter_.setFont(SheetFont(kLabelPoints, true));
-  painter_.drawText(label, Qt::AlignLeft | Qt::AlignTop, sheet_texts::PuzzleNumber(answers_));
-  const double lineHeight = QFontMetricsF(painter_.font(), &writer_).lineSpacing();
+void Worksheets::DrawAnswerLabel(const QRectF& label, const PuzzlePlan& plan, const PuzzleTexts& texts) {
+  painter_->setPen(Qt::black);
+  painter_->setFont(SheetFont(kLabelPoints, true));
+  painter_->drawText(label, Qt::AlignLeft | Qt::AlignTop, words_.puzzleNumber(answers_));
+  painter_->setFont(SheetFont(kLabelPoints));
+  const QFontMetricsF metrics(painter_->font(), writer_.get());
+  const double lineHeight = metrics.lineSpacing();
+  const QString pair = words_.pair(texts.baseText, texts.oddText);
+  const QRectF pairLine = label.adjusted(0, lineHeight, 0, 0);
+  painter_->drawText(pairLine, Qt::AlignLeft | Qt::AlignTop, metrics.elidedText(pair, Qt::ElideRight, label.width()));
   const std::optional<CellPosition> odd = plan.OddCell();
-  const QString where = odd ? sheet_texts::RowNumber(odd->row) + u'\n' + sheet_texts::ColumnNumber(odd->column)
-                            : QString::fromLatin1(sheet_texts::kNoCells);
-  painter_.setFont(SheetFont(kLabelPoints));
-  painter_.drawText(label.adjusted(0, lineHeight, 0, 0), Qt::AlignLeft | Qt::AlignTop, where);
+  const QString where =
+      odd ? words_.row(odd->row) + u'\n' + words_.column(odd->column) : QString::fromUtf8(words_.noCells);
+  painter_->drawText(pairLine.adjusted(0, lineHeight, 0, 0), Qt::AlignLeft | Qt::AlignTop, where);
 }
 
 QRectF Worksheets::ToDevice(const QRectF& points) const {
   return {ToDevice(points.x()), ToDevice(points.y()), ToDevice(points.width()), ToDevice(points.height())};
 }
 
-double Worksheets::ToDevice(double points) const { return points * writer_.resolution() / 72.0; }
+double Worksheets::ToDevice(double points) const { return points * writer_->resolution() / 72.0; }
 
 }  // namespace kestrune

@@ -1,55 +1,66 @@
 #pragma once
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 
+#include "pdf_output.h"
 #include "puzzle/puzzle_plan.h"
+#include "sheet_texts.h"
 #include "worksheet_settings.h"
 
 namespace kestrune {
 
-// A PDF of printable worksheets, made in memory from pages already drawn: a
-// sheet for each puzzle in the order they are added, then the answer sheets.
+// A PDF of printable worksheets, written out as it is made from pages already
+// drawn: a sheet for each puzzle in the order they are added, then the answer
+// sheets. Only the sheet being made is held in memory.
 class Worksheets {
  public:
-  // Throws Error(messages::kOutOfMemory) when the document cannot be started.
-  explicit Worksheets(const WorksheetSettings& settings);
+  // Starts the document; its bytes go to `write` as the sheets are made.
+  // Throws OutOfMemoryError when the document cannot be started.
+  Worksheets(const WorksheetSettings& settings, PdfOutput::Write write);
+  // A document not finished is abandoned as it is: ending it would write
+  // and allocate, maybe while an exception unwinds, into a painter that a
+  // failure inside Qt may have left half-way.
+  ~Worksheets();
   Worksheets(const Worksheets&) = delete;
   Worksheets& operator=(const Worksheets&) = delete;
 
   // Adds the next puzzle's sheet: the heading with the title and its number,
-  // a line for name and time, and `page` (a square page raster), embedded
-  // losslessly and as large as the sheet allows.
+  // a line for name and time, and `page` (a page raster of any size, or its
+  // SheetPicture), embedded losslessly and as large as the sheet allows.
   void AddPuzzle(const QImage& page);
 
-  // Adds the next answer, once every puzzle is in: `page`, the same raster
-  // again, drawn small with the odd cell of `plan` circled and its row and
-  // column beside it, several to an answer sheet.
-  void AddAnswer(const QImage& page, const PuzzlePlan& plan);
+  // Adds the next answer, once every puzzle is in: `page`, the same page
+  // again, drawn small with the odd cell of `plan` circled, and beside it its
+  // number, the pair it shows (`texts`) and the odd cell's row and column,
+  // several to an answer sheet.
+  void AddAnswer(const QImage& page, const PuzzlePlan& plan, const PuzzleTexts& texts);
 
-  // Ends the document and gives its bytes.
-  QByteArray Finish();
+  // True once writing has failed: what follows is lost, and Finish throws why.
+  bool Failed() const { return output_->Failed(); }
+
+  // Ends the document and hands on its last bytes. Throws what `write` threw.
+  void Finish();
 
  private:
   void StartSheet();
   void DrawHeading(const QString& right);
   void DrawNameLine(const QRectF& line);
   void DrawPicture(const QImage& page, const QRectF& picture);
-  void DrawAnswerLabel(const QRectF& label, const PuzzlePlan& plan);
+  void DrawAnswerLabel(const QRectF& label, const PuzzlePlan& plan, const PuzzleTexts& texts);
   QRectF ToDevice(const QRectF& points) const;
   double ToDevice(double points) const;
 
   WorksheetSettings settings_;
+  const sheet_texts::Words& words_;
   QSizeF sheet_;  // in points
-  QByteArray bytes_;
-  QBuffer buffer_;
-  QPdfWriter writer_;
-  QPainter painter_;
+  std::unique_ptr<PdfOutput> output_;
+  std::unique_ptr<QPdfWriter> writer_;
+  std::unique_ptr<QPainter> painter_;
   int sheets_ = 0;
   int puzzles_ = 0;
   int answers_ = 0;

@@ -78,6 +78,8 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"pages"}, text::UnexpectedArgument("pages")},
       {{"--pdf", "w.pdf", "--paper", "b5"}, text::BadPaper("b5")},
       {{"--pdf", "w.pdf", "--paper", ""}, text::BadPaper("")},
+      {{"--pdf", "w.pdf", "--labels", "de"}, text::BadLabels("de")},
+      {{"--labels", "ja"}, text::NeedsPdf("labels")},
       {{"--title", "Drill"}, text::kTitleWithoutPdfOrHtml},
       {{"--no-answers"}, text::NeedsPdf("no-answers")},
       {{"--paper", "a4"}, text::NeedsPdf("paper")},
@@ -215,31 +217,38 @@ TEST(BatchOptions, EveryValueIsTaken) {
 }
 
 TEST(BatchOptions, WorksheetsWithTheirDefaultsOrChosenAndThePagesOnlyWithOut) {
+  using sheet_texts::Language;
   QTemporaryDir directory;
+  const char* english = "Find the odd one out";
   const struct {
     QStringList arguments;
     bool writePages;
     const char* title;
     bool answers;
     std::optional<QPageSize::PageSizeId> paper;  // none: the locale's
+    std::optional<Language> labels;              // none: the locale's
   } cases[] = {
-      {{}, false, "Find the odd one out", true, std::nullopt},
-      {{"--out", directory.path()}, true, "Find the odd one out", true, std::nullopt},
-      {{"--html", directory.path()}, true, "Find the odd one out", true, std::nullopt},
-      {{"--title", "ひらがな", "--no-answers"}, false, "ひらがな", false, std::nullopt},
-      {{"--title", ""}, false, "", true, std::nullopt},
-      {{"--paper", "letter"}, false, "Find the odd one out", true, QPageSize::Letter},
-      {{"--paper", "A4"}, false, "Find the odd one out", true, QPageSize::A4},
-      {{"--paper=Letter", "--key", "key.csv"}, false, "Find the odd one out", true, QPageSize::Letter},
+      {{}, false, english, true, std::nullopt, std::nullopt},
+      {{"--out", directory.path()}, true, english, true, std::nullopt, std::nullopt},
+      {{"--html", directory.path()}, true, english, true, std::nullopt, std::nullopt},
+      {{"--title", "ひらがな", "--no-answers"}, false, "ひらがな", false, std::nullopt, std::nullopt},
+      {{"--title", ""}, false, "", true, std::nullopt, std::nullopt},
+      {{"--paper", "letter"}, false, english, true, QPageSize::Letter, std::nullopt},
+      {{"--paper", "A4"}, false, english, true, QPageSize::A4, std::nullopt},
+      {{"--paper=Letter", "--key", "key.csv"}, false, english, true, QPageSize::Letter, std::nullopt},
+      {{"--labels", "ja"}, false, "なかまはずれをさがそう", true, std::nullopt, Language::Japanese},
+      {{"--labels=JA", "--title", "Drill"}, false, "Drill", true, std::nullopt, Language::Japanese},
+      {{"--labels", "en"}, false, english, true, std::nullopt, Language::English},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.arguments.join(' ').toStdString());
     const BatchOptions options = Parse(QStringList{"--pdf", "sheets.pdf"} + row.arguments).options;
     EXPECT_EQ(options.pdfPath, "sheets.pdf");
     EXPECT_EQ(options.writePages, row.writePages);
-    EXPECT_EQ(options.worksheet.title, QString::fromUtf8(row.title));
+    EXPECT_EQ(options.worksheet.Title(), QString::fromUtf8(row.title));
     EXPECT_EQ(options.worksheet.answers, row.answers);
     EXPECT_EQ(options.worksheet.paper, row.paper.value_or(LocalePaper().size));
+    EXPECT_EQ(options.worksheet.labels, row.labels.value_or(Language::English)) << "the tests' locale is C";
   }
 }
 

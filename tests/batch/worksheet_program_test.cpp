@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QPageSize>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
@@ -197,7 +198,7 @@ TEST_F(WorksheetProgramTest, OnTheAnswerSheetsTheRedCircleLiesOnTheKeysCell) {
     }
     ASSERT_FALSE(render.isNull());
     // Where to look: around the slot's picture, short of its label.
-    const QRectF slot = sheet_layout::LayOutAnswerSlot(a4, i % sheet_layout::kAnswersPerSheet).picture;
+    const QRectF slot = sheet_layout::LayOutAnswerSlot(a4, i % sheet_layout::kAnswersPerSheet, QSize(512, 512)).picture;
     const double margin = 2 * sheet_layout::kPointsPerMillimetre;
     const QRect area = QRectF(slot.topLeft() * toPixels, slot.bottomRight() * toPixels)
                            .adjusted(-margin * toPixels, -margin * toPixels, margin * toPixels, margin * toPixels)
@@ -238,6 +239,12 @@ TEST_F(WorksheetProgramTest, ThePaperIsTheLocalesUnlessChosen) {
       {"LC_ALL=C", {}, {"LC_ALL=C"}, a4},
       {"LC_ALL=C.UTF-8", {}, {"LC_ALL=C.UTF-8"}, a4},
       {"a locale not installed", {}, {"LC_ALL=xx_YY.UTF-8"}, a4},
+      // Not installed (no LOCPATH): the paper of the name's territory.
+      {"LC_PAPER=en_US not installed", {}, {"LC_ALL=", "LANG=C", "LC_PAPER=en_US.UTF-8"}, letter},
+      {"LANG=es_MX not installed", {}, {"LC_ALL=", "LC_PAPER=", "LANG=es_MX.UTF-8"}, letter},
+      {"LC_ALL=fr_CA not installed", {}, {"LC_ALL=fr_CA"}, letter},
+      {"LC_ALL=de_DE not installed", {}, {"LC_ALL=de_DE.UTF-8"}, a4},
+      {"LC_ALL=en_GB not installed", {}, {"LC_ALL=en_GB.UTF-8@euro"}, a4},
       {"--paper a4 in en_US", {"--paper", "a4"}, UsLocale("LC_ALL"), a4},
       {"--paper letter in C", {"--paper", "letter"}, {"LC_ALL=C"}, letter},
       {"--paper Letter", {"--paper", "Letter"}, {"LC_ALL=C"}, letter},
@@ -247,6 +254,43 @@ TEST_F(WorksheetProgramTest, ThePaperIsTheLocalesUnlessChosen) {
     const BatchRun run = Run(QStringList{"--pdf", "sheets.pdf", "--overwrite"} + row.arguments, row.environment);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(test::PdfInfoField(work.filePath("sheets.pdf"), "Page size"), row.size);
+  }
+}
+
+TEST_F(WorksheetProgramTest, TheWordsAreJapaneseWhenTheLocalesMessagesAreUnlessChosen) {
+  const struct {
+    const char* name;
+    QStringList arguments;
+    QStringList environment;
+    bool japanese;
+  } cases[] = {
+      {"LANG=ja_JP, not installed", {}, {"LC_ALL=", "LC_MESSAGES=", "LANG=ja_JP.UTF-8"}, true},
+      {"LC_MESSAGES=ja_JP", {}, {"LC_ALL=", "LC_MESSAGES=ja_JP.UTF-8", "LANG=C"}, true},
+      {"LC_ALL=C over LC_MESSAGES=ja_JP", {}, {"LC_ALL=C", "LC_MESSAGES=ja_JP.UTF-8"}, false},
+      {"LC_ALL=en_US", {}, UsLocale("LC_ALL"), false},
+      {"LC_PAPER=ja_JP is not the messages", {}, {"LC_ALL=", "LC_MESSAGES=", "LANG=C", "LC_PAPER=ja_JP.UTF-8"}, false},
+      {"--labels en under ja_JP", {"--labels", "en"}, {"LC_ALL=", "LC_MESSAGES=", "LANG=ja_JP.UTF-8"}, false},
+      {"--labels ja under C", {"--labels", "ja"}, {"LC_ALL=C"}, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const BatchRun run = Run(QStringList{"--pdf", "sheets.pdf", "--overwrite", "--seed", "8"} + row.arguments,
+                             row.environment);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString pdf = work.filePath("sheets.pdf");
+    const QString puzzle = test::PdfSheetText(pdf, 1);
+    const QString answers = test::PdfSheetText(pdf, 2);
+    const QString title = row.japanese ? "なかまはずれをさがそう" : "Find the odd one out";
+    EXPECT_EQ(test::PdfInfoField(pdf, "Title"), title);
+    const QString number = row.japanese ? "第1問" : "No. 1";
+    EXPECT_TRUE(puzzle.startsWith(number + u'\n' + title + (row.japanese ? "\nなまえ じかん\n" : "\nName Time\n")))
+        << puzzle.toStdString();
+    EXPECT_TRUE(answers.startsWith((row.japanese ? "こたえ\n" : "Answers\n") + title + u'\n' + number + u'\n'))
+        << answers.toStdString();
+    EXPECT_TRUE(answers.contains(row.japanese ? "ぬの中のめ\n" : "め among ぬ\n")) << answers.toStdString();
+    EXPECT_TRUE(answers.contains(row.japanese ? QRegularExpression("\n\\d+行目\n\\d+列目\n")
+                                              : QRegularExpression("\nrow \\d+\ncolumn \\d+\n")))
+        << answers.toStdString();
   }
 }
 

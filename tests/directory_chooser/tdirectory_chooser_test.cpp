@@ -42,6 +42,15 @@ Choice Choose(const std::function<void(TDirectoryChooser&)>& interact, const QSt
   return choice;
 }
 
+// The root of every mounted volume, once each, sorted.
+QStringList MountPoints() {
+  QStringList mountPoints;
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) mountPoints << volume.rootPath();
+  mountPoints.removeDuplicates();
+  mountPoints.sort();
+  return mountPoints;
+}
+
 QStringList TreeTexts(const TDirectoryChooser& chooser) {
   QStringList texts;
   for (QTreeWidgetItemIterator it(chooser.DirectoryTree()); *it; ++it) texts << (*it)->text(0);
@@ -98,6 +107,7 @@ TEST_F(DirectoryChooserTest, ShowsTheClassicChooserCentredOnTheScreen) {
   QWidget window;
   window.setGeometry(0, 0, 120, 80);
   window.show();
+  const QStringList mountPointsBefore = MountPoints();
   const Choice choice = Choose(
       [&](TDirectoryChooser& chooser) {
         EXPECT_EQ(chooser.windowTitle(), "ディレクトリの選択");
@@ -134,13 +144,14 @@ TEST_F(DirectoryChooserTest, ShowsTheClassicChooserCentredOnTheScreen) {
                     palette.color(QPalette::Disabled, QPalette::Text));
         }
 
-        QStringList mountPoints;
-        for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) mountPoints << volume.rootPath();
-        mountPoints.removeDuplicates();
         QStringList drives;
         for (int row = 0; row < chooser.DriveList()->count(); ++row) drives << chooser.DriveList()->itemText(row);
-        EXPECT_EQ(drives.size(), mountPoints.size());
-        for (const QString& drive : drives) EXPECT_TRUE(mountPoints.contains(drive)) << drive.toStdString();
+        drives.sort();
+        // Other tests mount and unmount while this one runs: the list is that
+        // of the mount table as it was just before the chooser or just after.
+        const QStringList mountPointsAfter = MountPoints();
+        EXPECT_TRUE(drives == mountPointsBefore || drives == mountPointsAfter)
+            << drives.join(' ').toStdString() << "\n" << mountPointsAfter.join(' ').toStdString();
         EXPECT_EQ(chooser.DriveList()->currentText(), QStorageInfo(root).rootPath());
 
         const QList<QPushButton*> buttons = chooser.findChildren<QPushButton*>();

@@ -131,7 +131,9 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
     return;
   }
   std::vector<QStringList> limits;
-  for (int mebibytes = 120; mebibytes <= 400; mebibytes += 20) {
+  // From just above where the program cannot start its font and workers to
+  // where it has room: pages take little since the scan is made of coded squares.
+  for (int mebibytes = 90; mebibytes <= 400; mebibytes += 10) {
     limits.push_back({"prlimit", "--as=" + QString::number(mebibytes * 1024 * 1024)});
   }
   int outOfMemory = 0;

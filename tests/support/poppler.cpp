@@ -43,8 +43,9 @@ std::vector<PdfImageUse> PdfImageUses(const QString& pdf) {
   // interp object ID x-ppi y-ppi size ratio.
   for (const QString& line : lines.mid(2)) {
     const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
-    if (fields.size() < 13) continue;
-    uses.push_back({fields[0].toInt(), fields[10].toInt(), fields[3].toInt(), fields[4].toInt(), fields[12].toInt()});
+    if (fields.size() < 14) continue;
+    uses.push_back({fields[0].toInt(), fields[10].toInt(), fields[3].toInt(), fields[4].toInt(), fields[12].toInt(),
+                    fields[13].toInt(), fields[5], fields[7].toInt()});
   }
   return uses;
 }

@@ -18,6 +18,9 @@ struct PdfImageUse {
   int width = 0;
   int height = 0;
   int xPpi = 0;    // pixels per inch at the size drawn
+  int yPpi = 0;
+  QString colour;  // "gray", "rgb", ...
+  int bitsPerComponent = 0;
 };
 std::vector<PdfImageUse> PdfImageUses(const QString& pdf);
 

@@ -18,7 +18,8 @@ QSizeF SheetOf(const Paper& paper) { return QSizeF(QPageSize(paper.size).sizePoi
 
 // Clear of the edge a printer cannot print on.
 bool InsidePrintable(const QRectF& rect, QSizeF sheet) {
-  return QRectF(QPointF(), sheet).adjusted(5 * kMillimetre, 5 * kMillimetre, -5 * kMillimetre, -5 * kMillimetre)
+  return QRectF(QPointF(), sheet)
+      .adjusted(5 * kMillimetre, 5 * kMillimetre, -5 * kMillimetre, -5 * kMillimetre)
       .contains(rect);
 }
 
@@ -26,7 +27,7 @@ TEST(SheetLayout, APuzzleSheetHasHeadingNameLineAndTheLargestCentredSquareBelow)
   for (const Paper& paper : kPapers) {
     SCOPED_TRACE(paper.name);
     const QSizeF sheet = SheetOf(paper);
-    const PuzzleSheet layout = LayOutPuzzleSheet(sheet);
+    const PuzzleSheet layout = LayOutPuzzleSheet(sheet, QSize(1024, 1024));
     EXPECT_TRUE(InsidePrintable(layout.heading, sheet));
     EXPECT_TRUE(InsidePrintable(layout.nameLine, sheet));
     EXPECT_TRUE(InsidePrintable(layout.picture, sheet));
@@ -47,7 +48,8 @@ TEST(SheetLayout, AnswerSlotsFillTheSheetInReadingOrderWithoutOverlapping) {
     const QSizeF sheet = SheetOf(paper);
     const QRectF heading = Heading(sheet);
     std::vector<AnswerSlot> placed;
-    for (int slot = 0; slot < kAnswersPerSheet; ++slot) placed.push_back(LayOutAnswerSlot(sheet, slot));
+    for (int slot = 0; slot < kAnswersPerSheet; ++slot)
+      placed.push_back(LayOutAnswerSlot(sheet, slot, QSize(512, 512)));
     for (int i = 0; i < kAnswersPerSheet; ++i) {
       const AnswerSlot& slot = placed[static_cast<std::size_t>(i)];
       SCOPED_TRACE(i);

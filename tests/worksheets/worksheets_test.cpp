@@ -4,14 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cerrno>
 
-#include "worksheets/sheet_layout.h"
+#include "puzzle/errors/error.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
 #include "support/files.h"
 #include "support/poppler.h"
 #include "support/qstring_printer.h"
+#include "worksheets/sheet_layout.h"
 
 namespace kestrune {
 namespace {
@@ -19,12 +21,14 @@ namespace {
 struct Puzzle {
   QImage page;
   PuzzlePlan plan;
+  PuzzleTexts texts;
 };
 
-Puzzle MakePuzzle(const PageDrawing& drawing, int side, std::uint32_t seed) {
+Puzzle MakePuzzle(const PageDrawing& drawing, int width, std::uint32_t seed, int height = 0) {
+  if (height == 0) height = width;
   RandomSource random(seed);
-  const PuzzlePlan plan = drawing.Plan(side, side, random);
-  return {drawing.Compose(side, side, plan), plan};
+  const PuzzlePlan plan = drawing.Plan(width, height, random);
+  return {drawing.Compose(width, height, plan), plan, drawing.Texts()};
 }
 
 bool HasGrey(const QImage& page) {
@@ -43,11 +47,13 @@ class WorksheetsTest : public testing::Test {
 
   // The sheets of `puzzles` and their answers as a PDF file.
   QString Write(const std::vector<Puzzle>& puzzles, const WorksheetSettings& settings = {}) const {
-    Worksheets sheets(settings);
+    QByteArray pdf;
+    Worksheets sheets(settings, [&pdf](const char* data, qint64 size) { pdf.append(data, size); });
     for (const Puzzle& puzzle : puzzles) sheets.AddPuzzle(puzzle.page);
-    for (const Puzzle& puzzle : puzzles) sheets.AddAnswer(puzzle.page, puzzle.plan);
+    for (const Puzzle& puzzle : puzzles) sheets.AddAnswer(puzzle.page, puzzle.plan, puzzle.texts);
+    sheets.Finish();
     const QString path = directory.filePath("sheets.pdf");
-    EXPECT_TRUE(test::WriteAll(path, sheets.Finish()));
+    EXPECT_TRUE(test::WriteAll(path, pdf));
     return path;
   }
 };
@@ -55,8 +61,7 @@ class WorksheetsTest : public testing::Test {
 TEST_F(WorksheetsTest, EachPageIsEmbeddedAsItsExactRasterOnItsSheetAndSmallOnTheAnswerSheet) {
   const PageDrawing sharp({"ぬ", "め"}, PageFont(96));
   const PageDrawing smooth({"ぬ", "め"}, SmoothPageFont());
-  const std::vector<Puzzle> puzzles{MakePuzzle(sharp, 512, 1), MakePuzzle(smooth, 512, 2),
-                                    MakePuzzle(sharp, 1024, 3)};
+  const std::vector<Puzzle> puzzles{MakePuzzle(sharp, 512, 1), MakePuzzle(smooth, 512, 2), MakePuzzle(sharp, 1024, 3)};
   ASSERT_TRUE(HasGrey(puzzles[1].page)) << "the smooth page is meant to have grey edges";
   const QString pdf = Write(puzzles);
   EXPECT_EQ(test::PdfInfoField(pdf, "Pages"), "4");
@@ -74,6 +79,48 @@ TEST_F(WorksheetsTest, EachPageIsEmbeddedAsItsExactRasterOnItsSheetAndSmallOnThe
     EXPECT_EQ(uses[i].sheet, static_cast<int>(i) + 1);
     EXPECT_EQ(uses[answer].sheet, 4);
     EXPECT_GT(uses[answer].xPpi, uses[i].xPpi * 2) << "not drawn small";
+  }
+}
+
+TEST_F(WorksheetsTest, APageOfAnyShapeIsEmbeddedExactlyInItsShapeAsLargeAsTheSheetAllows) {
+  const PageDrawing sharp({"ぬ", "め"}, PageFont(96));
+  const PageDrawing smooth({"ぬ", "め"}, SmoothPageFont());
+  const struct {
+    const char* name;
+    const PageDrawing& drawing;
+    int width;
+    int height;
+    int bits;  // per pixel and colour, as embedded
+  } cases[] = {
+      {"a phone's, upright", sharp, 1080, 1920, 1},
+      {"a television's", sharp, 1920, 1080, 1},
+      {"a width that is no whole number of bytes", sharp, 203, 150, 1},
+      {"grey, a tablet's", smooth, 2048, 1536, 8},
+      {"grey, upright", smooth, 600, 1000, 8},
+  };
+  const QSizeF a4(QPageSize(QPageSize::A4).sizePoints());
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const Puzzle puzzle = MakePuzzle(row.drawing, row.width, 7, row.height);
+    ASSERT_EQ(HasGrey(puzzle.page), row.bits == 8);
+    const QString pdf = Write({puzzle});
+    const std::vector<QImage> embedded = test::PdfImages(pdf, 1, 2);
+    const std::vector<test::PdfImageUse> uses = test::PdfImageUses(pdf);
+    ASSERT_EQ(embedded.size(), 2u);
+    ASSERT_EQ(uses.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i == 0 ? "puzzle sheet" : "answer sheet");
+      EXPECT_EQ(embedded[i].convertToFormat(QImage::Format_RGB32), puzzle.page);
+      EXPECT_EQ(uses[i].bitsPerComponent, row.bits);
+      EXPECT_NEAR(uses[i].xPpi, uses[i].yPpi, 1) << "not in the page's shape";
+    }
+    // As large as the sheet allows: as wide or as tall as the room below the name line.
+    const QRectF picture = sheet_layout::LayOutPuzzleSheet(a4, puzzle.page.size()).picture;
+    EXPECT_NEAR(uses[0].xPpi, row.width / (picture.width() / 72), 1);
+    const QRectF room = sheet_layout::LayOutPuzzleSheet(a4, QSize(1, 1000000)).picture |
+                        sheet_layout::LayOutPuzzleSheet(a4, QSize(1000000, 1)).picture;
+    EXPECT_TRUE(qFuzzyCompare(picture.width(), room.width()) || qFuzzyCompare(picture.height(), room.height()));
+    EXPECT_TRUE(room.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(picture));
   }
 }
 
@@ -101,10 +148,20 @@ TEST_F(WorksheetsTest, HeadingsNumberThePuzzlesAndAnswerLabelsGiveRowAndColumnCo
   EXPECT_TRUE(first.startsWith("Answers\nFind the odd one out\n")) << first.toStdString();
   for (int i = 0; i < count; ++i) {
     const std::optional<CellPosition> odd = puzzles[static_cast<std::size_t>(i)].plan.OddCell();
-    const QString label = odd ? QStringLiteral("No. %1\nrow %2\ncolumn %3\n").arg(i + 1).arg(odd->row + 1).arg(odd->column + 1)
-                              : QStringLiteral("No. %1\nno cells\n").arg(i + 1);
     const QString& sheet = i < sheet_layout::kAnswersPerSheet ? first : second;
-    EXPECT_TRUE(sheet.contains(label)) << label.toStdString() << " not in\n" << sheet.toStdString();
+    const qsizetype at = sheet.indexOf(QStringLiteral("No. %1\n").arg(i + 1));
+    ASSERT_GE(at, 0) << "no label " << i + 1 << " in\n" << sheet.toStdString();
+    const QStringList lines = sheet.mid(at).split(u'\n');
+    ASSERT_GE(lines.size(), 4);
+    if (odd) {
+      EXPECT_EQ(lines[1], "霧 among 露");
+      EXPECT_EQ(lines[2], QStringLiteral("row %1").arg(odd->row + 1));
+      EXPECT_EQ(lines[3], QStringLiteral("column %1").arg(odd->column + 1));
+    } else {
+      // A pair too long for the label is cut short.
+      EXPECT_TRUE(lines[1].startsWith("め among ぬぬ") && lines[1].endsWith(u'…')) << lines[1].toStdString();
+      EXPECT_EQ(lines[2], "no cells");
+    }
   }
 }
 
@@ -136,6 +193,48 @@ TEST_F(WorksheetsTest, TheTitleHeadsEverySheetAndIsThePdfsTitle) {
       EXPECT_LT(lines[1].size(), row.title.size());
       EXPECT_TRUE(row.title.startsWith(lines[1].chopped(1)));
     }
+  }
+}
+
+// The sheets go out as they are made, and a write that fails is not thrown
+// through Qt: the document says it failed, and Finish throws the failure.
+TEST_F(WorksheetsTest, TheSheetsGoOutAsTheyAreMadeAndAFailedWriteIsThrownByFinish) {
+  constexpr int kPuzzles = 100;
+  const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
+  // Each page its own, so that the PDF embeds each.
+  const auto page = [&drawing](int i) { return MakePuzzle(drawing, 512, static_cast<std::uint32_t>(i)).page; };
+  qint64 written = 0;
+  qint64 refusedAt = -1;  // none: every write is taken
+  const auto write = [&](const char* /*data*/, qint64 size) {
+    if (refusedAt >= 0 && written + size > refusedAt) throw FileError(FileStep::Write, "sheets.pdf", ENOSPC);
+    written += size;
+  };
+  {
+    Worksheets sheets({}, write);
+    const qint64 started = written;
+    for (int i = 0; i < kPuzzles; ++i) sheets.AddPuzzle(page(i));
+    EXPECT_GT(written, started) << "nothing written before the end";
+    sheets.Finish();
+  }
+  const qint64 whole = written;
+
+  for (const qint64 refused : {qint64{0}, whole / 2, whole - 1}) {
+    SCOPED_TRACE(refused);
+    written = 0;
+    refusedAt = refused;
+    Worksheets sheets({}, write);
+    int added = 0;
+    for (; added < kPuzzles && !sheets.Failed(); ++added) sheets.AddPuzzle(page(added));
+    if (refused < whole / 2) {
+      EXPECT_LT(added, kPuzzles) << "the failure was not seen until the end";
+    }
+    try {
+      sheets.Finish();
+      ADD_FAILURE() << "no failure";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.SystemError(), ENOSPC);
+    }
+    EXPECT_LE(written, refused);
   }
 }
 
