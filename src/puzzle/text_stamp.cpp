@@ -5,9 +5,10 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 
 #include "page_raster.h"
-#include "puzzle/errors/error.h"
+#include "page_sizes.h"
 
 namespace kestrune {
 
@@ -63,13 +64,12 @@ std::optional<TextStamp> TextStamp::Render(const QFont& font, const QString& tex
   // Ink touching the canvas edge may go on beyond it, so the room grows.
   for (int spare = std::max(1, metrics.height()); spare <= mostSpare; spare *= 2) {
     const QRect area = (textBox | fontsInk).adjusted(-spare, -spare, spare, spare);
-    // A text too long for a canvas of its own is left to drawText, cell by cell.
-    QImage canvas;
-    try {
-      canvas = CanvasLike(pageLike, area.size());
-    } catch (const OutOfMemoryError&) {
-      return std::nullopt;
-    }
+    // A text needing a canvas larger than the largest page is left to
+    // drawText, cell by cell; a smaller one that cannot be had is memory
+    // running out.
+    const std::int64_t largestPage = std::int64_t{kPageSizes.back()} * kPageSizes.back();
+    if (std::int64_t{area.width()} * area.height() > largestPage) return std::nullopt;
+    QImage canvas = CanvasLike(pageLike, area.size());
     canvas.fill(kWhite);
     {
       QPainter painter(&canvas);

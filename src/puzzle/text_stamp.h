@@ -22,7 +22,8 @@ class TextStamp {
   // would not reproduce drawText pixel for pixel: a page format other than
   // kPageFormat, shades of grey (those blend, so overlapping cells would come
   // out differently), ink reaching the edge of the area examined, or a text
-  // too long for a raster of its own.
+  // needing a raster larger than the largest page. Throws OutOfMemoryError
+  // when a smaller raster cannot be had.
   static std::optional<TextStamp> Render(const QFont& font, const QString& text, const QImage& pageLike);
 
   // Blackens the pixels the text's ink covers with its top-left at `origin`,
