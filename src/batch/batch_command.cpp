@@ -18,6 +18,7 @@
 #include "batch_plan.h"
 #include "batch_player.h"
 #include "batch_worksheets.h"
+#include "free_stamp.h"
 #include "interruption.h"
 #include "lookalike/pair_list.h"
 #include "option_table.h"
@@ -27,10 +28,12 @@
 #include "progress.h"
 #include "puzzle/errors/error.h"
 #include "puzzle/font_families.h"
+#include "puzzle/output_path.h"
 #include "puzzle/page_font.h"
 #include "puzzle/path_parts.h"
 #include "puzzle/random_source.h"
 #include "puzzle/safe_file.h"
+#include "solvable_pages.h"
 #include "taken_names.h"
 #include "worksheets/sheet_layout.h"
 
@@ -73,9 +76,10 @@ void WriteKey(OutputFile& key, const BatchPlan& plan, const PagesMade& made) {
 // Writes the worksheets PDF of every page into `file` as its sheets are
 // made; false when stopped first, the file then left unnamed (or the stream
 // unfinished).
-bool WritePdf(OutputFile& file, const BatchPlan& plan, const WorksheetSettings& settings, int jobs) {
+bool WritePdf(OutputFile& file, const BatchPlan& plan, const WorksheetSettings& settings, int jobs,
+              ProgressShown shown) {
   const auto sheets = sheet_layout::SheetCount(plan.count, settings.answers);
-  Progress progress(static_cast<std::size_t>(sheets), stderr, "sheets");
+  Progress progress(static_cast<std::size_t>(sheets), stderr, shown, "sheets");
   const bool finished = WriteWorksheetPdf(
       plan, settings, jobs, [&file](const char* data, qint64 size) { file.Write(QByteArray::fromRawData(data, size)); },
       [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
@@ -107,7 +111,7 @@ void MakeOtherFiles(const BatchOptions& options, ExistingFile existing, OutputDi
       files.key.reset();
       files.pdf.reset();
       if (directory != nullptr) directory->RemoveMade();
-      if (error.SystemError() == EEXIST) throw UsageError(batch_messages::NameTaken(*output.path));
+      if (error.SystemError() == EEXIST) throw ArgumentsMeetFiles(batch_messages::NameTaken(*output.path));
       throw UsageError(batch_messages::UnusableOutput(output.role, *output.path, error.SystemError()));
     }
   }
@@ -144,8 +148,9 @@ void RemoveStraysOfKilledRuns(const BatchOptions& options) {
 // already taken, and whatever fails before the first page.
 int MakeBatch(const BatchOptions& options) {
   const PagePairs pairs = PagePairsFor(options, ChosenPageFont(options.font));
+  CheckSolvable(pairs, options.size);
   const std::uint32_t seed = options.seed.value_or(SeedFromClock());
-  const BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), pairs);
+  BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), pairs);
   std::vector<QString> otherNames;
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
     if (file) otherNames.push_back(*file);
@@ -153,6 +158,15 @@ int MakeBatch(const BatchOptions& options) {
   RemoveStraysOfKilledRuns(options);
   if (options.player) otherNames.push_back(BatchPlayerPath(options.outDirectory));
   CheckNamesFree(plan, otherNames, options.overwrite);
+  // Names taken by earlier batches, of this second or later ones, move the
+  // batch on to the first second whose names are all free.
+  if (plan.writePages && !options.overwrite) {
+    const QDateTime free = FreeStartTime(plan, QStringList(otherNames.begin(), otherNames.end()));
+    if (OutputStamp(free) != OutputStamp(plan.startTime) && !options.quiet) {
+      Report(batch_messages::UsingLaterStamp(plan.namePrefix, OutputStamp(plan.startTime), OutputStamp(free)));
+    }
+    plan.startTime = free;
+  }
   CatchInterruptions();
   std::optional<OutputDirectory> directory;
   if (plan.writePages) directory.emplace(options.outDirectory);
@@ -163,7 +177,7 @@ int MakeBatch(const BatchOptions& options) {
   const auto count = static_cast<std::size_t>(plan.count);
   PagesMade made;
   if (plan.writePages) {
-    Progress progress(count, stderr);
+    Progress progress(count, stderr, options.progress);
     made = MakeBatchPages(
         plan, *directory, options.jobs, existing, [&progress](std::size_t done) { progress.Update(done); },
         StopRequested);
@@ -171,7 +185,8 @@ int MakeBatch(const BatchOptions& options) {
   // The worksheets show every page, so they are made only once all are.
   if (files.pdf && !made.failure && !StopRequested()) {
     made.failure = FailureOf([&] {
-      if (WritePdf(*files.pdf, plan, options.worksheet, options.jobs) && !plan.writePages) made.started = count;
+      if (WritePdf(*files.pdf, plan, options.worksheet, options.jobs, options.progress) && !plan.writePages)
+        made.started = count;
     });
   }
   files.pdf.reset();  // a PDF not finished leaves nothing
@@ -222,14 +237,25 @@ int Run(const QStringList& arguments) {
   return MakeBatch(command.options);
 }
 
+// Qt's own warnings (a font without a script's tables, a runtime directory's
+// permissions) are not the program's to say: standard error holds its
+// messages alone. A fatal one is said before Qt ends the program.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+  if (type == QtFatalMsg) Report(message.toStdString());
+}
+
 }  // namespace
 
 int RunBatchCommand(int& argc, char** argv) {
+  qInstallMessageHandler(KeepQtQuiet);
   IgnoreBrokenPipes();
   try {
     CheckArgumentsAreUtf8(argc, argv);
     const QGuiApplication application(argc, argv);
     return Run(QGuiApplication::arguments());
+  } catch (const ArgumentsMeetFiles& error) {
+    Report(error.what());
+    return kExitBadArguments;
   } catch (const UsageError& error) {
     // Also arguments that could only be judged with the font: a tier without pairs.
     Report(error.what());

@@ -132,11 +132,23 @@ std::string BadJobs(const QString& value) {
 
 std::string UnexpectedArgument(const QString& argument) { return "unexpected argument " + Quoted(argument); }
 
+std::string UnknownOption(const std::string& spelled) { return "unknown option '" + spelled + "'"; }
+
+std::string MissingValue(const std::string& spelled) { return "option '" + spelled + "' needs a value"; }
+
+std::string UnexpectedValue(const std::string& spelled) { return "option '" + spelled + "' takes no value"; }
+
+std::string NotWith(const std::string& spelled, const char* actionOption) {
+  return spelled + " does not go with " + actionOption;
+}
+
 std::string UnknownCharacterSet(const QString& value) {
   return "unknown character set " + Quoted(value) + " (choose " + CharacterSetList() + ")";
 }
 
-std::string CannotReadCharacters(const QString& path) { return "cannot read characters from " + Quoted(path); }
+std::string CannotReadCharacters(const QString& path, int systemError) {
+  return "cannot read characters from " + Quoted(path) + ": " + Reason(systemError);
+}
 
 std::string FileNotUtf8(const QString& path) { return Quoted(path) + " is not UTF-8 text"; }
 
@@ -168,6 +180,26 @@ std::string TooManyToPlay() { return "--html plays at most " + std::to_string(kM
 
 std::string NotUtf8(int argument) { return "argument " + std::to_string(argument) + " is not valid UTF-8"; }
 
+std::string EmptyText(const char* option) {
+  return std::string(option) + " is empty: a page of empty cells has no odd one to find";
+}
+
+std::string DrawnAlike(const PuzzleTexts& texts) {
+  return Quoted(texts.baseText) + " and " + Quoted(texts.oddText) +
+         " are drawn alike, pixel for pixel: the odd cell would not stand out";
+}
+
+std::string BadName(const QString& value) {
+  // A NUL would end the message: it is shown as \0.
+  return "--name must be a non-empty part of a file name, without '/', not " +
+         Quoted(QString(value).replace(QChar(u'\0'), QStringLiteral("\\0")));
+}
+
+std::string NameTooLong(const QString& value, long longest) {
+  return "--name " + Quoted(value) + " is too long: a page's name would pass the file system's " +
+         std::to_string(longest) + " bytes";
+}
+
 std::string NotADirectory(const QString& directory) {
   return "output directory " + Quoted(directory) + " is not a directory";
 }
@@ -193,6 +225,10 @@ std::string UnusableOutput(OutputFileRole role, const QString& path, int systemE
 }
 
 std::string NameTaken(const QString& path) { return Quoted(path) + " already exists; --overwrite replaces it"; }
+
+std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp) {
+  return "names of " + (prefix + stamp).toStdString() + " are taken; using " + (prefix + freeStamp).toStdString();
+}
 
 std::string CannotCreate(const QString& path, int systemError) {
   return "cannot create " + Quoted(path) + ": " + Reason(systemError);

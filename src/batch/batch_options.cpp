@@ -1,16 +1,14 @@
 #include "batch_options.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <QCommandLineParser>
 #include <QFile>
-#include <QScopeGuard>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cerrno>
 #include <stdexcept>
 
+#include "argument_file.h"
 #include "batch_messages.h"
+#include "batch_plan.h"
 #include "lookalike/character_sets.h"
 #include "option_table.h"
 #include "output_directory.h"
@@ -55,37 +53,13 @@ QPageSize::PageSizeId PaperSize(const QString& value) {
 }
 
 sheet_texts::Language Labels(const QString& value) {
-  const sheet_texts::NamedLanguage* labels = FindNamed(sheet_texts::kLanguages, value, Qt::CaseInsensitive);
+  const sheet_texts::NamedLanguage* labels = FindNamed(sheet_texts::kLanguages, value);
   if (labels == nullptr) throw UsageError(text::BadLabels(value));
   return labels->language;
 }
 
-// The bytes of the file `path`, if it has no more than kLargestCharacterFile:
-// read a block at a time, so that an endless one (/dev/zero) costs no more.
-QByteArray ReadCharacterFile(const QString& path) {
-  const int file = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) throw UsageError(text::CannotReadCharacters(path));
-  const auto closer = qScopeGuard([file] { close(file); });
-  constexpr qsizetype kBlock = qsizetype{64} * 1024;
-  QByteArray bytes;
-  for (;;) {
-    const qsizetype had = bytes.size();
-    const qsizetype step = std::min(kBlock, kLargestCharacterFile + 1 - had);
-    bytes.resize(had + step);
-    const ssize_t read = ::read(file, bytes.data() + had, static_cast<std::size_t>(step));
-    if (read < 0 && errno == EINTR) {
-      bytes.resize(had);
-      continue;
-    }
-    if (read < 0) throw UsageError(text::CannotReadCharacters(path));
-    bytes.resize(had + read);
-    if (bytes.size() > kLargestCharacterFile)
-      throw UsageError(text::CharacterFileTooLarge(path, kLargestCharacterFile));
-    if (read == 0) return bytes;
-  }
-}
-
-// A built-in set by name, or "@FILE": the characters of a UTF-8 file.
+// A built-in set by name, or "@FILE": the characters of a UTF-8 file ("@-":
+// of standard input).
 std::vector<char32_t> CharactersFrom(const QString& value) {
   if (!value.startsWith(u'@')) {
     const CharacterSet* set = CharacterSetNamed(value);
@@ -93,7 +67,7 @@ std::vector<char32_t> CharactersFrom(const QString& value) {
     return set->Characters();
   }
   const QString path = value.mid(1);
-  const QByteArray bytes = ReadCharacterFile(path);
+  const QByteArray bytes = ReadArgumentFile(path);
   // Stateless: a sequence cut short at the end is an error too.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString characters = utf8.decode(bytes);
@@ -111,7 +85,7 @@ class Arguments {
       parser_.addOption(
           QCommandLineOption(names, QString::fromStdString(option.Help()), QString::fromStdString(option.valueName)));
     }
-    if (!parser_.parse(arguments)) throw UsageError(parser_.errorText().toStdString());
+    if (!parser_.parse(arguments)) throw UsageError(ParseError(arguments));
   }
 
   bool Has(const std::string& name) const { return parser_.isSet(Known(name)); }
@@ -125,6 +99,32 @@ class Arguments {
         BatchOptionTable(), [&name](const BatchOption& option) { return std::ranges::count(option.names, name) > 0; });
     if (!inTable) throw std::logic_error("option --" + name + " is not in the option table");
     return QString::fromStdString(name);
+  }
+
+  // Why the parser refused the command line, in the program's words.
+  std::string ParseError(const QStringList& arguments) const {
+    if (const QStringList unknown = parser_.unknownOptionNames(); !unknown.isEmpty()) {
+      return text::UnknownOption(Spelled(unknown.front().toStdString()));
+    }
+    for (const QString& argument : arguments.mid(1)) {
+      if (argument == QStringLiteral("--")) break;
+      const QString spelled = argument.section(u'=', 0, 0);
+      const BatchOption* option = OptionSpelled(spelled);
+      if (option != nullptr && option->valueName.empty() && argument.contains(u'=')) {
+        return text::UnexpectedValue(spelled.toStdString());
+      }
+    }
+    // Only the last argument can be an option whose value is missing.
+    return text::MissingValue(arguments.back().toStdString());
+  }
+
+  static const BatchOption* OptionSpelled(const QString& spelled) {
+    for (const BatchOption& option : BatchOptionTable()) {
+      for (const std::string& name : option.names) {
+        if (QString::fromStdString(Spelled(name)) == spelled) return &option;
+      }
+    }
+    return nullptr;
   }
 
   QCommandLineParser parser_;
@@ -149,6 +149,15 @@ void ReadPageLook(const Arguments& given, BatchOptions& options) {
   options.answerPages = given.Has("answers");
 }
 
+// Refuses an option given that `action` (an OptionUse) does not read.
+void CheckEveryOptionIsFor(const Arguments& given, unsigned action, const char* actionOption) {
+  for (const BatchOption& option : BatchOptionTable()) {
+    if ((option.uses & action) == 0 && given.Has(option.Name())) {
+      throw UsageError(text::NotWith(Spelled(option.Name()), actionOption));
+    }
+  }
+}
+
 // --from, or the first set.
 QString CharacterSource(const Arguments& given) {
   return given.Has("from") ? given.Value("from") : QString(kCharacterSets[0].name);
@@ -168,6 +177,9 @@ void ReadTexts(const Arguments& given, BatchOptions& options) {
   if (given.Has("base") && given.Has("pair")) throw UsageError(text::kPairWithCustomTexts);
   if (given.Has("base")) {
     options.texts = {given.Value("base"), given.Value("odd")};
+    if (options.texts.baseText.isEmpty()) throw UsageError(text::EmptyText("--base"));
+    if (options.texts.oddText.isEmpty()) throw UsageError(text::EmptyText("--odd"));
+    if (options.texts.baseText == options.texts.oddText) throw UsageError(text::kSameTexts);
   } else {
     options.texts = given.Has("pair") ? PairNamed(given.Value("pair")) : kBuiltinPairs[0].Texts();
   }
@@ -202,6 +214,21 @@ void ReadWorksheets(const Arguments& given, BatchOptions& options) {
   options.writePages = given.Has("out");
 }
 
+// --name: a part of a file name; that every page's name fits the file
+// system is CheckBatchOutputs's.
+QString NamePrefix(const QString& value) {
+  if (value.isEmpty() || value.contains(u'/') || value.contains(QChar(u'\0'))) throw UsageError(text::BadName(value));
+  return value;
+}
+
+// What is said on standard error besides errors.
+void ReadTalk(const Arguments& given, BatchOptions& options) {
+  if (given.Has("quiet") && given.Has("progress")) throw UsageError(text::kQuietWithProgress);
+  options.quiet = given.Has("quiet");
+  if (options.quiet) options.progress = ProgressShown::Never;
+  if (given.Has("progress")) options.progress = ProgressShown::Always;
+}
+
 // --html: the pages go into its directory, with the player beside them.
 void ReadPlayer(const Arguments& given, BatchOptions& options) {
   options.player = given.Has("html");
@@ -225,11 +252,23 @@ BatchOptions ReadBatchOptions(const Arguments& given, int cores) {
   ReadPlayer(given, options);
   if (options.answerPages && !options.writePages) throw UsageError(text::kAnswersWithoutPages);
   options.overwrite = given.Has("overwrite");
+  if (given.Has("name")) options.namePrefix = NamePrefix(given.Value("name"));
+  ReadTalk(given, options);
   options.outDirectory = given.Value(options.player ? "html" : "out");
   return options;
 }
 
 }  // namespace
+
+void CheckNamePrefix(const BatchOptions& options) {
+  const QString page = BatchPagePath({}, QDateTime::currentDateTime(), 0, options.count, ExtensionOf(options.format),
+                                     options.namePrefix);
+  const QString longestPage = options.answerPages ? AnswerPathOf(page) : page;
+  const long longest = LongestFileName(JoinOutputPath(options.outDirectory, longestPage));
+  if (QFile::encodeName(longestPage).size() > longest) {
+    throw UsageError(text::NameTooLong(options.namePrefix, longest));
+  }
+}
 
 BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
   const Arguments given(arguments);
@@ -243,6 +282,7 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
   } else if (given.Has("list-pairs")) {
     // Like --help, a command of its own: the page options play no part.
     command.action = BatchAction::ListPairs;
+    CheckEveryOptionIsFor(given, kForPairList, "--list-pairs");
     command.pairList = ReadPairList(given);
   } else {
     command.options = ReadBatchOptions(given, cores);
@@ -255,6 +295,7 @@ void CheckBatchOutputs(const BatchOptions& options) {
     throw UsageError(text::kPdfIsTheKey);
   }
   if (options.writePages) CheckOutputDirectory(options.outDirectory);
+  if (options.writePages) CheckNamePrefix(options);
   if (options.keyPath) CheckOutputFile(OutputFileRole::Key, *options.keyPath, options.outDirectory);
   if (options.pdfPath) CheckOutputFile(OutputFileRole::Pdf, *options.pdfPath, options.outDirectory);
 }

@@ -6,10 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "argument_file.h"
 #include "lookalike/difficulty.h"
 #include "lookalike/pair_list.h"
 #include "picture_format.h"
+#include "progress.h"
 #include "puzzle/jpeg/jpeg_encoder.h"
+#include "puzzle/output_path.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_shape.h"
 #include "puzzle/page_sizes.h"
@@ -23,28 +26,28 @@ struct BatchOptions {
   std::int32_t count = 1;
   PageShape size = kPageSizes[0];
   PictureFormat format = PictureFormat::kJpeg;
-  int quality = kJpegQuality;         // of JPEG pages
-  PageFontChoice font;                // the page font unless chosen
-  bool answerPages = false;           // an answer page beside each page
-  PuzzleTexts texts;                  // the first built-in pair unless chosen otherwise
-  QString outDirectory;               // empty: the current directory
-  std::optional<std::uint32_t> seed;  // none: from the clock
+  int quality = kJpegQuality;                                   // of JPEG pages
+  PageFontChoice font;                                          // the page font unless chosen
+  bool answerPages = false;                                     // an answer page beside each page
+  PuzzleTexts texts;                                            // the first built-in pair unless chosen otherwise
+  QString outDirectory;                                         // empty: the current directory
+  QString namePrefix = QString::fromLatin1(kOutputNamePrefix);  // what the file names start with
+  std::optional<std::uint32_t> seed;                            // none: from the clock
   int jobs = 1;
-  std::optional<QString> keyPath;     // "-": standard output
+  std::optional<QString> keyPath;  // "-": standard output
   // With a difficulty, each page shows a pair of that tier of the characters
   // of --from (`pairsFrom` as given, for messages) instead of `texts`.
   std::optional<Difficulty> difficulty;
   QString pairsFrom;
   std::vector<char32_t> pairCharacters;
-  std::optional<QString> pdfPath;     // the worksheets PDF
-  WorksheetSettings worksheet;        // its paper from the locale unless chosen
-  bool writePages = true;             // false: --pdf without --out, the PDF alone
-  bool overwrite = false;             // replace files under the pages', key's and PDF's names
-  bool player = false;                // --html: index.html plays the pages of outDirectory
+  std::optional<QString> pdfPath;  // the worksheets PDF
+  WorksheetSettings worksheet;     // its paper from the locale unless chosen
+  bool writePages = true;          // false: --pdf without --out, the PDF alone
+  bool overwrite = false;          // replace files under the pages', key's and PDF's names
+  bool player = false;             // --html: index.html plays the pages of outDirectory
+  ProgressShown progress = ProgressShown::OnTerminal;
+  bool quiet = false;  // no progress and no notices, only errors
 };
-
-// The most a --from @FILE may hold: far more than any set of characters.
-inline constexpr qsizetype kLargestCharacterFile = qsizetype{64} * 1024 * 1024;
 
 // What --list-pairs prints: the closest pairs of a set of characters.
 struct PairListOptions {
@@ -71,5 +74,9 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int cores);
 // that the output directory is writable or can be made, that the key and the
 // PDF can be written, and that they are not one file. Throws UsageError.
 void CheckBatchOutputs(const BatchOptions& options);
+
+// Checks that the longest page name --name gives, counter included, is one
+// the file system of the output directory takes. Throws UsageError.
+void CheckNamePrefix(const BatchOptions& options);
 
 }  // namespace kestrune

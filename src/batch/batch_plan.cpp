@@ -18,17 +18,23 @@ int CounterDigits(std::int32_t count) { return std::max(4, static_cast<int>(QStr
 // What an answer page's name has before its page's extension.
 constexpr char kAnswerMark[] = "-answer";
 
+bool AllDigits(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 }  // namespace
 
 BatchPage BatchPlan::Page(std::size_t index) const {
+  const std::size_t pair = pairs.PairOf(seed, index);
+  const auto draws = static_cast<std::uint64_t>(pairs.DrawsPerPage());
   RandomSource random(seed);
-  random.Skip(static_cast<std::uint64_t>(index) * static_cast<std::uint64_t>(pairs.DrawsPerPage()));
-  const std::size_t pair = pairs.Draw(random);
+  random.Skip(static_cast<std::uint64_t>(index) * draws + draws - 1);
   return {PagePath(index), AnswerPath(index), pairs.Drawing(pair).Plan(size.width, size.height, random), pair};
 }
 
 QString BatchPlan::PagePath(std::size_t index) const {
-  return writePages ? BatchPagePath(directory, startTime, static_cast<std::int32_t>(index), count, ExtensionOf(format))
+  return writePages ? BatchPagePath(directory, startTime, static_cast<std::int32_t>(index), count, ExtensionOf(format),
+                                    namePrefix)
                     : QString();
 }
 
@@ -49,7 +55,8 @@ BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDate
       throw UsageError(batch_messages::NoCellFits(options.size, layout.cellWidth, layout.rowHeight));
     }
   }
-  BatchPlan plan{options.size, seed, options.count, options.outDirectory, startTime, options.writePages, pairs};
+  BatchPlan plan{options.size,       seed, options.count, options.outDirectory, startTime, options.namePrefix,
+                 options.writePages, pairs};
   plan.format = options.format;
   plan.quality = options.quality;
   plan.answerPages = options.answerPages;
@@ -57,12 +64,15 @@ BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDate
 }
 
 QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index, std::int32_t count,
-                      const QString& extension) {
-  // The window's name with the format's extension.
-  const QString window = MakeOutputPath(directory, startTime);
-  const QString stem = window.left(window.lastIndexOf(u'.'));
-  if (count == 1) return stem + extension;
-  return stem + u'-' + QStringLiteral("%1").arg(index + 1, CounterDigits(count), 10, QChar(u'0')) + extension;
+                      const QString& extension, const QString& prefix) {
+  // The window's name with the format's extension and, for more than one
+  // page, the counter before it.
+  const QString single = OutputFileName(startTime, prefix);
+  const QString stem = single.left(single.size() - kOutputExtension.size());
+  const QString name =
+      count == 1 ? stem + extension
+                 : stem + u'-' + QStringLiteral("%1").arg(index + 1, CounterDigits(count), 10, QChar(u'0')) + extension;
+  return JoinOutputPath(directory, name);
 }
 
 bool IsBatchPageName(const QByteArray& name) {
@@ -85,25 +95,30 @@ bool IsBatchFileName(const QByteArray& name) {
   return false;
 }
 
-std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
-                                           const QString& extension) {
-  // With an empty directory a page's path is its bare name; the counter
-  // stands where the first page's name has its "0001".
-  const QString first = BatchPagePath({}, startTime, 0, count, extension);
-  if (count == 1) return fileName == first ? std::optional<std::int32_t>(0) : std::nullopt;
-  const int digits = CounterDigits(count);
-  const qsizetype at = first.lastIndexOf(u'.') - digits;
-  if (fileName.size() != first.size() || !fileName.startsWith(first.left(at)) ||
-      !fileName.endsWith(first.mid(at + digits))) {
+std::optional<BatchPageName> ReadBatchPageName(const QString& fileName, const QString& prefix, std::int32_t count,
+                                               const QString& extension) {
+  // The prefix, the stamp, then the extension alone for one page, or "-"
+  // and the counter before it.
+  const qsizetype tailStart = prefix.size() + kOutputStampDigits;
+  if (!fileName.startsWith(prefix) || !fileName.endsWith(extension) || fileName.size() < tailStart + extension.size()) {
     return std::nullopt;
   }
-  const QString counter = fileName.mid(at, digits);
-  if (!std::all_of(counter.begin(), counter.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-    return std::nullopt;
-  }
+  const QString stamp = fileName.mid(prefix.size(), kOutputStampDigits);
+  const QString tail = fileName.mid(tailStart, fileName.size() - tailStart - extension.size());
+  if (!AllDigits(stamp)) return std::nullopt;
+  if (count == 1) return tail.isEmpty() ? std::optional<BatchPageName>({stamp, 0}) : std::nullopt;
+  const QString counter = tail.mid(1);
+  if (!tail.startsWith(u'-') || counter.size() != CounterDigits(count) || !AllDigits(counter)) return std::nullopt;
   const qint64 number = counter.toLongLong();
   if (number < 1 || number > count) return std::nullopt;
-  return static_cast<std::int32_t>(number - 1);
+  return BatchPageName{stamp, static_cast<std::int32_t>(number - 1)};
+}
+
+std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
+                                           const QString& extension, const QString& prefix) {
+  const std::optional<BatchPageName> name = ReadBatchPageName(fileName, prefix, count, extension);
+  if (!name || name->stamp != OutputStamp(startTime)) return std::nullopt;
+  return name->index;
 }
 
 QString AnswerPathOf(const QString& pagePath) {
@@ -111,11 +126,10 @@ QString AnswerPathOf(const QString& pagePath) {
   return pagePath.left(extension) + QLatin1String(kAnswerMark) + pagePath.mid(extension);
 }
 
-std::optional<std::int32_t> BatchAnswerIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
-                                             const QString& extension) {
+std::optional<QString> PageNameOfAnswer(const QString& fileName, const QString& extension) {
   const QString ending = QLatin1String(kAnswerMark) + extension;
   if (!fileName.endsWith(ending)) return std::nullopt;
-  return BatchPageIndex(fileName.chopped(ending.size()) + extension, startTime, count, extension);
+  return fileName.chopped(ending.size()) + extension;
 }
 
 }  // namespace kestrune

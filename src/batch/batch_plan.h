@@ -10,6 +10,7 @@
 #include "page_pairs.h"
 #include "picture_format.h"
 #include "puzzle/jpeg/jpeg_encoder.h"
+#include "puzzle/output_path.h"
 #include "puzzle/page_shape.h"
 #include "puzzle/puzzle_plan.h"
 
@@ -24,15 +25,17 @@ struct BatchPage {
 
 // Everything about a batch that is decided before any page is drawn. Page n
 // is worked out when it is made, from the draws that follow n pages' draws
-// from RandomSource(seed): with a difficulty first its pair's, then its odd
-// cell's. So the pages come out the same whichever thread makes which, and
-// the plan is as small for 2^31 - 1 pages as for one.
+// from RandomSource(seed): with a difficulty first its pair's (the tier's
+// shuffle, TierPairOfPage), then its odd cell's. So the pages come out the
+// same whichever thread makes which, and the plan is as small for 2^31 - 1
+// pages as for one.
 struct BatchPlan {
   PageShape size;
   std::uint32_t seed = 0;
   std::int32_t count = 0;
   QString directory;
   QDateTime startTime;     // names every page
+  QString namePrefix;      // what the names start with
   bool writePages = true;  // false: the pages have no path (a PDF alone)
   PagePairs pairs;         // the texts pages show, drawn ready
   PictureFormat format = PictureFormat::kJpeg;
@@ -47,8 +50,8 @@ struct BatchPlan {
   QString AnswerPath(std::size_t index) const;
 };
 
-// Plans a batch of `options` whose pages show `pairs` (PagePairs::Draw picks
-// a page's). Throws Error("ゼロによる除算") like the window's Generate, and
+// Plans a batch of `options` whose pages show `pairs` (PagePairs::PairOf
+// picks a page's). Throws Error("ゼロによる除算") like the window's Generate, and
 // UsageError when a page of the size would hold no cell, for any pair,
 // before any page.
 BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,
@@ -56,10 +59,30 @@ BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDate
 
 // Page `index` (from 0) of `count`: the window's name for a single page, and
 // for more a counter, at least 4 digits, before the extension, so that the
-// pages of a batch never overwrite each other.
-// The extension is `extension` (the window's ".jpg" unless given).
+// pages of a batch never overwrite each other. The extension is `extension`
+// (the window's ".jpg" unless given); `prefix` stands for "kestrune".
 QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index, std::int32_t count,
-                      const QString& extension = QStringLiteral(".jpg"));
+                      const QString& extension = QStringLiteral(".jpg"),
+                      const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
+
+// A page's file name read back: the time stamp (OutputStamp) of the batch it
+// belongs to and its index there.
+struct BatchPageName {
+  QString stamp;
+  std::int32_t index = 0;
+};
+
+// What `fileName` (no directory) is of a batch of `count` pages named from
+// `prefix` with `extension`, if it is a page's name of any such batch: the
+// naming rule inverted.
+std::optional<BatchPageName> ReadBatchPageName(const QString& fileName, const QString& prefix, std::int32_t count,
+                                               const QString& extension = QStringLiteral(".jpg"));
+
+// The page index whose file name (no directory) `fileName` is, if it is one
+// of the batch's.
+std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
+                                           const QString& extension = QStringLiteral(".jpg"),
+                                           const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
 
 // Whether `name` is that of a page of some batch: a window page's name, with
 // or without a counter before its extension.
@@ -69,16 +92,11 @@ bool IsBatchPageName(const QByteArray& name);
 // or an answer page.
 bool IsBatchFileName(const QByteArray& name);
 
-// The page index whose file name (no directory) `fileName` is, if it is one
-// of the batch's.
-std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
-                                           const QString& extension = QStringLiteral(".jpg"));
-
 // A page's answer page: "-answer" before the page's extension.
 QString AnswerPathOf(const QString& pagePath);
 
-// The page index of the answer page whose file name `fileName` is, if it is one of the batch's.
-std::optional<std::int32_t> BatchAnswerIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
-                                             const QString& extension);
+// The page name whose answer page `fileName` is; nothing when it is not an
+// answer page's name of that extension.
+std::optional<QString> PageNameOfAnswer(const QString& fileName, const QString& extension);
 
 }  // namespace kestrune

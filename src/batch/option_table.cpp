@@ -10,6 +10,7 @@
 #include "player/player_page.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/jpeg/jpeg_encoder.h"
+#include "puzzle/output_path.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_shape.h"
 #include "puzzle/page_sizes.h"
@@ -24,6 +25,10 @@ namespace text = batch_messages;
 
 constexpr std::string_view kDefaultMark = "{default}";
 constexpr std::size_t kHelpColumn = 19;  // where the help of every option starts
+
+// How many pairs each --from set has in each tier, as the page font ranks
+// them (a test counts them again).
+constexpr char kTierSizes[] = "hiragana 79, 3, 23; katakana 411, 21, 20;\nkanji 653, 139, 25; latin 353, 94, 10";
 
 template <typename Table>
 std::vector<std::string> NamesOf(const Table& table) {
@@ -105,7 +110,8 @@ std::vector<BatchOption> MakeTable() {
       {{"answers"},
        {},
        None,
-       "beside each page its answer page, the odd cell circled in\nred: the page's name with -answer before the extension",
+       "beside each page its answer page, the odd cell circled in\nred: the page's name with -answer before the "
+       "extension",
        {},
        kForPages,
        {}},
@@ -153,6 +159,21 @@ std::vector<BatchOption> MakeTable() {
        {},
        kForPuzzles,
        {}},
+      {{"name"},
+       "PREFIX",
+       Text,
+       "start the pages' names with PREFIX instead of {default} (a\npart of a file name: not empty, no '/')",
+       kOutputNamePrefix,
+       kForPages | kForPlayer,
+       {}},
+      {{"quiet"}, {}, None, "say nothing but errors: no progress, no notices", {}, kForPuzzles | kForPlayer, {}},
+      {{"progress"},
+       {},
+       None,
+       "show progress also when standard error is not a terminal",
+       {},
+       kForPuzzles | kForPlayer,
+       {}},
       {{"list-pairs"},
        {},
        None,
@@ -167,8 +188,9 @@ std::vector<BatchOption> MakeTable() {
        "each page shows a pair of the characters of --from drawn\nat random from those differing in so many "
        "pixels:\n" +
            text::DifficultyList() +
-           ", half that\nfor half-width characters. A page's first draw from the\nseed picks its pair, the second "
-           "its odd cell",
+           ", half that\nfor half-width characters. No pair repeats before the tier\nis used up (a shuffle "
+           "from the seed). Pairs in easy, medium,\nhard: " +
+           kTierSizes,
        {},
        kForPuzzles,
        NamesOf(kDifficulties)},

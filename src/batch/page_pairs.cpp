@@ -6,6 +6,7 @@
 #include "lookalike/difficulty.h"
 #include "lookalike/drawn_characters.h"
 #include "lookalike/glyph_bits.h"
+#include "tier_order.h"
 
 namespace kestrune {
 
@@ -32,8 +33,8 @@ PagePairs::PagePairs(const std::vector<LookAlikePair>& pairs, const QFont& font)
   }
 }
 
-std::size_t PagePairs::Draw(RandomSource& random) const {
-  return tiered_ ? random.Draw(static_cast<std::uint32_t>(pairs_.size())) : 0;
+std::size_t PagePairs::PairOf(std::uint32_t seed, std::uint64_t page) const {
+  return tiered_ ? TierPairOfPage(seed, pairs_.size(), page) : 0;
 }
 
 bool PagePairs::DrawsOnAnyThread() const {

@@ -26,14 +26,12 @@ class PagePairs {
   // thread that may draw text.
   PagePairs(const std::vector<LookAlikePair>& pairs, const QFont& font);
 
-  // Which pair a page shows. With a tier, its page's first draw from the
-  // batch's random source, uniform over the tier's pairs in ranking order;
-  // the page's odd cell takes the next draw, so that page i (from 0) takes
-  // draws 2i and 2i + 1 after the seed. With one pair, 0 and no draw: page i
-  // takes draw i, as it always has.
-  std::size_t Draw(RandomSource& random) const;
+  // Which pair page `page` of a batch from `seed` shows: with a tier,
+  // TierPairOfPage's, by its first draw; with one pair, 0 and no draw.
+  std::size_t PairOf(std::uint32_t seed, std::uint64_t page) const;
 
-  // How many draws each page takes from the random source.
+  // How many draws each page takes from the random source; the last is its
+  // odd cell's, so that page i takes draw i without a tier, as it always has.
   int DrawsPerPage() const { return tiered_ ? 2 : 1; }
 
   std::size_t Count() const { return pairs_.size(); }

@@ -20,9 +20,11 @@ std::string ProgressLine(std::size_t done, std::size_t total, const char* unit, 
 
 }  // namespace
 
-Progress::Progress(std::size_t total, std::FILE* stream, const char* unit)
+Progress::Progress(std::size_t total, std::FILE* stream, ProgressShown shown, const char* unit)
     : total_(total),
-      stream_(isatty(fileno(stream)) ? stream : nullptr),
+      stream_(shown == ProgressShown::Always || (shown == ProgressShown::OnTerminal && isatty(fileno(stream)))
+                  ? stream
+                  : nullptr),
       unit_(unit),
       start_(Clock::now()),
       lastDrawn_(start_) {}

@@ -6,12 +6,15 @@
 
 namespace kestrune {
 
-// "done/total pages, rate" redrawn in place on a terminal (or sheets, or
-// whatever `unit` counts). Silent when the
-// stream is not a terminal, so logs and pipes get nothing but errors.
+// When progress is shown: by default only on a terminal, so that logs and
+// pipes get nothing but errors.
+enum class ProgressShown { OnTerminal, Always, Never };
+
+// "done/total pages, rate" redrawn in place (or sheets, or whatever `unit`
+// counts), where `shown` says.
 class Progress {
  public:
-  Progress(std::size_t total, std::FILE* stream, const char* unit = "pages");
+  Progress(std::size_t total, std::FILE* stream, ProgressShown shown, const char* unit = "pages");
   // Ends a line left unfinished by a batch that failed, so that the error
   // starts a line of its own.
   ~Progress();

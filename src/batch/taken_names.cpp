@@ -1,14 +1,13 @@
 #include "taken_names.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <cerrno>
-#include <dirent.h>
-#include <memory>
-#include <sys/stat.h>
 #include <utility>
 
 #include "batch_messages.h"
 #include "file_status.h"
+#include "free_stamp.h"
 #include "output_file.h"
 #include "usage_error.h"
 
@@ -28,34 +27,31 @@ bool IsDirectoryName(const QString& path) {
 // page index and its path.
 std::optional<std::pair<std::int32_t, QString>> BatchFileNamed(const BatchPlan& plan, const QString& fileName) {
   const QString extension = ExtensionOf(plan.format);
-  if (const std::optional<std::int32_t> page = BatchPageIndex(fileName, plan.startTime, plan.count, extension)) {
+  const auto index = [&](const QString& name) {
+    return BatchPageIndex(name, plan.startTime, plan.count, extension, plan.namePrefix);
+  };
+  if (const std::optional<std::int32_t> page = index(fileName)) {
     return std::pair(*page, plan.PagePath(static_cast<std::size_t>(*page)));
   }
   if (!plan.answerPages) return std::nullopt;
-  const std::optional<std::int32_t> answer = BatchAnswerIndex(fileName, plan.startTime, plan.count, extension);
+  const std::optional<QString> pageName = PageNameOfAnswer(fileName, extension);
+  const std::optional<std::int32_t> answer = pageName ? index(*pageName) : std::nullopt;
   if (!answer) return std::nullopt;
   return std::pair(*answer, plan.AnswerPath(static_cast<std::size_t>(*answer)));
 }
 
-// The path of the first page whose name, or whose answer page's name, is
-// taken, of all or only of those taken by a directory.
-std::optional<QString> FirstTakenPage(const BatchPlan& plan, bool onlyDirectories) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(SystemPath(plan.directory).constData()), closedir);
-  if (!entries) {
-    if (errno == ENOENT) return std::nullopt;  // made later, empty then
-    throw UsageError(text::CannotListDirectory(plan.directory, errno));
-  }
+// The path of the first page, or answer page, whose name a directory takes.
+std::optional<QString> FirstPageTakenByADirectory(const BatchPlan& plan) {
   std::optional<std::pair<std::int32_t, QString>> first;
-  while (const dirent* entry = readdir(entries.get())) {
-    const auto file = BatchFileNamed(plan, QFile::decodeName(entry->d_name));
+  ReadNames(plan.directory, [&](const QString& name) {
+    const auto file = BatchFileNamed(plan, name);
     // A page before its answer page.
     if (!file ||
         (first && std::pair(first->first, first->second.size()) <= std::pair(file->first, file->second.size()))) {
-      continue;
+      return;
     }
-    if (onlyDirectories && !IsDirectoryName(file->second)) continue;
-    first = file;
-  }
+    if (IsDirectoryName(file->second)) first = file;
+  });
   if (!first) return std::nullopt;
   return first->second;
 }
@@ -63,15 +59,15 @@ std::optional<QString> FirstTakenPage(const BatchPlan& plan, bool onlyDirectorie
 }  // namespace
 
 void CheckNamesFree(const BatchPlan& plan, const std::vector<QString>& otherFiles, bool overwrite) {
-  if (const std::optional<QString> first = plan.writePages ? FirstTakenPage(plan, overwrite) : std::nullopt) {
-    const QString& path = *first;
-    if (IsDirectoryName(path)) throw UsageError(text::CannotCreate(path, EISDIR));
-    throw UsageError(text::NameTaken(path));
+  if (overwrite) {
+    if (const std::optional<QString> first = plan.writePages ? FirstPageTakenByADirectory(plan) : std::nullopt) {
+      throw ArgumentsMeetFiles(text::CannotCreate(*first, EISDIR));
+    }
+    return;
   }
-  if (overwrite) return;
   for (const QString& path : otherFiles) {
     if (OutputDestinationOf(path).target == OutputTarget::File && NameStatusOf(path)) {
-      throw UsageError(text::NameTaken(path));
+      throw ArgumentsMeetFiles(text::NameTaken(path));
     }
   }
 }

@@ -4,28 +4,26 @@
 
 namespace kestrune {
 
-namespace {
+QString OutputStamp(const QDateTime& localTime) { return localTime.toString(QStringLiteral("MMddHHmmss")); }
 
-constexpr char kNameStart[] = "kestrune";
-constexpr char kNameEnd[] = ".jpg";
-constexpr qsizetype kTimeDigits = 10;
+QString OutputFileName(const QDateTime& localTime, const QString& prefix) {
+  return prefix + OutputStamp(localTime) + kOutputExtension;
+}
 
-}  // namespace
-
-QString OutputFileName(const QDateTime& localTime) {
-  return QLatin1String(kNameStart) + localTime.toString(QStringLiteral("MMddHHmmss")) + QLatin1String(kNameEnd);
+QString JoinOutputPath(const QString& directoryText, const QString& fileName) {
+  return directoryText.isEmpty() ? fileName : directoryText + kPathSeparator + fileName;
 }
 
 bool IsOutputFileName(const QByteArray& name) {
-  const QByteArray time = name.mid(sizeof kNameStart - 1, kTimeDigits);
-  return name.size() == static_cast<qsizetype>(sizeof kNameStart - 1 + kTimeDigits + sizeof kNameEnd - 1) &&
-         name.startsWith(kNameStart) && name.endsWith(kNameEnd) &&
-         std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const QByteArray stamp = name.mid(sizeof kOutputNamePrefix - 1, kOutputStampDigits);
+  return name.size() ==
+             static_cast<qsizetype>(sizeof kOutputNamePrefix - 1 + kOutputStampDigits) + kOutputExtension.size() &&
+         name.startsWith(kOutputNamePrefix) && name.endsWith(kOutputExtension.data()) &&
+         std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 QString MakeOutputPath(const QString& directoryText, const QDateTime& localTime) {
-  const QString name = OutputFileName(localTime);
-  return directoryText.isEmpty() ? name : directoryText + kPathSeparator + name;
+  return JoinOutputPath(directoryText, OutputFileName(localTime));
 }
 
 QString MakeOutputPath(const QString& directoryText) {

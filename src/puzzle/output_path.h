@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QDateTime>
+#include <QLatin1String>
 #include <QString>
 
 namespace kestrune {
@@ -11,14 +12,26 @@ namespace kestrune {
 // the directory chooser's.
 inline constexpr QChar kPathSeparator = u'/';
 
-// "kestrune" + month, day, hour, minute, second (two digits each) + ".jpg".
-QString OutputFileName(const QDateTime& localTime);
+// What every output file name starts with, unless the batch is given another.
+inline constexpr char kOutputNamePrefix[] = "kestrune";
 
-// Whether `name` is one OutputFileName gives, for some time.
+// The time stamp of a name: month, day, hour, minute, second, two digits each.
+inline constexpr int kOutputStampDigits = 10;
+QString OutputStamp(const QDateTime& localTime);
+
+inline constexpr QLatin1String kOutputExtension(".jpg");
+
+// `prefix` + OutputStamp + kOutputExtension.
+QString OutputFileName(const QDateTime& localTime, const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
+
+// Whether `name` is one OutputFileName gives with the usual prefix, for some time.
 bool IsOutputFileName(const QByteArray& name);
 
-// The directory text exactly as given, the separator, the file name; the bare
+// The directory text exactly as given, the separator, `fileName`; the bare
 // file name when the text is empty. The separator is added even after one.
+QString JoinOutputPath(const QString& directoryText, const QString& fileName);
+
+// JoinOutputPath of the directory text and OutputFileName.
 QString MakeOutputPath(const QString& directoryText, const QDateTime& localTime);
 
 // The same, reading the local clock once.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "page_raster.h"
+
 namespace kestrune {
 
 int PageFontPixelSize(bool isTerminal, int logicalDpi) {
@@ -21,6 +23,13 @@ QFont PageFont(int logicalDpi) {
   // No anti-aliasing keeps the page two-coloured; no merging keeps every glyph
   // from this one font, so a missing glyph cannot sneak in from elsewhere.
   font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging));
+  // Qt loads a font's engine at its first use. Where that is a text of a
+  // script the font has no OpenType tables for (Devanagari in Unifont), the
+  // engine it loads measures every character as a 16-pixel box whose ink lies
+  // nowhere near it, for every text after; asked about the font itself
+  // first, it loads the engine that measures and draws those scripts right.
+  const QImage probe = PageProbe();
+  QFontMetrics(font, &probe).ascent();
   return font;
 }
 

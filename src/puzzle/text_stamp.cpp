@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 
 #include "page_raster.h"
+#include "page_sizes.h"
 
 namespace kestrune {
 
@@ -42,23 +44,31 @@ QImage CanvasLike(const QImage& pageLike, QSize size) {
 
 }  // namespace
 
-std::optional<TextStamp> TextStamp::Render(const QFont& font, const QString& text,
-                                           const QImage& pageLike) {
+std::optional<TextStamp> TextStamp::Render(const QFont& font, const QString& text, const QImage& pageLike) {
   if (pageLike.format() != kPageFormat) return std::nullopt;
   QImage probe = PageProbe();
   probe.setDotsPerMeterX(pageLike.dotsPerMeterX());
   probe.setDotsPerMeterY(pageLike.dotsPerMeterY());
   const QFontMetrics metrics(font, &probe);
   const QRect textBox(0, 0, metrics.horizontalAdvance(text), metrics.height());
-  const QRect fontsInk = metrics.boundingRect(text).translated(0, metrics.ascent());
+  const int mostSpare = kMostSpareLines * metrics.height();
+  // The font's idea of the ink, as far as it lies within reach of the text
+  // box: an engine that cannot place a script's glyphs puts it 100,000 pixels
+  // away, and a canvas that large is not to be had.
+  const QRect reach = textBox.adjusted(-mostSpare, -mostSpare, mostSpare, mostSpare);
+  const QRect fontsInk = metrics.boundingRect(text).translated(0, metrics.ascent()) & reach;
 
   // The cell's text box and the font's idea of the ink, with room to spare
   // around them, since that idea can be short of the truth: zero-width vowel
   // signs, for one, draw a whole character's width left of their position.
   // Ink touching the canvas edge may go on beyond it, so the room grows.
-  for (int spare = std::max(1, metrics.height()); spare <= kMostSpareLines * metrics.height();
-       spare *= 2) {
+  for (int spare = std::max(1, metrics.height()); spare <= mostSpare; spare *= 2) {
     const QRect area = (textBox | fontsInk).adjusted(-spare, -spare, spare, spare);
+    // A text needing a canvas larger than the largest page is left to
+    // drawText, cell by cell; a smaller one that cannot be had is memory
+    // running out.
+    const std::int64_t largestPage = std::int64_t{kPageSizes.back()} * kPageSizes.back();
+    if (std::int64_t{area.width()} * area.height() > largestPage) return std::nullopt;
     QImage canvas = CanvasLike(pageLike, area.size());
     canvas.fill(kWhite);
     {

@@ -21,9 +21,10 @@ class TextStamp {
   // and resolution) with its top-left at a cell origin. Nothing when a stamp
   // would not reproduce drawText pixel for pixel: a page format other than
   // kPageFormat, shades of grey (those blend, so overlapping cells would come
-  // out differently), or ink reaching the edge of the area examined.
-  static std::optional<TextStamp> Render(const QFont& font, const QString& text,
-                                         const QImage& pageLike);
+  // out differently), ink reaching the edge of the area examined, or a text
+  // needing a raster larger than the largest page. Throws OutOfMemoryError
+  // when a smaller raster cannot be had.
+  static std::optional<TextStamp> Render(const QFont& font, const QString& text, const QImage& pageLike);
 
   // Blackens the pixels the text's ink covers with its top-left at `origin`,
   // clipped to the page; every other pixel keeps its colour, as under drawText

@@ -50,7 +50,7 @@ Millimetres RoundedSize(QPageSize::PageSizeId id) {
 
 }  // namespace
 
-const Paper* PaperNamed(const QString& name) { return FindNamed(kPapers, name, Qt::CaseInsensitive); }
+const Paper* PaperNamed(const QString& name) { return FindNamed(kPapers, name); }
 
 const Paper& LocalePaper() {
   const QByteArray named = LocaleNameOf("LC_PAPER");

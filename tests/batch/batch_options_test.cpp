@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <unistd.h>
 
+#include "batch/argument_file.h"
 #include "batch/batch_messages.h"
 #include "lookalike/character_sets.h"
-#include "worksheets/paper.h"
 #include "support/files.h"
 #include "support/qstring_printer.h"
+#include "worksheets/paper.h"
 
 namespace kestrune {
 namespace {
@@ -69,8 +70,11 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--out", QString(300, u'd')}, text::CannotCreateDirectory(QString(300, u'd'), ENAMETOOLONG)},
       {{"--key", ""}, text::EmptyOutputName(OutputFileRole::Key)},
       {{"--key", "/no/such/key.csv"}, text::UnusableOutput(OutputFileRole::Key, "/no/such/key.csv", ENOENT)},
-      {{"--colour", "red"}, "Unknown option 'colour'."},
-      {{"--count"}, "Missing value after '--count'."},
+      {{"--colour", "red"}, text::UnknownOption("--colour")},
+      {{"-V"}, text::UnknownOption("-V")},
+      {{"--count"}, text::MissingValue("--count")},
+      {{"--pdf", "w.pdf", "--title"}, text::MissingValue("--title")},
+      {{"--overwrite=yes"}, text::UnexpectedValue("--overwrite")},
       {{"pages"}, text::UnexpectedArgument("pages")},
       {{"--pdf", "w.pdf", "--paper", "b5"}, text::BadPaper("b5")},
       {{"--pdf", "w.pdf", "--paper", ""}, text::BadPaper("")},
@@ -82,7 +86,36 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--pdf", "out.pdf", "--key", "out.pdf"}, text::kPdfIsTheKey},
       {{"--pdf", "./out.pdf", "--key", "out.pdf"}, text::kPdfIsTheKey},
       {{"--pdf", "w.pdf", "--out", "/etc/hostname/pages"}, text::CannotCreateDirectory("/etc/hostname/pages", ENOTDIR)},
+      {{"--base", "", "--odd", "x"}, text::EmptyText("--base")},
+      {{"--base", "x", "--odd", ""}, text::EmptyText("--odd")},
+      {{"--base", "ぬ", "--odd", "ぬ"}, text::kSameTexts},
+      {{"--name", ""}, text::BadName("")},
+      {{"--name", "psp/drill"}, text::BadName("psp/drill")},
+      {{"--name", "/"}, text::BadName("/")},
+      {{"--name", QString("a") + QChar(u'\0') + "b"},
+       "--name must be a non-empty part of a file name, without '/', not 'a\\0b'"},
+      {{"--quiet", "--progress"}, text::kQuietWithProgress},
   });
+}
+
+// The longest prefix is the one that leaves the longest page name, its
+// counter included, within what the file system of the output directory takes.
+TEST(BatchOptions, ANamePrefixLeavesEveryPageNameOneTheFileSystemTakes) {
+  QTemporaryDir directory;
+  const long longest = pathconf(QFile::encodeName(directory.path()).constData(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 30);
+  const auto fixedPart = [](std::int32_t count) { return 10 + (count == 1 ? 0 : 5) + 4; };  // stamp, counter, .jpg
+  for (const std::int32_t count : {1, 12}) {
+    SCOPED_TRACE(count);
+    const QStringList batch{"--out", directory.path(), "--count", QString::number(count), "--name"};
+    const QString fits(static_cast<qsizetype>(longest) - fixedPart(count), u'n');
+    EXPECT_EQ(Parse(batch + QStringList{fits}).options.namePrefix, fits);
+    const QString tooLong = fits + u'n';
+    EXPECT_EQ(ParseError(batch + QStringList{tooLong}), text::NameTooLong(tooLong, longest));
+    // Counted in the file system's bytes: ぬ is three of them in UTF-8.
+    const QString kana = QString(fits.size() / 3, u'ぬ') + QString(fits.size() % 3 + 1, u'n');
+    EXPECT_EQ(ParseError(batch + QStringList{kana}), text::NameTooLong(kana, longest));
+  }
 }
 
 // Two names of one file are one file, whether or not it exists yet.
@@ -116,6 +149,9 @@ TEST(BatchOptions, DefaultsAreOneNuMePageOf512HereOnEveryCore) {
   EXPECT_FALSE(options.pdfPath);
   EXPECT_TRUE(options.writePages);
   EXPECT_FALSE(options.overwrite);
+  EXPECT_EQ(options.namePrefix, "kestrune");
+  EXPECT_FALSE(options.quiet);
+  EXPECT_EQ(options.progress, ProgressShown::OnTerminal);
 }
 
 // More jobs than cores would only take turns.
@@ -145,7 +181,13 @@ TEST(BatchOptions, PairsByName) {
     const char* base;
     const char* odd;
   } cases[] = {
-      {"nu-me", "ぬ", "め"}, {"colon", ":", ";"}, {"i-one", "I", "1"}, {"ro-kiri", "露", "霧"},
+      {"nu-me", "ぬ", "め"},
+      {"colon", ":", ";"},
+      {"i-one", "I", "1"},
+      {"ro-kiri", "露", "霧"},
+      // Every choice takes its name in any case.
+      {"NU-ME", "ぬ", "め"},
+      {"Ro-Kiri", "露", "霧"},
   };
   for (const auto& row : cases) {
     const PuzzleTexts texts = Parse({"--pair", row.name}).options.texts;
@@ -157,13 +199,17 @@ TEST(BatchOptions, PairsByName) {
 TEST(BatchOptions, EveryValueIsTaken) {
   QTemporaryDir directory;
   const BatchOptions options =
-      Parse({"--count", "12", "--size=1024", "--base", "a,\"b", "--odd", "", "--out",
-             directory.path(), "--seed", "4294967295", "--jobs", "3", "--key", "-"})
+      Parse({"--count", "12", "--size=1024", "--base", "a,\"b", "--odd", " ", "--out", directory.path(), "--seed",
+             "4294967295", "--jobs", "3", "--key", "-", "--name", "ドリル-", "--quiet"})
           .options;
   EXPECT_EQ(options.count, 12);
   EXPECT_EQ(options.size, 1024);
   EXPECT_EQ(options.texts.baseText, "a,\"b");
-  EXPECT_EQ(options.texts.oddText, "");
+  EXPECT_EQ(options.texts.oddText, " ");
+  EXPECT_EQ(options.namePrefix, "ドリル-");
+  EXPECT_TRUE(options.quiet);
+  EXPECT_EQ(options.progress, ProgressShown::Never);
+  EXPECT_EQ(Parse({"--progress"}).options.progress, ProgressShown::Always);
   EXPECT_EQ(options.outDirectory, directory.path());
   EXPECT_EQ(options.seed, 4294967295u);
   EXPECT_EQ(options.jobs, 3);
@@ -238,8 +284,7 @@ TEST(BatchOptions, ListPairsTakesItsCharactersAndCount) {
       {{"--list-pairs", "--from", "kanji", "--top", "3"}, CharacterSetNamed("kanji")->Characters(), 3},
       {{"--top=2", "--list-pairs", "--from=latin"}, CharacterSetNamed("latin")->Characters(), 2},
       {{"--list-pairs", "--from", "@" + file}, {U'ぬ', U'ば', U'ぱ', U'め'}, 10},
-      // Like --help, a command of its own: page options play no part.
-      {{"--list-pairs", "--count", "0", "--out", "/no/such/directory"}, CharacterSetNamed("hiragana")->Characters(), 10},
+      {{"--list-pairs", "--from", "Latin"}, CharacterSetNamed("latin")->Characters(), 10},
   };
   for (const auto& row : cases) {
     const BatchCommand command = Parse(row.arguments);
@@ -257,11 +302,27 @@ TEST(BatchOptions, BadListPairsArgumentsAreRefusedWithTheirMessage) {
   const QString cutShort = directory.filePath("cut-short.txt");
   ASSERT_TRUE(test::WriteAll(cutShort, "ぬめ\xe3\x81"));
   const QString missing = directory.filePath("missing.txt");
+  const QString unreadable = directory.filePath("unreadable.txt");
+  ASSERT_TRUE(test::WriteAll(unreadable, "ぬめ"));
+  ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::WriteOwner));
+  const bool root = geteuid() == 0;  // reads it all the same
+  // Past the limit by a byte, without writing 64 MiB: a file with a hole.
+  QFile huge(directory.filePath("huge.txt"));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(kLargestCharacterFile + 1));
+  huge.close();
   ExpectRefused({
       {{"--list-pairs", "--from", "kana"}, text::UnknownCharacterSet("kana")},
       {{"--list-pairs", "--from", ""}, text::UnknownCharacterSet("")},
-      {{"--list-pairs", "--from", "@" + missing}, text::CannotReadCharacters(missing)},
-      {{"--list-pairs", "--from", "@" + directory.path()}, text::CannotReadCharacters(directory.path())},
+      {{"--list-pairs", "--from", "@" + missing}, text::CannotReadCharacters(missing, ENOENT)},
+      {{"--list-pairs", "--from", "@" + directory.path()}, text::CannotReadCharacters(directory.path(), EISDIR)},
+      {{"--list-pairs", "--from", "@" + unreadable}, root ? "" : text::CannotReadCharacters(unreadable, EACCES)},
+      {{"--list-pairs", "--from", "@" + huge.fileName()},
+       text::CharacterFileTooLarge(huge.fileName(), kLargestCharacterFile)},
+      // A command of its own: options of the pages are refused, not passed over.
+      {{"--list-pairs", "--count", "5"}, text::NotWith("--count", "--list-pairs")},
+      {{"--list-pairs", "--count", "0", "--out", "/no/such/directory"}, text::NotWith("--count", "--list-pairs")},
+      {{"--list-pairs", "--out", "pages"}, text::NotWith("--out", "--list-pairs")},
+      {{"--list-pairs", "--overwrite"}, text::NotWith("--overwrite", "--list-pairs")},
       {{"--list-pairs", "--from", "@" + latin1}, text::FileNotUtf8(latin1)},
       {{"--list-pairs", "--from", "@" + cutShort}, text::FileNotUtf8(cutShort)},
       {{"--list-pairs", "--top", "0"}, text::BadTop("0")},
@@ -272,6 +333,8 @@ TEST(BatchOptions, BadListPairsArgumentsAreRefusedWithTheirMessage) {
   });
   EXPECT_EQ(text::UnknownCharacterSet("kana"),
             "unknown character set 'kana' (choose hiragana, katakana, kanji, latin or @FILE)");
+  EXPECT_EQ(text::CannotReadCharacters("kana.txt", ENOENT),
+            "cannot read characters from 'kana.txt': No such file or directory");
 }
 
 TEST(BatchOptions, DifficultyTakesItsTierAndCharacters) {
@@ -286,7 +349,10 @@ TEST(BatchOptions, DifficultyTakesItsTierAndCharacters) {
   } cases[] = {
       {{"--difficulty", "hard"}, "hard", "hiragana", CharacterSetNamed("hiragana")->Characters()},
       {{"--difficulty=easy", "--from", "kanji"}, "easy", "kanji", CharacterSetNamed("kanji")->Characters()},
-      {{"--from", "@" + file, "--difficulty", "medium", "--count", "3"}, "medium", "@" + file,
+      {{"--difficulty", "Hard", "--from", "KANJI"}, "hard", "KANJI", CharacterSetNamed("kanji")->Characters()},
+      {{"--from", "@" + file, "--difficulty", "medium", "--count", "3"},
+       "medium",
+       "@" + file,
        {U'ば', U'ぱ', U'ビ', U'ピ'}},
   };
   for (const auto& row : cases) {

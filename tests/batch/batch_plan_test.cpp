@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "batch/tier_order.h"
 #include "key_fixture.h"
 #include "puzzle/output_path.h"
 #include "puzzle/page_drawing.h"
@@ -46,6 +47,9 @@ TEST(BatchPlan, SeveralPagesGetDistinctCountedNames) {
     EXPECT_EQ(BatchPagePath("out", Start(), row.index, row.count), row.path) << row.index;
   }
 
+  EXPECT_EQ(BatchPagePath("out", Start(), 0, 1, ".jpg", "drill-"), "out/drill-0303090507.jpg");
+  EXPECT_EQ(BatchPagePath("", Start(), 4, 12, ".png", "ドリル"), "ドリル0303090507-0005.png");
+
   const BatchPlan plan = PlanOf(300, 1);
   std::set<QString> paths;
   for (std::size_t index = 0; index < 300; ++index) paths.insert(plan.Page(index).path);
@@ -85,6 +89,40 @@ TEST(BatchPlan, AFileNameIsKnownAsThePageOfThatName) {
       const QString path = BatchPagePath("out", Start(), index, count);
       EXPECT_EQ(BatchPageIndex(path.mid(4), Start(), count), index) << path.toStdString();
     }
+  }
+}
+
+// Any batch's page names, of any second, are read back to their stamp and
+// index, so that one reading of a directory tells which seconds are taken.
+TEST(BatchPlan, APageNameIsReadBackToItsStampAndIndex) {
+  const struct {
+    const char* name;
+    const char* prefix;
+    std::int32_t count;
+    std::optional<std::int32_t> index;  // with the stamp 1225053634
+  } cases[] = {
+      {"kestrune1225053634.jpg", "kestrune", 1, 0},
+      {"kestrune1225053634-0003.jpg", "kestrune", 5, 2},
+      {"kestrune1225053634-0006.jpg", "kestrune", 5, std::nullopt},
+      {"kestrune1225053634-0003.jpg", "kestrune", 1, std::nullopt},
+      {"kestrune1225053634.jpg", "kestrune", 5, std::nullopt},
+      {"drill-1225053634-0001.jpg", "drill-", 2, 0},
+      {"kestrune1225053634-0001.jpg", "drill-", 2, std::nullopt},
+      {"drill-122505363-0001.jpg", "drill-", 2, std::nullopt},
+      {"drill-12250536344-0001.jpg", "drill-", 2, std::nullopt},
+      {"drill-12250536x4-0001.jpg", "drill-", 2, std::nullopt},
+      {"drill-1225053634-0001.jpg.Ab3xYz", "drill-", 2, std::nullopt},
+      {"d1225053634.jpg", "d", 1, 0},
+      {"d.jpg", "d", 1, std::nullopt},
+      {"ドリル1225053634-10000.jpg", "ドリル", 10000, 9999},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::optional<BatchPageName> read = ReadBatchPageName(QString::fromUtf8(row.name), row.prefix, row.count);
+    ASSERT_EQ(read.has_value(), row.index.has_value());
+    if (!read) continue;
+    EXPECT_EQ(read->stamp, "1225053634");
+    EXPECT_EQ(read->index, *row.index);
   }
 }
 
@@ -164,7 +202,7 @@ TEST(BatchPlan, AGridWithoutCellsStillPlansEveryPage) {
   }
 }
 
-TEST(BatchPlan, WithATierEachPageDrawsItsPairAndThenItsOddCell) {
+TEST(BatchPlan, WithATierEachPageShowsItsRoundsNextPairAndTakesItsSecondDrawForItsOddCell) {
   const QFont font = PageFont(96);
   const std::vector<LookAlikePair> tier{{U'ば', U'ぱ', 5}, {U'I', U'1', 6}, {U'大', U'太', 3}};
   const PagePairs pairs(tier, font);
@@ -173,23 +211,28 @@ TEST(BatchPlan, WithATierEachPageDrawsItsPairAndThenItsOddCell) {
   const std::uint32_t seed = 2718281828u;
   const BatchPlan plan = PlanBatch(options, seed, Start(), pairs);
   ASSERT_EQ(plan.count, 40);
-  RandomSource random(seed);
-  std::set<std::size_t> shown;
+  std::size_t index = 0;
+  std::set<std::size_t> round;
   for (const BatchPage& page : AllPages(plan)) {
-    EXPECT_EQ(page.pair, random.Draw(3));
+    EXPECT_EQ(page.pair, TierPairOfPage(seed, 3, index)) << index;
+    RandomSource random(seed);
+    random.Skip(2 * index + 1);
     const PuzzlePlan expected = pairs.Drawing(page.pair).Plan(512, 512, random);
     EXPECT_EQ(page.plan.layout, expected.layout);
-    EXPECT_EQ(page.plan.oddIndex, expected.oddIndex);
-    shown.insert(page.pair);
+    EXPECT_EQ(page.plan.oddIndex, expected.oddIndex) << index;
+    round.insert(page.pair);
+    if (++index % 3 == 0) {
+      EXPECT_EQ(round.size(), 3u) << "the round up to page " << index;
+      round.clear();
+    }
   }
-  // Page i's draws start 2i draws after the seed.
-  RandomSource jumped(seed);
-  for (int draw = 0; draw < 2 * 7; ++draw) jumped.Draw(1);
-  const BatchPage seventh = plan.Page(7);
-  EXPECT_EQ(seventh.pair, jumped.Draw(3));
-  EXPECT_EQ(seventh.plan.oddIndex, jumped.Draw(static_cast<std::uint32_t>(seventh.plan.layout.CellCount())));
-  EXPECT_EQ(shown.size(), 3u);
+  // A page is the same in a batch of another count.
+  options.count = 8;
+  const BatchPage seventh = PlanBatch(options, seed, Start(), pairs).Page(7);
+  EXPECT_EQ(seventh.pair, plan.Page(7).pair);
+  EXPECT_EQ(seventh.plan.oddIndex, plan.Page(7).plan.oddIndex);
   // Half-width I/1 lays out narrower cells than the kana and kanji.
+  RandomSource random(seed);
   EXPECT_NE(pairs.Drawing(1).Plan(512, 512, random).layout, pairs.Drawing(0).Plan(512, 512, random).layout);
 }
 

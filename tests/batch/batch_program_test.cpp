@@ -1,6 +1,10 @@
 // The built kestrune-batch program, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -8,12 +12,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "batch/batch_messages.h"
+#include "batch/tier_order.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/difficulty.h"
 #include "lookalike/pair_list.h"
@@ -32,9 +33,7 @@ class BatchProgramTest : public testing::Test {
   test::BatchProgram program;
   QTemporaryDir workingDirectory;
 
-  BatchRun Run(const QStringList& arguments) const {
-    return program.Run({arguments, workingDirectory.path()});
-  }
+  BatchRun Run(const QStringList& arguments) const { return program.Run({arguments, workingDirectory.path()}); }
 
   static QStringList Written(const QString& directory) { return test::Entries(directory); }
 };
@@ -66,8 +65,9 @@ TEST_F(BatchProgramTest, BadArgumentsWriteNothingAndExitWithTwo) {
 TEST_F(BatchProgramTest, AKeyThatCannotBeWrittenStopsTheBatchBeforeAnyPage) {
   const BatchRun run = Run({"--count", "3", "--key", "no/such/key.csv"});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + batch_messages::UnusableOutput(OutputFileRole::Key, "no/such/key.csv", ENOENT) + "\n" +
-                                       batch_messages::kSeeHelp + "\n");
+  EXPECT_EQ(run.err.toStdString(),
+            "kestrune-batch: " + batch_messages::UnusableOutput(OutputFileRole::Key, "no/such/key.csv", ENOENT) + "\n" +
+                batch_messages::kSeeHelp + "\n");
   EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());
 }
 
@@ -86,10 +86,15 @@ TEST_F(BatchProgramTest, AMissingOutputDirectoryIsMadeWithItsParentsOnceEveryArg
       {"made, the key inside", {"--out", "psp/pages", "--key", "psp/pages/key.csv"}, 0, ""},
       {"made, the key in a parent it makes", {"--out", "psp/pages", "--key", "psp/key.csv"}, 0, ""},
       {"a regular file", {"--out", "plain-file"}, 2, text::NotADirectory("plain-file")},
-      {"under a regular file", {"--out", "plain-file/pages"}, 2, text::CannotCreateDirectory("plain-file/pages", ENOTDIR)},
+      {"under a regular file",
+       {"--out", "plain-file/pages"},
+       2,
+       text::CannotCreateDirectory("plain-file/pages", ENOTDIR)},
       {"refused by the system", {"--out", "/proc/1/pages"}, 2, text::CannotCreateDirectory("/proc/1/pages", EPERM)},
       {"a bad argument after it", {"--out", "psp/pages", "--size", "8193"}, 2, text::BadSize("8193")},
-      {"a key beside it in no directory", {"--out", "psp/pages", "--key", "other/key.csv"}, 2,
+      {"a key beside it in no directory",
+       {"--out", "psp/pages", "--key", "other/key.csv"},
+       2,
        text::UnusableOutput(OutputFileRole::Key, "other/key.csv", ENOENT)},
   };
   for (const auto& row : cases) {
@@ -157,27 +162,37 @@ TEST_F(BatchProgramTest, OnePageGetsTheWindowsNameInTheCurrentDirectory) {
   EXPECT_EQ(QImage(workingDirectory.filePath(written[0]), "JPEG").size(), QSize(512, 512));
 }
 
-TEST_F(BatchProgramTest, ProgressShowsOnATerminal) {
+// Progress shows on a terminal by default; --quiet silences it, --progress
+// shows it wherever standard error goes.
+TEST_F(BatchProgramTest, ProgressShowsOnATerminalOrWhereAsked) {
   const struct {
     QStringList arguments;
+    bool onTerminal;
     std::vector<const char*> shown;
     std::vector<const char*> notShown;
   } cases[] = {
-      {{"--count", "3", "--seed", "1"}, {"3/3 pages, ", " pages/s"}, {"sheets"}},
-      {{"--count", "9", "--seed", "1", "--pdf", "sheets.pdf"}, {"11/11 sheets, ", " sheets/s"}, {"pages"}},
-      {{"--count", "3", "--seed", "1", "--pdf", "both.pdf", "--out", "."}, {"3/3 pages, ", "4/4 sheets, "}, {}},
+      {{"--count", "3", "--seed", "1"}, true, {"3/3 pages, ", " pages/s"}, {"sheets"}},
+      {{"--count", "9", "--seed", "1", "--pdf", "sheets.pdf"}, true, {"11/11 sheets, ", " sheets/s"}, {"pages"}},
+      {{"--count", "3", "--seed", "1", "--pdf", "both.pdf", "--out", "."}, true, {"3/3 pages, ", "4/4 sheets, "}, {}},
+      {{"--count", "3", "--seed", "1", "--pdf", "both.pdf", "--out", ".", "--quiet"}, true, {}, {"pages", "sheets"}},
+      {{"--count", "3", "--seed", "1"}, false, {}, {"pages"}},
+      {{"--count", "3", "--seed", "1", "--pdf", "both.pdf", "--out", ".", "--progress"},
+       false,
+       {"3/3 pages, ", "4/4 sheets, "},
+       {}},
   };
   for (const auto& row : cases) {
-    SCOPED_TRACE(row.arguments.join(' ').toStdString());
+    SCOPED_TRACE(row.arguments.join(' ').toStdString() + (row.onTerminal ? " on a terminal" : " into a file"));
     // A directory each: runs in the same second would share page names.
     const QTemporaryDir directory;
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(terminal, 0);
     ASSERT_EQ(grantpt(terminal), 0);
     ASSERT_EQ(unlockpt(terminal), 0);
+    const QString errorFile = row.onTerminal ? QString::fromLocal8Bit(ptsname(terminal)) : directory.filePath("err");
     QProcess process;
     program.Prepare(process, {row.arguments, directory.path()});
-    process.setStandardErrorFile(QString::fromLocal8Bit(ptsname(terminal)));
+    process.setStandardErrorFile(errorFile);
     process.start();
     ASSERT_TRUE(process.waitForFinished(120000));
     EXPECT_EQ(process.exitCode(), 0);
@@ -190,9 +205,25 @@ TEST_F(BatchProgramTest, ProgressShowsOnATerminal) {
       shown.append(buffer, got);
     }
     close(terminal);
+    if (!row.onTerminal) shown = test::ReadAll(errorFile);
     for (const char* text : row.shown) EXPECT_TRUE(shown.contains(text)) << text << " in " << shown.toStdString();
     for (const char* text : row.notShown) EXPECT_FALSE(shown.contains(text)) << text << " in " << shown.toStdString();
   }
+}
+
+// Standard error holds the program's own words: Qt's warnings, such as the
+// one about a runtime directory open to others, are not passed on.
+TEST_F(BatchProgramTest, QtSaysNothingOfItsOwn) {
+  QTemporaryDir runtime;
+  ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                        QFileDevice::ExeOther));
+  QTemporaryDir out;
+  const BatchRun run =
+      program.Run({{"--out", out.path()}, workingDirectory.path(), {}, {"XDG_RUNTIME_DIR=" + runtime.path()}});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Written(out.path()).size(), 1);
 }
 
 TEST_F(BatchProgramTest, VersionAndHelp) {
@@ -232,6 +263,18 @@ TEST_F(BatchProgramTest, ListPairsPrintsTheClosestPairsAndMakesNoPage) {
     EXPECT_EQ(run.out.count("\r\n"), row.lines) << name;
   }
   EXPECT_EQ(Written(workingDirectory.path()), QStringList{"chars.txt"});
+
+  // "@-" reads the characters from standard input.
+  QProcess process;
+  program.Prepare(process, {{"--list-pairs", "--from", "@-", "--top", "4"}, workingDirectory.path()});
+  process.start();
+  ASSERT_TRUE(process.waitForStarted());
+  process.write(characters.toUtf8());
+  process.closeWriteChannel();
+  ASSERT_TRUE(process.waitForFinished(120000));
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_EQ(process.readAllStandardError(), "");
+  EXPECT_EQ(process.readAllStandardOutput(), ListClosestPairs(PageFont(96), CharactersOf(characters), 4));
 }
 
 TEST_F(BatchProgramTest, DifficultyPagesComeTheSameFromASeed) {
@@ -253,39 +296,64 @@ TEST_F(BatchProgramTest, DifficultyPagesComeTheSameFromASeed) {
   };
   EXPECT_EQ(withoutNames(serial.out), withoutNames(parallel.out));
 
-  // Each page's first draw from the seed picks its pair from the hard
-  // hiragana in ranking order, the second its odd cell.
+  // Each page shows the next pair of its round's shuffle of the hard
+  // hiragana, and its second draw from the seed picks its odd cell.
   const QFont font = PageFont(96);
-  const std::vector<LookAlikePair> tier = PairsOfDifficulty(
-      PairRanking(DrawCharacters(font, CharacterSetNamed("hiragana")->Characters())), *DifficultyNamed("hard"),
-      font.pixelSize());
+  const std::vector<LookAlikePair> tier =
+      PairsOfDifficulty(PairRanking(DrawCharacters(font, CharacterSetNamed("hiragana")->Characters())),
+                        *DifficultyNamed("hard"), font.pixelSize());
   ASSERT_GT(tier.size(), 1u);
   const QStringList lines = QString::fromUtf8(serial.out).split("\r\n");
   ASSERT_EQ(lines.size(), 8);
   EXPECT_TRUE(lines[0].endsWith(",seed,differing_pixels,answer_file"));
-  RandomSource random(31);
   QStringList shown;
   for (qsizetype page = 1; page <= 6; ++page) {
     const QStringList fields = lines[page].split(u',');
     ASSERT_EQ(fields.size(), 14);
-    const LookAlikePair& pair = tier[random.Draw(static_cast<std::uint32_t>(tier.size()))];
+    const auto index = static_cast<std::uint64_t>(page - 1);
+    const LookAlikePair& pair = tier[TierPairOfPage(31, tier.size(), index)];
     EXPECT_EQ(fields[2], QString::fromUcs4(&pair.base, 1)) << page;
     EXPECT_EQ(fields[3], QString::fromUcs4(&pair.odd, 1)) << page;
     EXPECT_EQ(fields[12], QString::number(pair.differingPixels)) << page;
+    RandomSource random(31);
+    random.Skip(2 * index + 1);
     EXPECT_EQ(fields[6].toUInt(), random.Draw(fields[4].toUInt() * fields[5].toUInt())) << page;
-    shown << fields[2];
+    shown << fields[2] + fields[3];
   }
   shown.removeDuplicates();
-  EXPECT_GT(shown.size(), 1);
+  EXPECT_EQ(shown.size(), 6) << "a pair repeated before the tier of " << tier.size() << " was used up";
+}
+
+// The medium hiragana are three pairs (か/が, っ/ろ, ね/わ): ten pages show
+// each of them in every round of three, the tenth any one.
+TEST_F(BatchProgramTest, ATierIsUsedUpBeforeAPairRepeats) {
+  QTemporaryDir out;
+  const BatchRun run =
+      Run({"--difficulty", "medium", "--count", "10", "--seed", "7", "--out", out.path(), "--key", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList lines = QString::fromUtf8(run.out).split("\r\n");
+  ASSERT_EQ(lines.size(), 12);
+  const QStringList tier{"か/が", "っ/ろ", "ね/わ"};
+  for (qsizetype round = 0; round < 3; ++round) {
+    QStringList shown;
+    for (qsizetype page = 1 + 3 * round; page < 4 + 3 * round; ++page) {
+      const QStringList fields = lines[page].split(u',');
+      shown << fields[2] + "/" + fields[3];
+    }
+    shown.sort();
+    QStringList all = tier;
+    all.sort();
+    EXPECT_EQ(shown, all) << "round " << round;
+  }
 }
 
 TEST_F(BatchProgramTest, ATierWithoutPairsIsABadArgument) {
   ASSERT_TRUE(test::WriteAll(workingDirectory.filePath("kana.txt"), "ぬめ"));
   const BatchRun run = Run({"--difficulty", "hard", "--from", "@kana.txt", "--key", "key.csv"});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " +
-                                       batch_messages::NoPairsOfDifficulty(*DifficultyNamed("hard"), "@kana.txt") +
-                                       "\n" + batch_messages::kSeeHelp + "\n");
+  EXPECT_EQ(run.err.toStdString(),
+            "kestrune-batch: " + batch_messages::NoPairsOfDifficulty(*DifficultyNamed("hard"), "@kana.txt") + "\n" +
+                batch_messages::kSeeHelp + "\n");
   EXPECT_EQ(Written(workingDirectory.path()), QStringList{"kana.txt"});
 }
 
@@ -296,7 +364,8 @@ TEST_F(BatchProgramTest, ListPairsReportsAnOutputThatCannotBeWritten) {
   process.start();
   ASSERT_TRUE(process.waitForFinished(120000));
   EXPECT_EQ(process.exitCode(), 1);
-  EXPECT_EQ(process.readAllStandardError().toStdString(), "kestrune-batch: " + batch_messages::CannotWrite("-", ENOSPC) + "\n");
+  EXPECT_EQ(process.readAllStandardError().toStdString(),
+            "kestrune-batch: " + batch_messages::CannotWrite("-", ENOSPC) + "\n");
 }
 
 }  // namespace

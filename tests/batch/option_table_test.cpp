@@ -10,7 +10,10 @@
 #include "batch/batch_options.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/difficulty.h"
+#include "lookalike/drawn_characters.h"
+#include "lookalike/pair_ranking.h"
 #include "puzzle/builtin_pairs.h"
+#include "puzzle/page_font.h"
 #include "puzzle/page_sizes.h"
 #include "support/batch_process.h"
 #include "support/files.h"
@@ -156,6 +159,26 @@ TEST(OptionTable, TheManPageRendersWithoutWarningsAndNamesEveryOption) {
   }
   EXPECT_TRUE(man.out.contains("nu-me (ぬ/め, default)"));
   EXPECT_TRUE(man.out.contains("\nEXIT STATUS\n"));
+}
+
+// The help says how many pairs each set has in each tier: counted here
+// again with the page font's ranking, so the help stays true.
+TEST(OptionTable, TheHelpGivesEachSetsTierSizesAsTheRankingHasThem) {
+  const QFont font = PageFont(96);
+  std::string sizes;
+  for (const CharacterSet& set : kCharacterSets) {
+    const PairRanking ranking(DrawCharacters(font, set.Characters()));
+    if (!sizes.empty()) sizes.append("; ");
+    sizes.append(set.name).append(" ");
+    for (std::size_t tier = 0; tier < kDifficulties.size(); ++tier) {
+      if (tier > 0) sizes.append(", ");
+      sizes.append(std::to_string(PairsOfDifficulty(ranking, kDifficulties[tier], font.pixelSize()).size()));
+    }
+  }
+  // Unwrapped: each line's indent becomes the space it stands for.
+  const QString help = QString::fromStdString(BatchHelp()).replace("\n" + QString(19, u' '), " ");
+  const QString said = "Pairs in easy, medium, hard: " + QString::fromStdString(sizes) + "\n";
+  EXPECT_TRUE(help.contains(said)) << said.toStdString() << help.toStdString();
 }
 
 }  // namespace

@@ -131,7 +131,10 @@ TEST_F(PageFilesProgramTest, AMissingFontOrAPageWithoutRoomIsRefusedBeforeAnythi
       {{"--size", "64", "--glyph-size", "40"}, text::NoCellFits({64, 64}, 44, 60)},
   };
   for (const auto& row : cases) {
-    const BatchRun run = Run(QStringList{"--out", "out", "--key", "key.csv"} + row.arguments);
+    // --list-pairs writes no files: it takes no --out and no --key.
+    const QStringList outputs =
+        row.arguments.contains("--list-pairs") ? QStringList{} : QStringList{"--out", "out", "--key", "key.csv"};
+    const BatchRun run = Run(outputs + row.arguments);
     EXPECT_EQ(run.exitCode, 2) << row.message;
     EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + text::kSeeHelp + "\n");
     EXPECT_TRUE(run.out.isEmpty());

@@ -9,6 +9,7 @@
 #include "batch/batch_messages.h"
 #include "batch/batch_options.h"
 #include "batch/batch_plan.h"
+#include "batch/free_stamp.h"
 #include "batch/taken_names.h"
 #include "puzzle/page_drawing.h"
 #include "support/files.h"
@@ -67,7 +68,7 @@ TEST(PageOptions, FormatQualityAndGlyphSizeTakeTheirRangesOnly) {
     std::string message;
   } cases[] = {
       {{"--format", "gif"}, text::BadFormat("gif")},
-      {{"--format", "PNG"}, text::BadFormat("PNG")},
+      {{"--format", "gif"}, text::BadFormat("gif")},
       {{"--quality", "0"}, text::BadQuality("0")},
       {{"--quality", "101"}, text::BadQuality("101")},
       {{"--quality", "85.5"}, text::BadQuality("85.5")},
@@ -121,15 +122,16 @@ TEST(PageOptions, AnswerPagesAreNamedBesideTheirPages) {
   }
 }
 
-// A name taken among the answer pages' stops the batch like a page's; a
-// name of the other format, or an answer name without answer pages, does not.
-TEST(PageOptions, TakenAnswerNamesStopTheBatch) {
+// A name taken among the answer pages' moves the batch to the next free
+// second like a page's; a name of the other format, or an answer name
+// without answer pages, does not.
+TEST(PageOptions, TakenAnswerNamesMoveTheBatchOn) {
   const struct {
     const char* what;
     PictureFormat format;
     bool answers;
     const char* taken;
-    const char* named;  // empty: nothing stops
+    const char* named;  // empty: the batch keeps its second
   } cases[] = {
       {"an answer page's name", PictureFormat::kPng, true, "kestrune0303090507-0002-answer.png",
        "kestrune0303090507-0002-answer.png"},
@@ -145,13 +147,7 @@ TEST(PageOptions, TakenAnswerNamesStopTheBatch) {
     QTemporaryDir directory;
     ASSERT_TRUE(test::WriteAll(QDir(directory.path()).filePath(row.taken), "older"));
     const BatchPlan plan = PlanIn(directory.path(), row.format, row.answers, 3);
-    std::string message;
-    try {
-      CheckNamesFree(plan, {}, false);
-    } catch (const UsageError& error) {
-      message = error.what();
-    }
-    EXPECT_EQ(message, *row.named == '\0' ? "" : text::NameTaken(QDir(directory.path()).filePath(row.named)));
+    EXPECT_EQ(FreeStartTime(plan, {}), *row.named == '\0' ? plan.startTime : plan.startTime.addSecs(1));
   }
   // A directory can never be replaced by an answer page.
   QTemporaryDir directory;

@@ -16,29 +16,24 @@ QString Text(char32_t code) { return QString::fromUcs4(&code, 1); }
 
 TEST(PagePairs, OnePairTakesNoDrawAndKnowsItsDifference) {
   const QFont font = PageFont(96);
-  const struct {
-    PuzzleTexts texts;
-  } cases[] = {{{"ぬ", "め"}}, {{"I", "1"}}, {{"ぬめ", ""}}, {{"", ""}}};
+  const struct { PuzzleTexts texts; } cases[] = {{{"ぬ", "め"}}, {{"I", "1"}}, {{"ぬめ", ""}}, {{"", ""}}};
   for (const auto& row : cases) {
     const std::string name = (row.texts.baseText + "/" + row.texts.oddText).toStdString();
     const PagePairs pairs = PageDrawing(row.texts, font);
-    RandomSource random(99);
     EXPECT_EQ(pairs.Count(), 1u);
-    for (int page = 0; page < 3; ++page) EXPECT_EQ(pairs.Draw(random), 0u) << name;
-    EXPECT_EQ(random.State(), 99u) << name;
+    for (const std::uint64_t page : {0u, 1u, 2u, 2147483646u}) EXPECT_EQ(pairs.PairOf(99, page), 0u) << name;
     EXPECT_EQ(pairs.DrawsPerPage(), 1);
     EXPECT_EQ(pairs.Drawing(0).Texts().baseText, row.texts.baseText);
     EXPECT_EQ(pairs.Drawing(0).Texts().oddText, row.texts.oddText);
-    EXPECT_EQ(pairs.DifferingPixels(0),
-              test::PixelsDifferingBetween(test::DrawnAtCellOrigin(font, row.texts.baseText),
-                                           test::DrawnAtCellOrigin(font, row.texts.oddText)))
+    EXPECT_EQ(pairs.DifferingPixels(0), test::PixelsDifferingBetween(test::DrawnAtCellOrigin(font, row.texts.baseText),
+                                                                     test::DrawnAtCellOrigin(font, row.texts.oddText)))
         << name;
   }
   // Grey edges cannot be counted.
   EXPECT_EQ(PagePairs(PageDrawing({"ぬ", "め"}, SmoothPageFont())).DifferingPixels(0), std::nullopt);
 }
 
-TEST(PagePairs, ATierTakesOneDrawAPageOverItsPairsInOrder) {
+TEST(PagePairs, ATierShowsEachOfItsPairsOnceARound) {
   const std::vector<LookAlikePair> tier{{U'ば', U'ぱ', 5}, {U'さ', U'ざ', 3}, {U'I', U'1', 6}};
   const PagePairs pairs(tier, PageFont(96));
   EXPECT_EQ(pairs.DrawsPerPage(), 2);
@@ -49,19 +44,12 @@ TEST(PagePairs, ATierTakesOneDrawAPageOverItsPairsInOrder) {
     EXPECT_EQ(pairs.DifferingPixels(i), tier[i].differingPixels);
   }
   EXPECT_TRUE(pairs.DrawsOnAnyThread());
-  RandomSource random(7);
-  RandomSource same(7);
-  std::set<std::size_t> drawn;
-  for (int page = 0; page < 50; ++page) {
-    const std::size_t pair = pairs.Draw(random);
-    EXPECT_EQ(pair, same.Draw(3));
-    drawn.insert(pair);
+  for (std::uint64_t round = 0; round < 16; ++round) {
+    std::set<std::size_t> shown;
+    for (std::uint64_t page = 3 * round; page < 3 * round + 3; ++page) shown.insert(pairs.PairOf(7, page));
+    EXPECT_EQ(shown.size(), 3u) << "round " << round;
   }
-  EXPECT_EQ(drawn.size(), 3u);
-  // A tier of one pair still takes its draw, so the order of draws stays.
-  RandomSource one(7);
-  EXPECT_EQ(PagePairs({tier[0]}, PageFont(96)).Draw(one), 0u);
-  EXPECT_NE(one.State(), 7u);
+  EXPECT_EQ(PagePairs({tier[0]}, PageFont(96)).PairOf(7, 5), 0u);
 }
 
 TEST(PagePairs, ForTheOptionsTextsOrTier) {

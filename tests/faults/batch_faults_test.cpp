@@ -3,13 +3,13 @@
 // texts that draw nothing.
 #include <gmock/gmock.h>
 
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <cerrno>
 #include <functional>
 #include <map>
-#include <unistd.h>
 
 #include "batch/batch_messages.h"
 #include "batch_fault_fixture.h"
@@ -35,6 +35,17 @@ std::map<QString, QByteArray> MakeOlderFiles(const QString& directory) {
     if (!WriteAll(path, older[path])) return {};
   }
   return older;
+}
+
+// The notice a batch started between `from` and `to` gives when it moves on
+// to the names of `firstFree` (a page's path).
+QStringList NoticesBetween(const QDateTime& from, const QDateTime& to, const QString& firstFree) {
+  const QString freeStamp = QFileInfo(firstFree).fileName().mid(8, 10);
+  QStringList notices;
+  for (const QDateTime& second : SecondsBetween(from, to)) {
+    notices << ErrorLine(text::UsingLaterStamp("kestrune", OutputStamp(second), freeStamp));
+  }
+  return notices;
 }
 
 // Each line naming one of `paths` the way `message` does.
@@ -71,46 +82,56 @@ TEST_F(BatchFaultsTest, AWriteCutShortOnSeveralThreadsLeavesNoPageAtAll) {
   EXPECT_TRUE(Entries(out.path()).isEmpty()) << Entries(out.path()).join(' ').toStdString();
 }
 
-// A directory under a page's name can be replaced by nothing, --overwrite
-// or not: the batch stops before the first page.
-TEST_F(BatchFaultsTest, AnOutputNameTakenByADirectoryStopsTheBatchBeforeAnyPage) {
+// A directory under a page's name is a taken name like any other: the batch
+// moves on to the first second whose names are free. With --overwrite it
+// stops before the first page, since nothing may replace a directory.
+TEST_F(BatchFaultsTest, AnOutputNameTakenByADirectoryIsPassedOverOrStopsAnOverwritingBatch) {
   const QDateTime now = QDateTime::currentDateTime();
   const QStringList taken = OutputPathsBetween(out.path(), now, now.addSecs(60));
   for (const QString& path : taken) {
     ASSERT_TRUE(QDir().mkdir(path));
     ASSERT_TRUE(WriteAll(path + "/inside", path.toUtf8()));
   }
-  for (const QStringList& options : {QStringList{}, QStringList{"--overwrite"}}) {
-    SCOPED_TRACE(options.join(' ').toStdString());
+  const QString firstFree = MakeOutputPath(out.path(), SecondsBetween(now, now).front().addSecs(61));
+  for (const bool overwrite : {false, true}) {
+    SCOPED_TRACE(overwrite ? "--overwrite" : "without --overwrite");
     const QDateTime from = QDateTime::currentDateTime();
-    const Finished run = Run(QStringList{"--out", out.path()} + options);
+    const Finished run =
+        Run(QStringList{"--out", out.path()} + (overwrite ? QStringList{"--overwrite"} : QStringList{}));
     ASSERT_TRUE(run.normalExit);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_THAT(LinesNaming(OutputPathsBetween(out.path(), from, QDateTime::currentDateTime()),
-                            [](const QString& path) { return UsageErrorLines(text::CannotCreate(path, EISDIR)); }),
-                Contains(run.err));
+    if (overwrite) {
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_THAT(LinesNaming(OutputPathsBetween(out.path(), from, QDateTime::currentDateTime()),
+                              [](const QString& path) { return ErrorLine(text::CannotCreate(path, EISDIR)); }),
+                  Contains(run.err));
+      EXPECT_EQ(Entries(out.path()).size(), taken.size() + 1) << "something was written";
+    } else {
+      EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+      EXPECT_THAT(NoticesBetween(from, QDateTime::currentDateTime(), firstFree), Contains(run.err));
+      EXPECT_EQ(QImage(firstFree, "JPEG").size(), QSize(512, 512));
+    }
     for (const QString& path : taken) {
       EXPECT_TRUE(QFileInfo(path).isDir()) << path.toStdString();
       EXPECT_EQ(Entries(path), QStringList{"inside"}) << path.toStdString();
     }
-    EXPECT_EQ(Entries(out.path()).size(), taken.size()) << "something was written";
   }
 }
 
-// Names another program already holds are not replaced: the batch names
-// the first one taken and stops, writing nothing; --overwrite replaces them.
-TEST_F(BatchFaultsTest, TakenNamesStopTheBatchUnlessOverwriteIsGiven) {
+// Page names another program already holds are not replaced: the batch
+// takes the first later second whose names are all free, says so, and makes
+// every page. A taken key cannot be helped by another second: the batch
+// names it and stops, writing nothing. --overwrite replaces them all.
+TEST_F(BatchFaultsTest, TakenPageNamesMoveTheBatchOnATakenKeyStopsItUnlessOverwriteIsGiven) {
   constexpr std::int32_t kCount = 3;
   const struct {
     const char* what;
-    std::vector<std::int32_t> takenPages;  // besides those, or instead: the key
+    std::vector<std::int32_t> takenPages;  // of every second of the next minute
     bool keyTaken;
-    std::int32_t firstTaken;               // -1: the key
   } cases[] = {
-      {"the last page's name", {2}, false, 2},
-      {"the second and third pages' names", {1, 2}, false, 1},
-      {"the key's name", {}, true, -1},
-      {"a page's name and the key's", {2}, true, 2},
+      {"the last page's name", {2}, false},
+      {"the second and third pages' names", {1, 2}, false},
+      {"the key's name", {}, true},
+      {"a page's name and the key's", {2}, true},
   };
   ExpectedPages expected;
   for (const auto& row : cases) {
@@ -129,46 +150,118 @@ TEST_F(BatchFaultsTest, TakenNamesStopTheBatchUnlessOverwriteIsGiven) {
     const QStringList arguments{"--out", directory.path(), "--count", "3", "--seed", "11", "--key", key};
 
     const QDateTime from = QDateTime::currentDateTime();
-    const Finished refused = Run(arguments);
-    ASSERT_TRUE(refused.normalExit);
-    EXPECT_EQ(refused.exitCode, 2);
-    if (row.firstTaken < 0) {
-      EXPECT_EQ(refused.err, UsageErrorLines(text::NameTaken(key)));
+    const Finished first = Run(arguments);
+    ASSERT_TRUE(first.normalExit);
+    if (row.keyTaken) {
+      EXPECT_EQ(first.exitCode, 2);
+      EXPECT_EQ(first.err, ErrorLine(text::NameTaken(key)));
+      EXPECT_EQ(Entries(directory.path()).size(), older.size()) << "something was written";
     } else {
-      EXPECT_THAT(LinesNaming(BatchPathsBetween(directory.path(), from, QDateTime::currentDateTime(),
-                                                row.firstTaken, kCount),
-                              [](const QString& path) { return UsageErrorLines(text::NameTaken(path)); }),
-                  Contains(refused.err));
+      EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+      const QDateTime firstFree = SecondsBetween(now, now).front().addSecs(61);
+      EXPECT_THAT(NoticesBetween(from, QDateTime::currentDateTime(), MakeOutputPath({}, firstFree)),
+                  Contains(first.err));
+      QStringList made;
+      for (std::int32_t index = 0; index < kCount; ++index) {
+        made << QFileInfo(BatchPagePath(directory.path(), firstFree, index, kCount)).fileName();
+      }
+      const std::set<QString> listed = CheckKeyAgainstPages(ReadAll(key), directory.path(), expected);
+      EXPECT_EQ(listed, std::set<QString>(made.begin(), made.end()));
+      EXPECT_EQ(Entries(directory.path()).size(), older.size() + kCount + 1);
     }
-    EXPECT_EQ(Entries(directory.path()).size(), older.size()) << "something was written";
     for (const auto& [path, bytes] : older) EXPECT_EQ(ReadAll(path), bytes) << path.toStdString();
 
     const Finished replaced = Run(arguments + QStringList{"--overwrite"});
     ASSERT_TRUE(replaced.normalExit);
     ASSERT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_EQ(replaced.err, "");
     EXPECT_EQ(CheckKeyAgainstPages(ReadAll(key), directory.path(), expected).size(), 3u);
   }
 }
 
+// The loop a user writes to make a set of batches in one go, and two plain
+// runs in one second: every batch gets names of its own and exits with 0.
+// Names planted for the next seconds make the runs meet taken names for sure.
+TEST_F(BatchFaultsTest, BatchesRunOneAfterAnotherAllGetFreeNames) {
+  const std::vector<QStringList> loop{
+      {"--pair", "nu-me"}, {"--pair", "colon"}, {"--pair", "i-one"}, {"--pair", "ro-kiri"}};
+  const struct {
+    const char* what;
+    std::vector<QStringList> runs;
+    QStringList options;  // for every run
+    bool planted;
+  } cases[] = {
+      {"the loop over the pairs", loop, {"--count", "5", "--out", "loop"}, false},
+      {"the loop, names taken", loop, {"--count", "5", "--out", "loop"}, true},
+      {"the loop, names taken, quiet", loop, {"--count", "5", "--out", "loop", "--quiet"}, true},
+      {"two plain runs", {{}, {}}, {}, false},
+      {"two plain runs, names taken", {{}, {}}, {}, true},
+  };
+  ExpectedPages expected;
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    QTemporaryDir directory;
+    const bool inLoop = row.options.contains("loop");
+    const QString pages = inLoop ? directory.filePath("loop") : directory.path();
+    const std::int32_t count = inLoop ? 5 : 1;
+    std::set<QString> older;
+    if (row.planted) {
+      ASSERT_TRUE(QDir().mkpath(pages));
+      const QDateTime now = QDateTime::currentDateTime();
+      for (std::int32_t index = 0; index < count; ++index) {
+        for (const QString& path : BatchPathsBetween(pages, now, now.addSecs(3), index, count)) {
+          ASSERT_TRUE(WriteAll(path, "older"));
+          older.insert(QFileInfo(path).fileName());
+        }
+      }
+    }
+    std::set<QString> listed = older;
+    int notices = 0;
+    for (std::size_t i = 0; i < row.runs.size(); ++i) {
+      const QString key = directory.filePath(QStringLiteral("key%1.csv").arg(i));
+      const Finished run =
+          FinishedOf(program.Run({row.runs[i] + row.options + QStringList{"--key", key}, directory.path()}));
+      ASSERT_TRUE(run.normalExit);
+      EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+      // A run that starts in a later second than the one before meets no taken name.
+      if (!run.err.isEmpty()) {
+        ++notices;
+        EXPECT_TRUE(run.err.startsWith("kestrune-batch: names of kestrune")) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(u'\n'), 1);
+      }
+      for (const QString& page : CheckKeyAgainstPages(ReadAll(key), pages, expected)) {
+        EXPECT_TRUE(listed.insert(page).second) << page.toStdString() << " is named twice";
+      }
+    }
+    const QStringList files = PageFiles(pages);
+    EXPECT_EQ(std::set<QString>(files.begin(), files.end()), listed);
+    EXPECT_EQ(listed.size() - older.size(), row.runs.size() * static_cast<std::size_t>(count));
+    for (const QString& name : older) EXPECT_EQ(ReadAll(QDir(pages).filePath(name)), "older") << name.toStdString();
+    if (row.planted) {
+      EXPECT_EQ(notices > 0, !row.options.contains("--quiet"));
+    }
+  }
+}
+
 // A link planted under the next page's name, pointing at a file to be
-// destroyed or at a place outside: a taken name like any other; with
-// --overwrite the link is replaced as a name. Nothing is ever written
-// through it.
+// destroyed or at a place outside: a taken name like any other, passed over
+// for a later second; with --overwrite the link is replaced as a name.
+// Nothing is ever written through it.
 TEST_F(BatchFaultsTest, ALinkAtAPageNameIsATakenNameAndNeverWrittenThrough) {
   for (const LinkCase& row : kLinkCases) {
     SCOPED_TRACE(row.what);
     QTemporaryDir directory;
+    const QDateTime now = QDateTime::currentDateTime();
     const PlantedLinks links(directory.path(), row.targetExists, 60);
     ASSERT_TRUE(links.Planted());
 
-    const QDateTime from = QDateTime::currentDateTime();
-    const Finished refused = Run({"--out", directory.path()});
-    ASSERT_TRUE(refused.normalExit);
-    EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_THAT(LinesNaming(OutputPathsBetween(directory.path(), from, QDateTime::currentDateTime()),
-                            [](const QString& path) { return UsageErrorLines(text::NameTaken(path)); }),
-                Contains(refused.err));
+    const Finished passedOver = Run({"--out", directory.path()});
+    ASSERT_TRUE(passedOver.normalExit);
+    EXPECT_EQ(passedOver.exitCode, 0) << passedOver.err.toStdString();
     EXPECT_TRUE(links.ReplacedByPages(512).isEmpty());
+    const QString page = MakeOutputPath(directory.path(), SecondsBetween(now, now).front().addSecs(61));
+    EXPECT_EQ(QImage(page, "JPEG").size(), QSize(512, 512));
+    ASSERT_TRUE(QFile::remove(page));
     links.ExpectNothingWrittenThrough();
 
     const Finished replaced = Run({"--out", directory.path(), "--overwrite"});
@@ -224,8 +317,7 @@ TEST_F(BatchFaultsTest, APdfUnderATakenNameIsKeptUnlessOverwriteIsGiven) {
   ASSERT_EQ(symlink("precious", QFile::encodeName(pdf).constData()), 0);
   const Finished kept = Run({"--pdf", pdf, "--count", "2"});
   EXPECT_EQ(kept.exitCode, 2);
-  EXPECT_TRUE(kept.err.startsWith(QString::fromStdString("kestrune-batch: " + batch_messages::NameTaken(pdf))))
-      << kept.err.toStdString();
+  EXPECT_EQ(kept.err, ErrorLine(batch_messages::NameTaken(pdf)));
   EXPECT_TRUE(QFileInfo(pdf).isSymLink());
 
   const Finished replaced = Run({"--pdf", pdf, "--count", "2", "--overwrite"});
@@ -236,28 +328,49 @@ TEST_F(BatchFaultsTest, APdfUnderATakenNameIsKeptUnlessOverwriteIsGiven) {
   EXPECT_EQ(Entries(out.path()), (QStringList{"precious", "sheets.pdf"}));
 }
 
-// Texts that leave no visible cell still give a saved white page.
-TEST_F(BatchFaultsTest, CustomTextsThatDrawNothingGiveASavedWhitePage) {
+// Texts that would give pages nobody can solve are refused before anything
+// is written (the window still draws them: a white page, or no odd cell to
+// see); so are texts that are not one, and pairs the font draws alike.
+TEST_F(BatchFaultsTest, TextsThatMakeNoPuzzleAreRefused) {
   const struct {
     const char* what;
-    QString base;
-    QString odd;
+    QStringList arguments;
+    std::string message;
   } cases[] = {
-      {"base text of 10,000 characters", QString(10000, u'ぬ'), "め"},
-      {"empty pair", "", ""},
+      {"a base text of 10,000 characters",
+       {"--base", QString(10000, u'ぬ'), "--odd", "め"},
+       text::NoCellFits({512, 512}, 160004, 24)},
+      {"a base text of 300 characters",
+       {"--base", QString(300, u'ぬ'), "--odd", "め"},
+       text::NoCellFits({512, 512}, 4804, 24)},
+      {"an odd text a pixel too wide",
+       {"--base", "x", "--odd", QString(127, u'W'), "--size", "1024"},
+       text::NoCellFits({1024, 1024}, 1020, 24)},
+      {"an empty pair", {"--base", "", "--odd", ""}, text::EmptyText("--base")},
+      {"an empty odd text", {"--base", "x", "--odd", ""}, text::EmptyText("--odd")},
+      {"the same text", {"--base", "x", "--odd", "x"}, text::kSameTexts},
+      {"Latin A and Greek Alpha", {"--base", "A", "--odd", "Α"}, text::DrawnAlike({"A", "Α"})},
+      {"one space and two", {"--base", " ", "--odd", "  "}, text::DrawnAlike({" ", "  "})},
+      {"a character and the same with a zero-width space",
+       {"--base", "ぬ", "--odd", "ぬ\u200b"},
+       text::DrawnAlike({"ぬ", "ぬ\u200b"})},
+      {"composed and decomposed が", {"--base", "が", "--odd", "か\u3099"}, text::DrawnAlike({"が", "か\u3099"})},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);
     QTemporaryDir directory;
-    const Finished run = Run({"--out", directory.path(), "--base", row.base, "--odd", row.odd});
+    const Finished run = Run(QStringList{"--out", directory.filePath("pages"), "--key", directory.filePath("key.csv"),
+                                         "--pdf", directory.filePath("sheets.pdf")} +
+                             row.arguments);
     ASSERT_TRUE(run.normalExit);
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QStringList written = Entries(directory.path());
-    ASSERT_EQ(written.size(), 1);
-    QImage white(512, 512, QImage::Format_RGB32);
-    white.fill(Qt::white);
-    EXPECT_EQ(QImage(directory.filePath(written[0]), "JPEG").convertToFormat(QImage::Format_RGB32), white);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, UsageErrorLines(row.message));
+    EXPECT_TRUE(Entries(directory.path()).isEmpty()) << "something was written";
   }
+  // A pixel narrower, one column fits: a puzzle of one column and 42 rows.
+  const Finished oneColumn = Run({"--base", "x", "--odd", QString(126, u'W'), "--size", "1024", "--key", "-"});
+  EXPECT_EQ(oneColumn.exitCode, 0) << oneColumn.err.toStdString();
+  EXPECT_EQ(oneColumn.out.split(',').mid(17, 2), (QList<QByteArray>{"1", "42"}));
 }
 
 }  // namespace

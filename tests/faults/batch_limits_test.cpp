@@ -98,9 +98,9 @@ TEST_F(ThreadLimitTest, TheBatchGoesOnWithTheWorkersItGetsOrEndsWithAMessage) {
 // The address space of a process limited from generous to too small for a
 // page: every run ends by itself, with all its pages or with the message,
 // and whatever pages it leaves are whole. The sanitizer's shadow memory
-// cannot live under such a limit, and no allocation of a page is large
-// enough for the sanitizer's own allocation limit; there a text far wider
-// than a page, whose stamp cannot be had, runs out of memory instead.
+// cannot live under such a limit, and the stamped pages allocate nothing as
+// large as a page; there worksheets, which compose each page whole, run out of
+// memory under the sanitizer's own allocation limit instead.
 TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
   ExpectedPages expected;
   // Pages of 4096 pixels a side, whose lines and bytes take room enough that
@@ -109,7 +109,7 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
                               "--seed",  "3", "--out",  out.path(), "--key",  out.filePath("key.csv")};
   if (kAddressSanitizer) {
     QProcess process;
-    program.Prepare(process, {arguments + QStringList{"--base", QString(10000, u'ぬ'), "--odd", "め"}});
+    program.Prepare(process, {{"--count", "8", "--size", "1024", "--seed", "3", "--pdf", out.filePath("sheets.pdf")}});
     QProcessEnvironment environment = process.processEnvironment();
     environment.insert("ASAN_OPTIONS",
                        environment.value("ASAN_OPTIONS") + ":allocator_may_return_null=1:max_allocation_size_mb=3");

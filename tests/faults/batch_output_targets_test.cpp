@@ -111,7 +111,7 @@ TEST_F(OutputTargetsTest, ANameThatIsNotTheUsersOwnFifoOrDeviceIsTakenBeforeAnyP
       close(reader);
       ASSERT_TRUE(run.normalExit) << "did not end: something waited on what the name is";
       EXPECT_EQ(run.exitCode, 2);
-      EXPECT_EQ(run.err, UsageErrorLines(text::NameTaken(name)));
+      EXPECT_EQ(run.err, ErrorLine(text::NameTaken(name)));
       EXPECT_TRUE(Entries(pages.path()).isEmpty()) << "something was written";
       EXPECT_LE(received, 0) << "written into the FIFO";
       EXPECT_TRUE(IsFifo(fifo));

@@ -59,7 +59,10 @@ TEST(CharacterSets, EachHoldsItsRowsOrCodesInOrder) {
 
 TEST(CharacterSets, OnlyTheirNamesAreKnown) {
   for (const CharacterSet& set : kCharacterSets) EXPECT_EQ(CharacterSetNamed(set.name), &set);
-  for (const char* name : {"Hiragana", "kana", "", "@kanji"}) EXPECT_EQ(CharacterSetNamed(name), nullptr) << name;
+  // Names are taken in any case, as every choice of the batch is.
+  EXPECT_EQ(CharacterSetNamed("Hiragana"), &kCharacterSets[0]);
+  EXPECT_EQ(CharacterSetNamed("KANJI"), CharacterSetNamed("kanji"));
+  for (const char* name : {"kana", "", "@kanji", "hiragana "}) EXPECT_EQ(CharacterSetNamed(name), nullptr) << name;
 }
 
 TEST(CharacterSets, TextGivesItsDistinctCharactersButSpace) {

@@ -27,10 +27,10 @@ TEST(Difficulty, BoundsForFullWidthAndInProportionForNarrower) {
     std::int32_t differing;
     const char* tiers;
   } cases[] = {
-      {16, 0, ""},        {16, 1, "hard"},    {16, 9, "hard"},    {16, 10, "medium"}, {16, 19, "medium"},
-      {16, 20, "easy"},   {16, 30, "easy"},   {16, 31, ""},       {8, 1, "hard"},     {8, 4, "hard"},
-      {8, 5, "medium"},   {8, 9, "medium"},   {8, 10, "easy"},    {8, 15, "easy"},    {8, 16, ""},
-      {32, 2, "hard"},    {32, 18, "hard"},   {32, 19, ""},       {32, 20, "medium"}, {32, 60, "easy"},
+      {16, 0, ""},      {16, 1, "hard"},  {16, 9, "hard"}, {16, 10, "medium"}, {16, 19, "medium"},
+      {16, 20, "easy"}, {16, 30, "easy"}, {16, 31, ""},    {8, 1, "hard"},     {8, 4, "hard"},
+      {8, 5, "medium"}, {8, 9, "medium"}, {8, 10, "easy"}, {8, 15, "easy"},    {8, 16, ""},
+      {32, 2, "hard"},  {32, 18, "hard"}, {32, 19, ""},    {32, 20, "medium"}, {32, 60, "easy"},
   };
   for (const auto& row : cases) {
     EXPECT_EQ(TiersOf(row.advance, row.differing, 16), row.tiers) << row.advance << " wide, " << row.differing;
@@ -57,7 +57,10 @@ TEST(Difficulty, TiersMeetWithoutGapOrOverlap) {
 
 TEST(Difficulty, ByName) {
   for (const Difficulty& difficulty : kDifficulties) EXPECT_EQ(DifficultyNamed(difficulty.name), &difficulty);
-  for (const char* name : {"Hard", "", "expert"}) EXPECT_EQ(DifficultyNamed(name), nullptr) << name;
+  // Names are taken in any case, as every choice of the batch is.
+  EXPECT_EQ(DifficultyNamed("Hard"), DifficultyNamed("hard"));
+  EXPECT_EQ(DifficultyNamed("EASY"), &kDifficulties[0]);
+  for (const char* name : {"", "expert", "har"}) EXPECT_EQ(DifficultyNamed(name), nullptr) << name;
 }
 
 TEST(Difficulty, PairsOfADifficultyAreThoseItHoldsInRankingOrder) {

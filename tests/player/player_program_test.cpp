@@ -34,9 +34,7 @@ class PlayerProgramTest : public testing::Test {
   test::BatchProgram program;
   QTemporaryDir workingDirectory;
 
-  test::BatchRun Run(const QStringList& arguments) const {
-    return program.Run({arguments, workingDirectory.path()});
-  }
+  test::BatchRun Run(const QStringList& arguments) const { return program.Run({arguments, workingDirectory.path()}); }
   QString Path(const QString& name) const { return workingDirectory.filePath(name); }
 };
 
@@ -73,8 +71,7 @@ TEST_F(PlayerProgramTest, AnIndexAlreadyThereIsKeptOrReplacedAsAsked) {
   ASSERT_TRUE(test::WriteAll(Path("play/index.html"), "mine"));
   const test::BatchRun kept = Run({"--html", "play"});
   EXPECT_EQ(kept.exitCode, 2);
-  EXPECT_EQ(kept.err.toStdString(),
-            "kestrune-batch: " + text::NameTaken("play/index.html") + "\n" + text::kSeeHelp + "\n");
+  EXPECT_EQ(kept.err.toStdString(), "kestrune-batch: " + text::NameTaken("play/index.html") + "\n");
   EXPECT_EQ(test::Entries(Path("play")), QStringList{"index.html"});
   EXPECT_EQ(test::ReadAll(Path("play/index.html")), "mine");
 
