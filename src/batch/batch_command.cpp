@@ -134,8 +134,14 @@ std::exception_ptr FailureOf(Write&& write) {
 // that it is neither taken for a name in use nor left for good.
 void RemoveStraysOfKilledRuns(const BatchOptions& options) {
   if (options.writePages) {
+    // Pages of any batch under this batch's --name: read as if named from "kestrune".
+    const QByteArray prefix = QFile::encodeName(options.namePrefix);
+    const QByteArray window = kOutputNamePrefix;
     RemoveStrayTemporaries(options.outDirectory.isEmpty() ? QStringLiteral(".") : options.outDirectory,
-                           IsBatchFileName);
+                           [&](const QByteArray& finalName) {
+                             return finalName.startsWith(prefix) &&
+                                    IsBatchFileName(window + finalName.mid(prefix.size()));
+                           });
   }
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
     if (!file || OutputDestinationOf(*file).target == OutputTarget::Stream) continue;

@@ -162,6 +162,20 @@ TEST_F(BatchProgramTest, OnePageGetsTheWindowsNameInTheCurrentDirectory) {
   EXPECT_EQ(QImage(workingDirectory.filePath(written[0]), "JPEG").size(), QSize(512, 512));
 }
 
+// What a killed batch left under the names of this batch's --name is
+// removed at the start; another name's is not this batch's to remove.
+TEST_F(BatchProgramTest, AKilledRunsLeftoversUnderItsNameAreRemoved) {
+  const QString ours = "drill1225000000-0001.jpg.kestrune-ABCDEF";
+  const QString theirs = "kestrune1225000000-0001.jpg.kestrune-ABCDEF";
+  for (const QString& name : {ours, theirs}) ASSERT_TRUE(test::WriteAll(workingDirectory.filePath(name), "part"));
+  const BatchRun run = Run({"--name", "drill", "--count", "2", "--quiet"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList written = Written(workingDirectory.path());
+  EXPECT_FALSE(written.contains(ours));
+  EXPECT_TRUE(written.contains(theirs));
+  EXPECT_EQ(written.size(), 3);
+}
+
 // Progress shows on a terminal by default; --quiet silences it, --progress
 // shows it wherever standard error goes.
 TEST_F(BatchProgramTest, ProgressShowsOnATerminalOrWhereAsked) {
