@@ -36,12 +36,11 @@ void BM_Batch(benchmark::State& state) {
     state.PauseTiming();
     for (const QString& name : QDir(directory.path()).entryList(QDir::Files)) QFile::remove(directory.filePath(name));
     state.ResumeTiming();
-    const PagesMade made =
-        MakeBatchPages(plan, out, jobs, ExistingFile::Keep, [](std::size_t) {}, [] { return false; });
+    const PagesMade made = MakeBatchPages(
+        plan, out, jobs, ExistingFile::Keep, [](std::size_t) {}, [] { return false; });
     if (made.failure) std::rethrow_exception(made.failure);
   }
-  state.counters["pages/s"] =
-      benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pages/s"] = benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
   SetPageCounters(state, options.size.width, kPages, jobs);
 }
 

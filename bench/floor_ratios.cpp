@@ -34,9 +34,16 @@ void FloorRatios::ReportRuns(const std::vector<Run>& runs) {
     const std::string name = run.run_name.str();
     Measured& entry = measured_[name];
     if (entry.median && !median) continue;  // repetitions: the median speaks for them
-    entry = {run.family_index, run.per_family_instance_index, name, run.run_name.function_name,
-             run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) / pages, size,
-             Counter(run, "page"), Counter(run, "format"), Counter(run, "jobs"), median};
+    entry = {run.family_index,
+             run.per_family_instance_index,
+             name,
+             run.run_name.function_name,
+             run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) / pages,
+             size,
+             Counter(run, "page"),
+             Counter(run, "format"),
+             Counter(run, "jobs"),
+             median};
   }
 }
 

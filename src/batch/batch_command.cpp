@@ -137,11 +137,10 @@ void RemoveStraysOfKilledRuns(const BatchOptions& options) {
     // Pages of any batch under this batch's --name: read as if named from "kestrune".
     const QByteArray prefix = QFile::encodeName(options.namePrefix);
     const QByteArray window = kOutputNamePrefix;
-    RemoveStrayTemporaries(options.outDirectory.isEmpty() ? QStringLiteral(".") : options.outDirectory,
-                           [&](const QByteArray& finalName) {
-                             return finalName.startsWith(prefix) &&
-                                    IsBatchFileName(window + finalName.mid(prefix.size()));
-                           });
+    RemoveStrayTemporaries(
+        options.outDirectory.isEmpty() ? QStringLiteral(".") : options.outDirectory, [&](const QByteArray& finalName) {
+          return finalName.startsWith(prefix) && IsBatchFileName(window + finalName.mid(prefix.size()));
+        });
   }
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
     if (!file || OutputDestinationOf(*file).target == OutputTarget::Stream) continue;

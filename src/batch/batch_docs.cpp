@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const std::string document = std::strcmp(argv[1], "man") == 0 ? kestrune::MakeManPage()
-                                                                   : kestrune::MakeBashCompletion();
+    const std::string document =
+        std::strcmp(argv[1], "man") == 0 ? kestrune::MakeManPage() : kestrune::MakeBashCompletion();
     kestrune::SafeFile(QString::fromLocal8Bit(argv[2]), kestrune::ExistingFile::Replace)
         .WriteAndCommit(document.data(), static_cast<qint64>(document.size()));
   } catch (const std::exception& error) {

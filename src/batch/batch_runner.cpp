@@ -146,8 +146,7 @@ class Pipeline {
 }  // namespace
 
 PagesMade RunPages(std::size_t count, int jobs, const PageWork& work,
-                   const std::function<void(std::size_t done)>& pageDone,
-                   const std::function<bool()>& stopRequested) {
+                   const std::function<void(std::size_t done)>& pageDone, const std::function<bool()>& stopRequested) {
   if (count == 0) return {};
   const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), 1, count);
   Pipeline pipeline(count, workers, work, stopRequested);

@@ -24,7 +24,7 @@ struct PageWork {
 struct PagesMade {
   std::size_t started = 0;
   std::vector<std::size_t> unsaved;  // below `started`, ascending
-  std::exception_ptr failure;       // the first failure; null when there was none
+  std::exception_ptr failure;        // the first failure; null when there was none
 
   std::size_t SavedCount() const { return started - unsaved.size(); }
 };
@@ -45,7 +45,6 @@ class NoWorkerThread : public std::system_error {
 // the system refuses to start are done without; when none starts, the failure
 // is NoWorkerThread.
 PagesMade RunPages(std::size_t count, int jobs, const PageWork& work,
-                   const std::function<void(std::size_t done)>& pageDone,
-                   const std::function<bool()>& stopRequested);
+                   const std::function<void(std::size_t done)>& pageDone, const std::function<bool()>& stopRequested);
 
 }  // namespace kestrune

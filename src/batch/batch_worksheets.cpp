@@ -21,7 +21,8 @@ bool WriteWorksheetPdf(const BatchPlan& plan, const WorksheetSettings& settings,
   SheetPictures made(pictures, plan.pairs.DrawsOnAnyThread() ? jobs : 0, [&plan, count](std::size_t item) {
     const BatchPage page = plan.Page(item % count);
     // Read from the page's row strips, whose repeated lines are made 1-bit once.
-    const std::unique_ptr<PageSource> source = plan.pairs.Drawing(page.pair).Source(plan.size.width, plan.size.height, page.plan);
+    const std::unique_ptr<PageSource> source =
+        plan.pairs.Drawing(page.pair).Source(plan.size.width, plan.size.height, page.plan);
     return SheetPicture(source->Width(), source->Height(),
                         [&source](int y, QRgb* scratch) { return source->Line(y, scratch); });
   });

@@ -1,8 +1,8 @@
 #include "file_status.h"
 
+#include <unistd.h>
 #include <QFile>
 #include <cerrno>
-#include <unistd.h>
 
 namespace kestrune {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QString>
 #include <optional>
-#include <sys/stat.h>
 
 // What the output checks ask the system about a path as written on the
 // command line, where "" is the current directory.

@@ -57,13 +57,11 @@ std::string Options() {
 
 std::string MakeManPage() {
   const std::string program = Roff(batch_messages::kProgramName);
-  return ".TH KESTRUNE\\-BATCH 1 \"\" \"" + Roff(batch_messages::Version()) + "\" \"User Commands\"\n" +
-         ".SH NAME\n" + program + " \\- make find\\-the\\-odd\\-one puzzle pages without the window\n" +
-         ".SH SYNOPSIS\n.B " + program + "\n[\\fIoptions\\fR]\n" +
-         ".SH DESCRIPTION\n" + Roff(batch_help::kSummary) + "\n" +
-         ".SH OPTIONS\n" + Options() +
-         ".SH FILES\n" + Roff(batch_help::kFileNames) + "\n" +
-         ".SH EXIT STATUS\n" + Roff(batch_help::kExitStatus) + "\n";
+  return ".TH KESTRUNE\\-BATCH 1 \"\" \"" + Roff(batch_messages::Version()) + "\" \"User Commands\"\n" + ".SH NAME\n" +
+         program + " \\- make find\\-the\\-odd\\-one puzzle pages without the window\n" + ".SH SYNOPSIS\n.B " +
+         program + "\n[\\fIoptions\\fR]\n" + ".SH DESCRIPTION\n" + Roff(batch_help::kSummary) + "\n" + ".SH OPTIONS\n" +
+         Options() + ".SH FILES\n" + Roff(batch_help::kFileNames) + "\n" + ".SH EXIT STATUS\n" +
+         Roff(batch_help::kExitStatus) + "\n";
 }
 
 }  // namespace kestrune

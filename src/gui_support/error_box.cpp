@@ -27,9 +27,7 @@ QString ErrorBoxText(const QString& message) {
   return message;
 }
 
-void ShowErrorBox(const QString& message) {
-  Presenter()(QCoreApplication::applicationName(), ErrorBoxText(message));
-}
+void ShowErrorBox(const QString& message) { Presenter()(QCoreApplication::applicationName(), ErrorBoxText(message)); }
 
 void ShowErrorBox(const std::exception_ptr& error) {
   try {

@@ -18,8 +18,7 @@ constexpr std::size_t kDropEvery = 4096;
 
 }  // namespace
 
-LookAlikePair PairRanking::Pair(const WidthGroup& group, std::size_t i, std::size_t j,
-                                std::int32_t differingPixels) {
+LookAlikePair PairRanking::Pair(const WidthGroup& group, std::size_t i, std::size_t j, std::int32_t differingPixels) {
   const char32_t one = group.codes[i];
   const char32_t other = group.codes[j];
   return {std::min(one, other), std::max(one, other), differingPixels};

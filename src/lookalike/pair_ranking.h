@@ -44,9 +44,9 @@ class PairRanking {
   struct WidthGroup {
     std::int32_t advance = 0;
     std::vector<char32_t> codes;
-    std::size_t words = 0;            // per character
-    std::vector<std::uint64_t> bits;  // character i at words * i
-    std::size_t bytes = 0;              // per character, for grey ones
+    std::size_t words = 0;             // per character
+    std::vector<std::uint64_t> bits;   // character i at words * i
+    std::size_t bytes = 0;             // per character, for grey ones
     std::vector<std::uint8_t> levels;  // grey character i at bytes * i
   };
 

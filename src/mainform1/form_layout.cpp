@@ -23,8 +23,7 @@ const PuzzleTexts& FirstPairTexts() { return *GlyphPairs().front().texts; }
 std::vector<ControlLayout> MakeFormLayout() {
   using enum ControlKind;
   return {
-      {"SpeedButton1", PictureButton, 320, 24, 23, 22, {}, kNoTabOrder,
-       {.picture = ":/kestrune/folder_tree.xpm"}},
+      {"SpeedButton1", PictureButton, 320, 24, 23, 22, {}, kNoTabOrder, {.picture = ":/kestrune/folder_tree.xpm"}},
       {"Label1", Label, 8, 8, 85, 12, "Output Directory", kNoTabOrder},
       {"Edit1", Edit, 8, 24, 313, 20, {}, 0},
       {"RadioGroup1", RadioGroup, 8, 56, 145, 129, "Griph", 1},
@@ -38,8 +37,7 @@ std::vector<ControlLayout> MakeFormLayout() {
       {"Edit2", Edit, 48, 160, 33, 20, FirstPairTexts().baseText, 8, {.readOnly = true}},
       {"Edit3", Edit, 88, 160, 33, 20, FirstPairTexts().oddText, 9, {.readOnly = true}},
       {"RadioButton5", RadioButton, 24, 136, 113, 17, GlyphCaption(4), 10},
-      {"RadioGroup2", RadioGroup, 160, 56, 113, 73, "Size", 11,
-       {.items = PageSizeItems(), .itemIndex = 0}},
+      {"RadioGroup2", RadioGroup, 160, 56, 113, 73, "Size", 11, {.items = PageSizeItems(), .itemIndex = 0}},
   };
 }
 
@@ -61,15 +59,13 @@ QRect ScaledGeometry(const ControlLayout& control, int measuredTextHeight) {
   const int right = ScaleCoordinate(control.left + control.width, measuredTextHeight);
   const int bottom = ScaleCoordinate(control.top + control.height, measuredTextHeight);
   // A text field is as tall as its text plus the frame the design gives it.
-  const int height = control.kind == ControlKind::Edit
-                         ? control.height - kDesignTextHeight + measuredTextHeight
-                         : bottom - top;
+  const int height =
+      control.kind == ControlKind::Edit ? control.height - kDesignTextHeight + measuredTextHeight : bottom - top;
   return {left, top, right - left, height};
 }
 
 QSize ScaledClientSize(int measuredTextHeight) {
-  return {ScaleCoordinate(kClientWidth, measuredTextHeight),
-          ScaleCoordinate(kClientHeight, measuredTextHeight)};
+  return {ScaleCoordinate(kClientWidth, measuredTextHeight), ScaleCoordinate(kClientHeight, measuredTextHeight)};
 }
 
 }  // namespace kestrune

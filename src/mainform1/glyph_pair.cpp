@@ -12,8 +12,8 @@ std::vector<GlyphPair> MakeGlyphPairs() {
   for (const BuiltinPair& pair : kBuiltinPairs) {
     pairs.push_back({QStringLiteral("RadioButton%1").arg(pairs.size() + 1), pair.Caption(), pair.Texts()});
   }
-  pairs.push_back({QStringLiteral("RadioButton%1").arg(pairs.size() + 1), QStringLiteral("custom setting"),
-                   std::nullopt});
+  pairs.push_back(
+      {QStringLiteral("RadioButton%1").arg(pairs.size() + 1), QStringLiteral("custom setting"), std::nullopt});
   return pairs;
 }
 

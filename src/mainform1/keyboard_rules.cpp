@@ -49,8 +49,7 @@ QWidget* NextInCycle(const std::vector<QWidget*>& controls, QWidget* from, bool 
 
 }  // namespace
 
-KeyboardRules::KeyboardRules(QWidget* form, std::span<const ControlLayout> layout)
-    : QObject(form), form_(form) {
+KeyboardRules::KeyboardRules(QWidget* form, std::span<const ControlLayout> layout) : QObject(form), form_(form) {
   std::vector<const ControlLayout*> ordered;
   for (const ControlLayout& control : layout) {
     if (control.tabOrder != kNoTabOrder) ordered.push_back(&control);

@@ -19,8 +19,7 @@ QIcon IconFromPictures(const QString& picturePath) {
   const int width = pictures.width() / 2;
   QIcon icon;
   icon.addPixmap(QPixmap::fromImage(pictures.copy(0, 0, width, pictures.height())), QIcon::Normal);
-  icon.addPixmap(QPixmap::fromImage(pictures.copy(width, 0, width, pictures.height())),
-                 QIcon::Disabled);
+  icon.addPixmap(QPixmap::fromImage(pictures.copy(width, 0, width, pictures.height())), QIcon::Disabled);
   return icon;
 }
 

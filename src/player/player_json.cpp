@@ -14,12 +14,8 @@ QJsonValue OddCellJson(const PlayerPage& page) {
   if (!page.oddCell) return QJsonValue::Null;
   const CellOrigin origin = page.layout.Origin(page.oddCell->row, page.oddCell->column);
   return QJsonObject{
-      {"row", page.oddCell->row},
-      {"column", page.oddCell->column},
-      {"x", origin.x},
-      {"y", origin.y},
-      {"width", page.layout.cellWidth},
-      {"height", page.layout.rowHeight},
+      {"row", page.oddCell->row},       {"column", page.oddCell->column},  {"x", origin.x}, {"y", origin.y},
+      {"width", page.layout.cellWidth}, {"height", page.layout.rowHeight},
   };
 }
 
@@ -47,11 +43,7 @@ QByteArray PlayerJson(const PlayerContent& content) {
   QByteArray json = QJsonDocument(QJsonObject{{"pages", pages}}).toJson(QJsonDocument::Compact);
   // These can only stand inside strings, where a \u escape means the same.
   const std::pair<const char*, const char*> escapes[] = {
-      {"<", "\\u003c"},
-      {">", "\\u003e"},
-      {"&", "\\u0026"},
-      {"\u2028", "\\u2028"},
-      {"\u2029", "\\u2029"},
+      {"<", "\\u003c"}, {">", "\\u003e"}, {"&", "\\u0026"}, {"\u2028", "\\u2028"}, {"\u2029", "\\u2029"},
   };
   for (const auto& [character, escape] : escapes) json.replace(character, escape);
   return json;

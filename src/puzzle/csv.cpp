@@ -3,8 +3,7 @@
 namespace kestrune {
 
 QString CsvField(const QString& value) {
-  if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') &&
-      !value.contains(u'\r')) {
+  if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') && !value.contains(u'\r')) {
     return value;
   }
   QString quoted = value;

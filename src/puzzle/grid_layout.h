@@ -36,7 +36,6 @@ struct GridLayout {
 // Lays out the grid from the two measured texts; the larger width and the larger
 // height of the two decide the cell. Throws Error("ゼロによる除算") when a cell
 // would be zero wide or zero tall.
-GridLayout ComputeGridLayout(TextSize base, TextSize odd, std::int32_t pageWidth,
-                             std::int32_t pageHeight);
+GridLayout ComputeGridLayout(TextSize base, TextSize odd, std::int32_t pageWidth, std::int32_t pageHeight);
 
 }  // namespace kestrune

@@ -40,8 +40,7 @@ QImage PageDrawing::Compose(std::int32_t width, std::int32_t height, const Puzzl
   return page;
 }
 
-std::unique_ptr<PageSource> PageDrawing::Source(std::int32_t width, std::int32_t height,
-                                                const PuzzlePlan& plan) const {
+std::unique_ptr<PageSource> PageDrawing::Source(std::int32_t width, std::int32_t height, const PuzzlePlan& plan) const {
   if (stamps_) return std::make_unique<StampedPage>(width, height, plan, *stamps_);
   return std::make_unique<RasterPage>(Compose(width, height, plan));
 }

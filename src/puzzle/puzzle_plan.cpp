@@ -12,8 +12,8 @@ PuzzlePlan PlanOddCell(const GridLayout& layout, RandomSource& random) {
 
 }  // namespace
 
-PuzzlePlan PlanPuzzle(TextSize base, TextSize odd, std::int32_t pageWidth,
-                      std::int32_t pageHeight, RandomSource& random) {
+PuzzlePlan PlanPuzzle(TextSize base, TextSize odd, std::int32_t pageWidth, std::int32_t pageHeight,
+                      RandomSource& random) {
   return PlanOddCell(ComputeGridLayout(base, odd, pageWidth, pageHeight), random);
 }
 

@@ -43,7 +43,7 @@ struct PuzzlePlan {
 // `random` for the odd cell, also when the grid has no cells. Throws
 // Error("ゼロによる除算") before the draw, leaving `random` untouched, when a
 // cell would be zero wide or tall.
-PuzzlePlan PlanPuzzle(TextSize base, TextSize odd, std::int32_t pageWidth,
-                      std::int32_t pageHeight, RandomSource& random);
+PuzzlePlan PlanPuzzle(TextSize base, TextSize odd, std::int32_t pageWidth, std::int32_t pageHeight,
+                      RandomSource& random);
 
 }  // namespace kestrune

@@ -2,8 +2,7 @@
 
 namespace kestrune {
 
-std::optional<PuzzleStamps> MakePuzzleStamps(const PuzzleTexts& texts, const QFont& font,
-                                             const QImage& pageLike) {
+std::optional<PuzzleStamps> MakePuzzleStamps(const PuzzleTexts& texts, const QFont& font, const QImage& pageLike) {
   std::optional<TextStamp> base = TextStamp::Render(font, texts.baseText, pageLike);
   if (!base) return std::nullopt;
   std::optional<TextStamp> odd = TextStamp::Render(font, texts.oddText, pageLike);

@@ -17,7 +17,6 @@ struct PuzzleStamps {
 };
 
 // Nothing when either text cannot be stamped exactly (see TextStamp::Render).
-std::optional<PuzzleStamps> MakePuzzleStamps(const PuzzleTexts& texts, const QFont& font,
-                                             const QImage& pageLike);
+std::optional<PuzzleStamps> MakePuzzleStamps(const PuzzleTexts& texts, const QFont& font, const QImage& pageLike);
 
 }  // namespace kestrune

@@ -9,8 +9,7 @@ namespace kestrune {
 
 namespace {
 
-QImage StampedRow(const PuzzlePlan& plan, std::int32_t row, const PuzzleStamps& stamps, int pageWidth,
-                  QRect ink) {
+QImage StampedRow(const PuzzlePlan& plan, std::int32_t row, const PuzzleStamps& stamps, int pageWidth, QRect ink) {
   QImage strip = AllocatePageRaster(pageWidth, ink.height());
   strip.fill(kWhite);
   for (std::int32_t column = 0; column < plan.layout.columnCount; ++column) {
@@ -27,8 +26,7 @@ RowStrips::RowStrips(const PuzzlePlan& plan, const PuzzleStamps& stamps, int pag
       inkTop_(ink.top()),
       oddRow_(static_cast<std::int32_t>(plan.oddIndex) / layout_.columnCount),
       odd_(StampedRow(plan, oddRow_, stamps, pageWidth, ink)),
-      plain_(layout_.rowCount > 1 ? StampedRow(plan, oddRow_ == 0 ? 1 : 0, stamps, pageWidth, ink)
-                                  : QImage()) {}
+      plain_(layout_.rowCount > 1 ? StampedRow(plan, oddRow_ == 0 ? 1 : 0, stamps, pageWidth, ink) : QImage()) {}
 
 std::int32_t RowStrips::FirstRowReaching(int y) const {
   // Row r's strip covers lines [Top(r), Top(r) + Height()); rows are

@@ -26,8 +26,7 @@ std::optional<RowStrips> StripsOf(std::int32_t width, const PuzzlePlan& plan, co
 
 }  // namespace
 
-StampedPage::StampedPage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan,
-                         const PuzzleStamps& stamps)
+StampedPage::StampedPage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan, const PuzzleStamps& stamps)
     : width_(width), height_(height), white_(WhiteLine(width)), strips_(StripsOf(width, plan, stamps)) {}
 
 const QRgb* StampedPage::Line(int y, QRgb* scratch) const {
@@ -45,8 +44,7 @@ void StampPuzzle(QImage& page, const PuzzlePlan& plan, const PuzzleStamps& stamp
   }
 }
 
-QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan,
-                         const PuzzleStamps& stamps) {
+QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan, const PuzzleStamps& stamps) {
   QImage page = AllocatePageRaster(width, height);
   const StampedPage stamped(width, height, plan, stamps);
   for (int y = 0; y < height; ++y) {

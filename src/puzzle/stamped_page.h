@@ -26,7 +26,7 @@ class StampedPage final : public PageSource {
  private:
   int width_;
   int height_;
-  QImage white_;  // one white line
+  QImage white_;                     // one white line
   std::optional<RowStrips> strips_;  // none when no cell shows ink
 };
 
@@ -37,7 +37,6 @@ void StampPuzzle(QImage& page, const PuzzlePlan& plan, const PuzzleStamps& stamp
 // A new white page with the puzzle stamped on it, the pixels of ResetPage and
 // StampPuzzle, but each line written once instead of filled and then
 // stamped: a batch making pages on every core is held back by memory traffic.
-QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan,
-                         const PuzzleStamps& stamps);
+QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan, const PuzzleStamps& stamps);
 
 }  // namespace kestrune

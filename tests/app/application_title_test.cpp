@@ -18,19 +18,15 @@ void PrintTo(const TitleCase& row, std::ostream* out) { *out << '"' << row.progr
 class ApplicationTitleTest : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(ApplicationTitleTest, IsTheFileNameUpToItsFirstDotWithLaterLettersInLowerCase) {
-  EXPECT_EQ(ApplicationTitle(QString::fromUtf8(GetParam().programFilePath)),
-            QString::fromUtf8(GetParam().title));
+  EXPECT_EQ(ApplicationTitle(QString::fromUtf8(GetParam().programFilePath)), QString::fromUtf8(GetParam().title));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ApplicationTitleTest,
-                         testing::Values(TitleCase{"/usr/bin/kestrune", "kestrune"},
-                                         TitleCase{"kestrune.exe", "kestrune"},
-                                         TitleCase{"/opt/KESTRUNE.EXE", "Kestrune"},
-                                         TitleCase{"/opt/kESTRUNE", "kestrune"},
-                                         TitleCase{"/opt/Kestrune.tar.gz", "Kestrune"},
-                                         TitleCase{"/home/a.b/kestrune", "kestrune"},
-                                         TitleCase{"/opt/.kestrune", ""},
-                                         TitleCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ApplicationTitleTest,
+    testing::Values(TitleCase{"/usr/bin/kestrune", "kestrune"}, TitleCase{"kestrune.exe", "kestrune"},
+                    TitleCase{"/opt/KESTRUNE.EXE", "Kestrune"}, TitleCase{"/opt/kESTRUNE", "kestrune"},
+                    TitleCase{"/opt/Kestrune.tar.gz", "Kestrune"}, TitleCase{"/home/a.b/kestrune", "kestrune"},
+                    TitleCase{"/opt/.kestrune", ""}, TitleCase{"", ""}));
 
 }  // namespace
 }  // namespace kestrune

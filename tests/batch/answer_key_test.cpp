@@ -19,8 +19,7 @@ BatchPlan PlanOf(PuzzleTexts texts, std::int32_t count) {
   options.count = count;
   options.texts = std::move(texts);
   options.outDirectory = "pages";
-  return PlanBatch(options, 5, QDateTime(QDate(2026, 3, 3), QTime(9, 5, 7)),
-                   PageDrawing(options.texts, PageFont(96)));
+  return PlanBatch(options, 5, QDateTime(QDate(2026, 3, 3), QTime(9, 5, 7)), PageDrawing(options.texts, PageFont(96)));
 }
 
 // The pixels in which the two texts are drawn differently.
@@ -88,8 +87,8 @@ TEST(AnswerKey, APageWithoutCellsNamesNoOddCell) {
 TEST(AnswerKey, DifferingPixelsAreLeftEmptyForTextsInShadesOfGrey) {
   BatchOptions options;
   options.texts = {"ぬ", "め"};
-  const BatchPlan plan = PlanBatch(options, 5, QDateTime(QDate(2026, 3, 3), QTime(9, 5, 7)),
-                                   PageDrawing(options.texts, SmoothPageFont()));
+  const BatchPlan plan =
+      PlanBatch(options, 5, QDateTime(QDate(2026, 3, 3), QTime(9, 5, 7)), PageDrawing(options.texts, SmoothPageFont()));
   EXPECT_TRUE(QString::fromUtf8(WholeKey(plan)).split("\r\n").at(1).endsWith(",5,,"));
 }
 

@@ -11,10 +11,10 @@
 #include <set>
 
 #include "key_fixture.h"
-#include "puzzle/page_fixture.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/errors/error.h"
 #include "puzzle/errors/messages.h"
+#include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
 #include "support/files.h"
 #include "support/images.h"
@@ -57,8 +57,7 @@ TEST(BatchPages, TheKeyNamesTheOneCellThatDiffersOnEachPage) {
       ASSERT_EQ(fields.size(), 14);
       const GridLayout& drawn = plan.Page(index).plan.layout;
       EXPECT_EQ(fields[0], QFileInfo(plan.Page(index).path).fileName());
-      EXPECT_EQ(fields.mid(1, 5), (QStringList{"512", pair.baseText, pair.oddText,
-                                               QString::number(drawn.columnCount),
+      EXPECT_EQ(fields.mid(1, 5), (QStringList{"512", pair.baseText, pair.oddText, QString::number(drawn.columnCount),
                                                QString::number(drawn.rowCount)}));
       EXPECT_EQ(fields[11], QString::number(plan.seed));
       const int oddRow = fields[7].toInt();
@@ -127,11 +126,13 @@ TEST(BatchPages, EachPageOfATierShowsItsOwnPair) {
   options.outDirectory = directory.path();
   const BatchPlan plan = PlanBatch(options, 5, Start(), PagePairs(tier, PageFont(96)));
   const OutputDirectory out(plan.directory);
-  const PagesMade made = MakeBatchPages(plan, out, 3, ExistingFile::Keep, [](std::size_t) {}, [] { return false; });
+  const PagesMade made = MakeBatchPages(
+      plan, out, 3, ExistingFile::Keep, [](std::size_t) {}, [] { return false; });
   ASSERT_FALSE(made.failure);
   std::set<std::size_t> shown;
   for (const BatchPage& page : AllPages(plan)) {
-    EXPECT_EQ(ReadAll(page.path), EncodedJpeg(plan.pairs.Drawing(page.pair).Compose(plan.size.width, plan.size.height, page.plan)))
+    EXPECT_EQ(ReadAll(page.path),
+              EncodedJpeg(plan.pairs.Drawing(page.pair).Compose(plan.size.width, plan.size.height, page.plan)))
         << page.path.toStdString();
     shown.insert(page.pair);
   }
@@ -151,7 +152,8 @@ TEST(BatchPages, APageThatCannotBeSavedStopsTheBatchWithItsMessage) {
     const BatchPlan plan = PlanOf(directory.path(), 5, 1, drawing);
     ASSERT_TRUE(QDir().mkdir(plan.Page(1).path));
     const OutputDirectory out(plan.directory);
-    const PagesMade made = MakeBatchPages(plan, out, 1, row.existing, [](std::size_t) {}, [] { return false; });
+    const PagesMade made = MakeBatchPages(
+        plan, out, 1, row.existing, [](std::size_t) {}, [] { return false; });
     try {
       ASSERT_TRUE(made.failure);
       std::rethrow_exception(made.failure);
@@ -164,8 +166,7 @@ TEST(BatchPages, APageThatCannotBeSavedStopsTheBatchWithItsMessage) {
     EXPECT_EQ(made.started, 2u);
     EXPECT_EQ(made.unsaved, std::vector<std::size_t>{1});
     // Whole pages only, and none after the failure.
-    EXPECT_EQ(Entries(directory.path()),
-              (QStringList{"kestrune0303090507-0001.jpg", "kestrune0303090507-0002.jpg"}));
+    EXPECT_EQ(Entries(directory.path()), (QStringList{"kestrune0303090507-0001.jpg", "kestrune0303090507-0002.jpg"}));
     EXPECT_FALSE(QImage(plan.Page(0).path, "JPEG").isNull());
     EXPECT_TRUE(QDir(plan.Page(1).path).isEmpty());
   }
@@ -180,7 +181,8 @@ TEST(BatchPages, AFileUnderAPagesNameIsKeptOrReplacedAsAsked) {
     const BatchPlan plan = PlanOf(directory.path(), 3, 1, drawing);
     ASSERT_TRUE(test::WriteAll(plan.Page(2).path, "another program's"));
     const OutputDirectory out(plan.directory);
-    const PagesMade made = MakeBatchPages(plan, out, 1, existing, [](std::size_t) {}, [] { return false; });
+    const PagesMade made = MakeBatchPages(
+        plan, out, 1, existing, [](std::size_t) {}, [] { return false; });
     const bool kept = existing == ExistingFile::Keep;
     EXPECT_EQ(static_cast<bool>(made.failure), kept);
     EXPECT_EQ(made.SavedCount(), kept ? 2u : 3u);

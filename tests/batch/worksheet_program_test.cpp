@@ -13,7 +13,6 @@
 
 #include "batch/batch_messages.h"
 #include "batch/batch_plan.h"
-#include "worksheets/sheet_layout.h"
 #include "key_fixture.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
@@ -22,6 +21,7 @@
 #include "support/locales.h"
 #include "support/poppler.h"
 #include "support/qstring_printer.h"
+#include "worksheets/sheet_layout.h"
 
 namespace kestrune {
 namespace {
@@ -139,7 +139,7 @@ TEST_F(WorksheetProgramTest, APdfAloneIsAllThatIsWrittenAndTheKeyNamesNoPageFile
 TEST_F(WorksheetProgramTest, WithOutTheJpegPagesAreWrittenTooAndNoAnswersLeavesTheAnswerSheetsOut) {
   const struct {
     QStringList arguments;
-    int pages;   // JPEG files in the output directory
+    int pages;  // JPEG files in the output directory
     const char* sheets;
   } cases[] = {
       {{"--out", "pages"}, 3, "4"},
@@ -181,8 +181,8 @@ TEST_F(WorksheetProgramTest, TheSheetsEmbedThePagesExactRastersAndTheSameSeedGiv
 TEST_F(WorksheetProgramTest, OnTheAnswerSheetsTheRedCircleLiesOnTheKeysCell) {
   constexpr int kCount = 10;  // two answer sheets
   constexpr int kDpi = 200;
-  const BatchRun run = Run({"--pdf", "sheets.pdf", "--count", QString::number(kCount), "--seed", "2024",
-                            "--paper", "a4", "--key", "-"});
+  const BatchRun run =
+      Run({"--pdf", "sheets.pdf", "--count", QString::number(kCount), "--seed", "2024", "--paper", "a4", "--key", "-"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const std::vector<QStringList> key = KeyLines(run.out);
   ASSERT_EQ(key.size(), static_cast<std::size_t>(kCount));
@@ -274,8 +274,8 @@ TEST_F(WorksheetProgramTest, TheWordsAreJapaneseWhenTheLocalesMessagesAreUnlessC
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    const BatchRun run = Run(QStringList{"--pdf", "sheets.pdf", "--overwrite", "--seed", "8"} + row.arguments,
-                             row.environment);
+    const BatchRun run =
+        Run(QStringList{"--pdf", "sheets.pdf", "--overwrite", "--seed", "8"} + row.arguments, row.environment);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QString pdf = work.filePath("sheets.pdf");
     const QString puzzle = test::PdfSheetText(pdf, 1);

@@ -16,8 +16,7 @@ namespace {
 
 QStringList TreeEntries(const QString& root) {
   QStringList entries;
-  QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                  QDirIterator::Subdirectories);
+  QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) entries << QDir(root).relativeFilePath(it.next());
   entries.sort();
   return entries;

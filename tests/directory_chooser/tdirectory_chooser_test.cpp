@@ -151,7 +151,8 @@ TEST_F(DirectoryChooserTest, ShowsTheClassicChooserCentredOnTheScreen) {
         // of the mount table as it was just before the chooser or just after.
         const QStringList mountPointsAfter = MountPoints();
         EXPECT_TRUE(drives == mountPointsBefore || drives == mountPointsAfter)
-            << drives.join(' ').toStdString() << "\n" << mountPointsAfter.join(' ').toStdString();
+            << drives.join(' ').toStdString() << "\n"
+            << mountPointsAfter.join(' ').toStdString();
         EXPECT_EQ(chooser.DriveList()->currentText(), QStorageInfo(root).rootPath());
 
         const QList<QPushButton*> buttons = chooser.findChildren<QPushButton*>();
@@ -326,7 +327,8 @@ TEST_F(DirectoryChooserTest, ADirectoryThatCannotBeEnteredIsReportedAndTheChoose
     std::function<void()> spoil;
     const char* message;
   } cases[] = {
-      {"removed after listing", [&] { ASSERT_TRUE(QDir(Path("beta")).removeRecursively()); }, chooser_texts::kFileNotFound},
+      {"removed after listing", [&] { ASSERT_TRUE(QDir(Path("beta")).removeRecursively()); },
+       chooser_texts::kFileNotFound},
       {"replaced by a file after listing",
        [&] {
          ASSERT_TRUE(QDir(Path("beta")).removeRecursively());

@@ -48,16 +48,16 @@ TEST_P(LaunchTest, TheWindowComesUpAsLaidOutAndGenerateWorks) {
   ExpectPreviewShowsPage(path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    QtsOwnOptions, LaunchTest,
-    testing::Values(LaunchCase{"Reverse", 96, {"-reverse"}, {}},
-                    LaunchCase{"OffscreenPlatform", 96, {"-platform", "offscreen"}, {}},
-                    LaunchCase{"OtherDisplay", 96, {"-display", ":9999"}, {}},
-                    LaunchCase{"Geometry", 96, {"-geometry", "300x200+40+40"}, {}},
-                    LaunchCase{"ScaleFactor", 96, {}, {{"QT_SCALE_FACTOR", "2"}}},
-                    LaunchCase{"ScreenScaleFactors", 96, {}, {{"QT_SCREEN_SCALE_FACTORS", "1.5"}}},
-                    LaunchCase{"HighDpiScalingAt120", 120, {}, {{"QT_ENABLE_HIGHDPI_SCALING", "1"}}}),
-    [](const testing::TestParamInfo<LaunchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(QtsOwnOptions, LaunchTest,
+                         testing::Values(LaunchCase{"Reverse", 96, {"-reverse"}, {}},
+                                         LaunchCase{"OffscreenPlatform", 96, {"-platform", "offscreen"}, {}},
+                                         LaunchCase{"OtherDisplay", 96, {"-display", ":9999"}, {}},
+                                         LaunchCase{"Geometry", 96, {"-geometry", "300x200+40+40"}, {}},
+                                         LaunchCase{"ScaleFactor", 96, {}, {{"QT_SCALE_FACTOR", "2"}}},
+                                         LaunchCase{"ScreenScaleFactors", 96, {}, {{"QT_SCREEN_SCALE_FACTORS", "1.5"}}},
+                                         LaunchCase{
+                                             "HighDpiScalingAt120", 120, {}, {{"QT_ENABLE_HIGHDPI_SCALING", "1"}}}),
+                         [](const testing::TestParamInfo<LaunchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

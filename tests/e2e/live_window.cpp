@@ -54,8 +54,8 @@ QStringList PagesIn(const QString& directory) {
 void ExpectNamedFromTheClock(const QString& name) {
   // kestrune + MMddHHmmss + .jpg, in local time; the year is not in the name.
   const QDateTime now = QDateTime::currentDateTime();
-  const QDateTime stamp = QDateTime::fromString(QString::number(now.date().year()) + name.mid(8, 10),
-                                                QStringLiteral("yyyyMMddHHmmss"));
+  const QDateTime stamp =
+      QDateTime::fromString(QString::number(now.date().year()) + name.mid(8, 10), QStringLiteral("yyyyMMddHHmmss"));
   ASSERT_TRUE(stamp.isValid()) << name.toStdString();
   EXPECT_THAT(stamp.secsTo(now), testing::AllOf(testing::Ge(0), testing::Le(5))) << name.toStdString();
 }
@@ -104,10 +104,10 @@ LiveWindow::LiveWindow(const QString& prefix, const LiveLaunch& launch) {
   }
   environment.insert(launch.extraEnvironment);
   kestrune_ = std::make_unique<OwnedProcess>(ProcessLaunch{.program = program,
-                                                         .arguments = launch.arguments,
-                                                         .environment = environment,
-                                                         .workingDirectory = workingDirectory_,
-                                                         .logFile = root.filePath("kestrune.log")});
+                                                           .arguments = launch.arguments,
+                                                           .environment = environment,
+                                                           .workingDirectory = workingDirectory_,
+                                                           .logFile = root.filePath("kestrune.log")});
   try {
     window_ = x_->WaitForWindow(QString::fromLatin1(kWindowCaption));
   } catch (const HarnessError& error) {
@@ -196,7 +196,7 @@ QString WaitForNewPage(const QString& directory, const QStringList& seen) {
 void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
 
 const Screen kScreens[5] = {
-    {"Bare96", {WindowManager::None, 96}},      {"Jwm96", {WindowManager::Jwm, 96}},
+    {"Bare96", {WindowManager::None, 96}},       {"Jwm96", {WindowManager::Jwm, 96}},
     {"Openbox96", {WindowManager::Openbox, 96}}, {"Jwm120", {WindowManager::Jwm, 120}},
     {"Jwm192", {WindowManager::Jwm, 192}},
 };
@@ -261,8 +261,8 @@ void LiveWindowFixture::ExpectPreviewShowsPage(const QString& pagePath) const {
     preview = live_->ClientPicture().copy(QRect(origin, corner.size()));
   } while (DifferingPixels(preview, expected) > kStrayPixels && !deadline.hasExpired());
   EXPECT_LE(DifferingPixels(preview, expected), kStrayPixels)
-      << "the preview at " << origin.x() << "," << origin.y() << " does not show the page's " << corner.width()
-      << " × " << corner.height() << " corner pixel for pixel";
+      << "the preview at " << origin.x() << "," << origin.y() << " does not show the page's " << corner.width() << " × "
+      << corner.height() << " corner pixel for pixel";
 }
 
 }  // namespace kestrune::e2e

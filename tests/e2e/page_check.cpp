@@ -91,8 +91,8 @@ GridReading ReadGrid(const QImage& page, QSize textSize) {
   std::vector<Bits> cells;
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      cells.push_back(CellBits(page, {grid.left() + column * cellWidth, grid.top() + row * rowHeight,
-                                      cellWidth, rowHeight}));
+      cells.push_back(
+          CellBits(page, {grid.left() + column * cellWidth, grid.top() + row * rowHeight, cellWidth, rowHeight}));
     }
   }
   GridReading reading;
@@ -105,9 +105,8 @@ GridReading ReadGrid(const QImage& page, QSize textSize) {
   if (cells.size() < 2) return reading;
 
   // The usual cell: the first one, unless the first one is the odd one out.
-  const auto closeToFirst = std::count_if(cells.begin(), cells.end(), [&](const Bits& cell) {
-    return Differences(cell, cells.front()) <= kNoisePixels;
-  });
+  const auto closeToFirst = std::count_if(
+      cells.begin(), cells.end(), [&](const Bits& cell) { return Differences(cell, cells.front()) <= kNoisePixels; });
   const Bits& usual = 2 * closeToFirst > static_cast<long>(cells.size()) ? cells[0] : cells[1];
   reading.baseInk = static_cast<int>(std::count(usual.begin(), usual.end(), true));
   for (std::size_t index = 0; index < cells.size(); ++index) {

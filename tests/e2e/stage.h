@@ -10,8 +10,6 @@ namespace kestrune::e2e {
 inline QString StagePrefix() { return QStringLiteral(KESTRUNE_E2E_PREFIX); }
 
 // Every program the build installs into bin/.
-inline QStringList InstalledPrograms() {
-  return QStringLiteral(KESTRUNE_E2E_PROGRAMS).split(u':', Qt::SkipEmptyParts);
-}
+inline QStringList InstalledPrograms() { return QStringLiteral(KESTRUNE_E2E_PROGRAMS).split(u':', Qt::SkipEmptyParts); }
 
 }  // namespace kestrune::e2e

@@ -68,9 +68,11 @@ class ManagedFrameTest : public LiveWindowFixture, public testing::WithParamInte
 
 TEST_P(ManagedFrameTest, TheManagerOffersNeitherResizingNorWhatTheHintsWithhold) {
   const QStringList allowed = X().Property(Window(), QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
-  EXPECT_THAT(allowed, testing::IsSupersetOf({QStringLiteral("_NET_WM_ACTION_MOVE"), QStringLiteral("_NET_WM_ACTION_CLOSE")}));
+  EXPECT_THAT(allowed,
+              testing::IsSupersetOf({QStringLiteral("_NET_WM_ACTION_MOVE"), QStringLiteral("_NET_WM_ACTION_CLOSE")}));
   for (const char* action : GetParam().withheld) {
-    EXPECT_THAT(allowed, testing::Not(testing::Contains(QString::fromLatin1(action)))) << allowed.join(u' ').toStdString();
+    EXPECT_THAT(allowed, testing::Not(testing::Contains(QString::fromLatin1(action))))
+        << allowed.join(u' ').toStdString();
   }
 
   // A resize asked of the manager is refused.
@@ -82,14 +84,14 @@ TEST_P(ManagedFrameTest, TheManagerOffersNeitherResizingNorWhatTheHintsWithhold)
 
 INSTANTIATE_TEST_SUITE_P(
     Managers, ManagedFrameTest,
-    testing::Values(
-        ManagerCase{{"Jwm96", {WindowManager::Jwm, 96}},
-                    {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
-                     "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_FULLSCREEN"}},
-        // Openbox lets no hint take minimising or full screen away from a
-        // normal window.
-        ManagerCase{{"Openbox96", {WindowManager::Openbox, 96}},
-                    {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}}),
+    testing::Values(ManagerCase{{"Jwm96", {WindowManager::Jwm, 96}},
+                                {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                 "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_FULLSCREEN"}},
+                    // Openbox lets no hint take minimising or full screen away from a
+                    // normal window.
+                    ManagerCase{
+                        {"Openbox96", {WindowManager::Openbox, 96}},
+                        {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}}),
     [](const testing::TestParamInfo<ManagerCase>& info) { return std::string(info.param.screen.name); });
 
 }  // namespace

@@ -37,9 +37,12 @@ QSize SizeAfter(const QString& text, const QString& label) {
 
 QString ManagerProgram(WindowManager manager) {
   switch (manager) {
-    case WindowManager::Jwm: return QStringLiteral("jwm");
-    case WindowManager::Openbox: return QStringLiteral("openbox");
-    case WindowManager::None: break;
+    case WindowManager::Jwm:
+      return QStringLiteral("jwm");
+    case WindowManager::Openbox:
+      return QStringLiteral("openbox");
+    case WindowManager::None:
+      break;
   }
   return {};
 }
@@ -59,8 +62,8 @@ OwnedProcess::OwnedProcess(const ProcessLaunch& launch) : process_(std::make_uni
   process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
   process_->start();
   if (!process_->waitForStarted(kToolTimeoutMs)) {
-    throw HarnessError(("cannot start " + Quoted(launch.program, launch.arguments) + ": " + process_->errorString())
-                    .toStdString());
+    throw HarnessError(
+        ("cannot start " + Quoted(launch.program, launch.arguments) + ": " + process_->errorString()).toStdString());
   }
 }
 
@@ -86,13 +89,13 @@ XSession::XSession(const QString& logFile, const ScreenSetup& setup, const QStri
     : setup_(setup), workDirectory_(QFileInfo(logFile).absolutePath()) {
   // Xvfb writes the number of the display it chose to the given descriptor
   // once it accepts clients: no guessing of a free number, no race.
-  server_ = std::make_unique<OwnedProcess>(ProcessLaunch{
-      .program = QStringLiteral("Xvfb"),
-      .arguments = {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-dpi", QString::number(setup.dpi),
-                    "-nolisten", "tcp", "-noreset"},
-      .environment = QProcessEnvironment::systemEnvironment(),
-      .logFile = logFile,
-      .readStandardOutput = true});
+  server_ = std::make_unique<OwnedProcess>(
+      ProcessLaunch{.program = QStringLiteral("Xvfb"),
+                    .arguments = {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-dpi", QString::number(setup.dpi),
+                                  "-nolisten", "tcp", "-noreset"},
+                    .environment = QProcessEnvironment::systemEnvironment(),
+                    .logFile = logFile,
+                    .readStandardOutput = true});
   QProcess& server = server_->process();
   const QDeadlineTimer deadline(kToolTimeoutMs);
   while (!server.canReadLine() && server.state() == QProcess::Running && !deadline.hasExpired()) {
@@ -111,8 +114,8 @@ XSession::XSession(const QString& logFile, const ScreenSetup& setup, const QStri
 void XSession::StartManager(const QString& logFile, const QString& home) {
   QProcessEnvironment environment = ClientEnvironment();
   environment.insert(QStringLiteral("HOME"), home);
-  manager_ = std::make_unique<OwnedProcess>(ProcessLaunch{
-      .program = ManagerProgram(setup_.manager), .environment = environment, .logFile = logFile});
+  manager_ = std::make_unique<OwnedProcess>(
+      ProcessLaunch{.program = ManagerProgram(setup_.manager), .environment = environment, .logFile = logFile});
   // A manager announces itself on the root window early in its start, and may
   // still lose a window mapped before its start is over. It is ready once a
   // probe window of its own shows up, framed; a lost probe is tried again.
@@ -147,7 +150,8 @@ QString XSession::Run(const QString& program, const QStringList& arguments) cons
   tool.setProcessEnvironment(ClientEnvironment());
   tool.start(program, arguments);
   if (!tool.waitForStarted(kToolTimeoutMs)) {
-    throw HarnessError("cannot start " + Quoted(program, arguments).toStdString() + ": " + tool.errorString().toStdString());
+    throw HarnessError("cannot start " + Quoted(program, arguments).toStdString() + ": " +
+                       tool.errorString().toStdString());
   }
   if (!tool.waitForFinished(kToolTimeoutMs)) {
     tool.kill();
@@ -155,7 +159,8 @@ QString XSession::Run(const QString& program, const QStringList& arguments) cons
     throw HarnessError(Quoted(program, arguments).toStdString() + " did not finish");
   }
   if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-    throw HarnessError(Quoted(program, arguments).toStdString() + " failed: " + tool.readAllStandardError().toStdString());
+    throw HarnessError(Quoted(program, arguments).toStdString() +
+                       " failed: " + tool.readAllStandardError().toStdString());
   }
   return QString::fromUtf8(tool.readAllStandardOutput());
 }
@@ -229,9 +234,7 @@ QStringList XSession::Property(const QString& window, const QString& name) const
   return match.captured(1).split(QStringLiteral(", "));
 }
 
-void XSession::Focus(const QString& window) const {
-  Run(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
-}
+void XSession::Focus(const QString& window) const { Run(QStringLiteral("xdotool"), {"windowfocus", "--sync", window}); }
 
 void XSession::WaitForFocus(const QString& window) const {
   const QDeadlineTimer deadline(kWindowTimeoutMs);

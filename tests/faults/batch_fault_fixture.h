@@ -120,8 +120,8 @@ inline std::set<QString> CheckKeyAgainstPages(const QByteArray& key, const QStri
     EXPECT_TRUE(named.insert(fields[0]).second) << "listed twice: " << fields[0].toStdString();
     const QByteArray page = test::ReadAll(QDir(directory).filePath(fields[0]));
     EXPECT_FALSE(page.isEmpty()) << "no page " << fields[0].toStdString();
-    EXPECT_TRUE(page == expected.Page({fields[2], fields[3]}, fields[1].toInt(), fields[11].toUInt(),
-                                      PageIndexOf(fields[0])))
+    EXPECT_TRUE(page ==
+                expected.Page({fields[2], fields[3]}, fields[1].toInt(), fields[11].toUInt(), PageIndexOf(fields[0])))
         << fields[0].toStdString() << " is not the page of seed " << fields[11].toStdString();
   }
   return named;

@@ -84,13 +84,12 @@ TEST_P(CustomTextFaultsTest, GenerateSavesThePageTheTextsLeaveRoomFor) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CustomTextFaultsTest,
-    testing::Values(TextCase{"HugeBaseText", QString(10000, u'ぬ'), "め", Outcome::WhitePage},
-                    TextCase{"HugeOddText", "ぬ", QString(10000, u'め'), Outcome::WhitePage},
-                    TextCase{"EmptyBaseText", "", "め", Outcome::OnlyTheOddCellInked},
-                    TextCase{"EmptyOddText", "ぬ", "", Outcome::OnlyTheOddCellBlank}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, CustomTextFaultsTest,
+                         testing::Values(TextCase{"HugeBaseText", QString(10000, u'ぬ'), "め", Outcome::WhitePage},
+                                         TextCase{"HugeOddText", "ぬ", QString(10000, u'め'), Outcome::WhitePage},
+                                         TextCase{"EmptyBaseText", "", "め", Outcome::OnlyTheOddCellInked},
+                                         TextCase{"EmptyOddText", "ぬ", "", Outcome::OnlyTheOddCellBlank}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kestrune

@@ -1,12 +1,12 @@
 // Presses Generate once under a file-size limit and prints what the error box
 // would have shown (nothing when the page was saved).
 // Usage: generate_under_size_limit LIMIT_BYTES OUTPUT_DIRECTORY
+#include <sys/resource.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 
 #include "gui_support/error_box.h"
 #include "mainform1/tform1.h"

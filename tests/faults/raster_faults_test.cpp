@@ -40,7 +40,8 @@ TEST(RasterFaults, ARasterThatCannotBeHadIsTheProgramsError) {
     std::function<void()> step;
   } cases[] = {
       {"a raster", [] { AllocatePageRaster(kAbsurd, kAbsurd); }},
-      {"the template and the page", [] {
+      {"the template and the page",
+       [] {
          QImage pageBitmap;
          ResetPage(pageBitmap, kAbsurd, kAbsurd);
        }},

@@ -29,25 +29,23 @@ TEST_P(ErrorBoxTextTest, AddsAFullStopOnlyAfterCharactersAboveIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LastCharacter, ErrorBoxTextTest,
-                         testing::Values(DotCase{"エラー A", "エラー A."},        // letter
-                                         DotCase{"I/O エラー (5", "I/O エラー (5."},  // digit
-                                         DotCase{"path:", "path:."},           // colon
-                                         DotCase{"why?", "why?."},             // question mark
+                         testing::Values(DotCase{"エラー A", "エラー A."},              // letter
+                                         DotCase{"I/O エラー (5", "I/O エラー (5."},    // digit
+                                         DotCase{"path:", "path:."},                    // colon
+                                         DotCase{"why?", "why?."},                      // question mark
                                          DotCase{"ゼロによる除算", "ゼロによる除算."},  // Japanese
-                                         DotCase{"done.", "done."},            // full stop
-                                         DotCase{"a,", "a,"},                  // comma
-                                         DotCase{"a-", "a-"},                  // hyphen
-                                         DotCase{"(a)", "(a)"},                // closing parenthesis
-                                         DotCase{"stop!", "stop!"},            // exclamation mark
-                                         DotCase{"a ", "a "},                  // space
+                                         DotCase{"done.", "done."},                     // full stop
+                                         DotCase{"a,", "a,"},                           // comma
+                                         DotCase{"a-", "a-"},                           // hyphen
+                                         DotCase{"(a)", "(a)"},                         // closing parenthesis
+                                         DotCase{"stop!", "stop!"},                     // exclamation mark
+                                         DotCase{"a ", "a "},                           // space
                                          DotCase{"", ""}));
 
 class ErrorReportTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetErrorBoxPresenter([this](const QString& title, const QString& text) {
-      shown.push_back({title, text});
-    });
+    SetErrorBoxPresenter([this](const QString& title, const QString& text) { shown.push_back({title, text}); });
   }
   void TearDown() override { SetErrorBoxPresenter({}); }
 

@@ -31,7 +31,8 @@ TEST(GlyphBits, HoldEveryPixelADrawnCellHas) {
     EXPECT_EQ(glyph.InkPixels(), test::BlackPixels(drawn)) << name;
     for (int y = 0; y < drawn.height(); ++y) {
       for (int x = 0; x < drawn.width(); ++x) {
-        ASSERT_EQ(glyph.IsInk(QPoint(x, y) - kDrawnOrigin), drawn.pixel(x, y) == kBlack) << name << " at " << x << ", " << y;
+        ASSERT_EQ(glyph.IsInk(QPoint(x, y) - kDrawnOrigin), drawn.pixel(x, y) == kBlack)
+            << name << " at " << x << ", " << y;
       }
     }
     EXPECT_EQ(glyph.InkRect().isEmpty(), text.isEmpty()) << name;
@@ -46,13 +47,13 @@ TEST(GlyphBits, DifferingPixelsAreThoseOfTheDrawnTexts) {
     QString other;
     int differing;  // where known by count
   } cases[] = {
-      {"ぬ", "め", 27}, {"I", "1", 6}, {"露", "霧", 80}, {"ば", "ぱ", -1},
-      {"I", "霧", -1},  // different widths
-      {"ぬ", "ぬ", 0},  {"ぬ", "", -1},  {"\u20DD", "o", -1},
+      {"ぬ", "め", 27}, {"I", "1", 6},  {"露", "霧", 80},    {"ば", "ぱ", -1}, {"I", "霧", -1},  // different widths
+      {"ぬ", "ぬ", 0},  {"ぬ", "", -1}, {"\u20DD", "o", -1},
   };
   for (const auto& row : cases) {
     const std::string name = row.one.toStdString() + "/" + row.other.toStdString();
-    const int expected = test::PixelsDifferingBetween(DrawnAtCellOrigin(font, row.one), DrawnAtCellOrigin(font, row.other));
+    const int expected =
+        test::PixelsDifferingBetween(DrawnAtCellOrigin(font, row.one), DrawnAtCellOrigin(font, row.other));
     if (row.differing >= 0) {
       EXPECT_EQ(expected, row.differing) << name;
     }
@@ -68,10 +69,10 @@ TEST(GlyphBits, PackLaysTheFrameOutRowByRow) {
   const QRect ink = glyph.InkRect();
   const QRect frames[] = {
       ink,
-      ink.adjusted(-3, -2, 5, 1),   // wider than the ink: blank around it
-      ink.adjusted(2, 3, -4, -1),   // inside the ink: the rest left out
+      ink.adjusted(-3, -2, 5, 1),                   // wider than the ink: blank around it
+      ink.adjusted(2, 3, -4, -1),                   // inside the ink: the rest left out
       QRect(ink.left() - 9, ink.top() + 1, 70, 3),  // rows longer than a word
-      QRect(100, 100, 4, 4),        // away from the ink
+      QRect(100, 100, 4, 4),                        // away from the ink
   };
   for (const QRect& frame : frames) {
     const std::size_t words = GlyphBits::WordsFor(frame);

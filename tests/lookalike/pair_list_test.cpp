@@ -13,7 +13,8 @@ TEST(PairList, CodePointsAreNamedInHexWithAtLeastFourDigits) {
     char32_t code;
     const char* name;
   } cases[] = {
-      {U'A', "U+0041"}, {U'\u0abc', "U+0ABC"}, {U'ぬ', "U+306C"}, {U'\U0001F600', "U+1F600"}, {U'\U0010FFFF', "U+10FFFF"},
+      {U'A', "U+0041"},           {U'\u0abc', "U+0ABC"},       {U'ぬ', "U+306C"},
+      {U'\U0001F600', "U+1F600"}, {U'\U0010FFFF', "U+10FFFF"},
   };
   for (const auto& row : cases) EXPECT_EQ(CodePointName(row.code), row.name);
 }

@@ -54,7 +54,8 @@ PairRanking RankingOf(const QFont& font, const std::vector<char32_t>& characters
 }
 
 const LookAlikePair* Find(const std::vector<LookAlikePair>& pairs, char32_t base, char32_t odd) {
-  const auto found = std::ranges::find_if(pairs, [&](const LookAlikePair& p) { return p.base == base && p.odd == odd; });
+  const auto found =
+      std::ranges::find_if(pairs, [&](const LookAlikePair& p) { return p.base == base && p.odd == odd; });
   return found == pairs.end() ? nullptr : &*found;
 }
 
@@ -84,8 +85,8 @@ TEST(PairRanking, ClosestAndWhereAreCutsOfTheRanking) {
   const std::vector<char32_t> characters = Codes(kMixed);
   const std::vector<LookAlikePair> all = RankedByDrawing(font, characters);
   const PairRanking ranking = RankingOf(font, characters);
-  for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
-                                  all.size() - 1, all.size()}) {
+  for (const std::size_t count :
+       {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, all.size() - 1, all.size()}) {
     EXPECT_EQ(ranking.Closest(count), std::vector(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count)))
         << count;
   }
@@ -107,9 +108,8 @@ TEST(PairRanking, ClosestAndWhereAreCutsOfTheRanking) {
   const QFontMetrics metrics(font);
   const int narrow = metrics.horizontalAdvance("I");
   std::vector<LookAlikePair> narrowPairs;
-  std::ranges::copy_if(all, std::back_inserter(narrowPairs), [&](const LookAlikePair& pair) {
-    return metrics.horizontalAdvance(Text(pair.base)) == narrow;
-  });
+  std::ranges::copy_if(all, std::back_inserter(narrowPairs),
+                       [&](const LookAlikePair& pair) { return metrics.horizontalAdvance(Text(pair.base)) == narrow; });
   ASSERT_FALSE(narrowPairs.empty());
   ASSERT_LT(narrowPairs.size(), all.size());
   EXPECT_EQ(ranking.Where([narrow](std::int32_t advance, std::int32_t) { return advance == narrow; }), narrowPairs);
@@ -167,8 +167,7 @@ TEST(PairRanking, LeavesOutWhatIsNoLookAlike) {
 }
 
 TEST(DrawnCharacters, KeepsOwnGlyphsWithInkInTheOrderGiven) {
-  const std::vector<DrawnCharacter> drawn =
-      DrawCharacters(PageFont(96), Codes(U"ぬ \uE000A\u0378\u0001\u3000Α\u200B"));
+  const std::vector<DrawnCharacter> drawn = DrawCharacters(PageFont(96), Codes(U"ぬ \uE000A\u0378\u0001\u3000Α\u200B"));
   std::u32string kept;
   for (const DrawnCharacter& character : drawn) kept += character.code;
   EXPECT_EQ(kept, U"ぬAΑ");

@@ -20,7 +20,6 @@
 #include "mainform1/tform1.h"
 #include "support/qstring_printer.h"
 
-
 namespace kestrune {
 
 // A fresh main window per test, with the error box replaced by a list of the

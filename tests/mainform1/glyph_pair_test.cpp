@@ -39,9 +39,12 @@ constexpr PairCase kPairCases[] = {
 
 std::string ReachName(Reach reach) {
   switch (reach) {
-    case Reach::Mouse: return "Mouse";
-    case Reach::Space: return "Space";
-    case Reach::Arrow: return "Arrow";
+    case Reach::Mouse:
+      return "Mouse";
+    case Reach::Space:
+      return "Space";
+    case Reach::Arrow:
+      return "Arrow";
   }
   return {};
 }
@@ -164,8 +167,7 @@ TEST_F(GlyphPairTest, TypedCustomTextsAreDrawnWithTheOddOneInExactlyOneCell) {
 
   const QFont font = PageFont(form.logicalDpiY());
   QImage probe(1, 1, kPageFormat);
-  const GridLayout layout =
-      ComputeGridLayout(MeasureText(font, "O", &probe), MeasureText(font, "0", &probe), 512, 512);
+  const GridLayout layout = ComputeGridLayout(MeasureText(font, "O", &probe), MeasureText(font, "0", &probe), 512, 512);
   ASSERT_GT(layout.CellCount(), 1);
   const QImage baseCell = SingleCell("O", layout, font);
   const QImage oddCell = SingleCell("0", layout, font);
@@ -220,8 +222,7 @@ TEST_P(BlankPageTest, CustomTextsThatDrawNothingStillGiveASavedWhitePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, BlankPageTest,
-                         testing::Values(BlankCase{"TooWide", QString(100, u'W'), "x"},
-                                         BlankCase{"EmptyPair", "", ""}),
+                         testing::Values(BlankCase{"TooWide", QString(100, u'W'), "x"}, BlankCase{"EmptyPair", "", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,14 +11,22 @@ using KeyboardTest = FormTest;
 
 std::string KeyName(Qt::Key key) {
   switch (key) {
-    case Qt::Key_Up: return "Up";
-    case Qt::Key_Down: return "Down";
-    case Qt::Key_Left: return "Left";
-    case Qt::Key_Right: return "Right";
-    case Qt::Key_Return: return "Return";
-    case Qt::Key_Enter: return "Enter";
-    case Qt::Key_Space: return "Space";
-    default: return "Key";
+    case Qt::Key_Up:
+      return "Up";
+    case Qt::Key_Down:
+      return "Down";
+    case Qt::Key_Left:
+      return "Left";
+    case Qt::Key_Right:
+      return "Right";
+    case Qt::Key_Return:
+      return "Return";
+    case Qt::Key_Enter:
+      return "Enter";
+    case Qt::Key_Space:
+      return "Space";
+    default:
+      return "Key";
   }
 }
 
@@ -100,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ArrowCase{"RadioButton1", Qt::Key_Right, {"RadioButton2", "RadioButton3", "Button1"}},
                     ArrowCase{"RadioButton1", Qt::Key_Left, {"RadioGroup1", "Edit1"}},
                     ArrowCase{"RadioButton5", Qt::Key_Down, {"RadioGroup2", "Edit1"}},
-                    ArrowCase{"Size2", Qt::Key_Down, {"Size0", "Size1"}},
-                    ArrowCase{"Size0", Qt::Key_Up, {"Size2"}}),
+                    ArrowCase{"Size2", Qt::Key_Down, {"Size0", "Size1"}}, ArrowCase{"Size0", Qt::Key_Up, {"Size2"}}),
     [](const auto& info) { return info.param.start + KeyName(info.param.key) + std::to_string(info.index); });
 
 TEST_F(KeyboardTest, ARadioButtonReachedByAnArrowChoosesItsPair) {
@@ -152,21 +159,22 @@ TEST_P(PressTest, EnterAndSpacePressGenerateOnlyWhileItHasTheFocus) {
   EXPECT_EQ(static_cast<int>(SavedPages(outputDir.path()).size()), GetParam().generates);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PressTest,
-    testing::Values(PressCase{"Button1", Qt::Key_Return, Qt::NoModifier, 1},
-                    PressCase{"Button1", Qt::Key_Enter, Qt::KeypadModifier, 1},
-                    PressCase{"Button1", Qt::Key_Space, Qt::NoModifier, 1},
-                    PressCase{"Button1", Qt::Key_Return, Qt::ShiftModifier, 0},
-                    PressCase{"Button1", Qt::Key_Return, Qt::ControlModifier, 0},
-                    PressCase{"Button1", Qt::Key_Return, Qt::AltModifier, 0},
-                    PressCase{"Edit1", Qt::Key_Return, Qt::NoModifier, 0},
-                    PressCase{"Edit3", Qt::Key_Enter, Qt::KeypadModifier, 0},
-                    PressCase{"RadioButton1", Qt::Key_Return, Qt::NoModifier, 0},
-                    PressCase{"RadioButton1", Qt::Key_Space, Qt::NoModifier, 0},
-                    PressCase{"Size0", Qt::Key_Return, Qt::NoModifier, 0},
-                    PressCase{"ScrollBox1", Qt::Key_Space, Qt::NoModifier, 0}),
-    [](const auto& info) { return info.param.focus + KeyName(info.param.key) + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Keys, PressTest,
+                         testing::Values(PressCase{"Button1", Qt::Key_Return, Qt::NoModifier, 1},
+                                         PressCase{"Button1", Qt::Key_Enter, Qt::KeypadModifier, 1},
+                                         PressCase{"Button1", Qt::Key_Space, Qt::NoModifier, 1},
+                                         PressCase{"Button1", Qt::Key_Return, Qt::ShiftModifier, 0},
+                                         PressCase{"Button1", Qt::Key_Return, Qt::ControlModifier, 0},
+                                         PressCase{"Button1", Qt::Key_Return, Qt::AltModifier, 0},
+                                         PressCase{"Edit1", Qt::Key_Return, Qt::NoModifier, 0},
+                                         PressCase{"Edit3", Qt::Key_Enter, Qt::KeypadModifier, 0},
+                                         PressCase{"RadioButton1", Qt::Key_Return, Qt::NoModifier, 0},
+                                         PressCase{"RadioButton1", Qt::Key_Space, Qt::NoModifier, 0},
+                                         PressCase{"Size0", Qt::Key_Return, Qt::NoModifier, 0},
+                                         PressCase{"ScrollBox1", Qt::Key_Space, Qt::NoModifier, 0}),
+                         [](const auto& info) {
+                           return info.param.focus + KeyName(info.param.key) + std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace kestrune

@@ -138,7 +138,10 @@ constexpr MouseCase kMouseControls[] = {
 // The corners of a box and a point in the right half of its middle, where a
 // short caption leaves nothing drawn.
 std::vector<QPoint> PointsOf(const QRect& box) {
-  return {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight(),
+  return {box.topLeft(),
+          box.topRight(),
+          box.bottomLeft(),
+          box.bottomRight(),
           {box.left() + box.width() * 7 / 8, box.center().y()}};
 }
 
@@ -199,8 +202,8 @@ TEST_F(MouseBoxTest, EveryControlTakesTheMouseAllOverItsLayoutBox) {
     for (const QPoint point : PointsOf(Box(placed))) {
       if (CoveredByALaterControl(placed.name, point)) continue;
       ++pointsTried;
-      EXPECT_TRUE(TakesPressAt(control, mouseCase.takes, point)) << mouseCase.name << " at " << point.x() << ","
-                                                                 << point.y();
+      EXPECT_TRUE(TakesPressAt(control, mouseCase.takes, point))
+          << mouseCase.name << " at " << point.x() << "," << point.y();
     }
     EXPECT_GE(pointsTried, 3) << mouseCase.name;
   }
@@ -209,8 +212,8 @@ TEST_F(MouseBoxTest, EveryControlTakesTheMouseAllOverItsLayoutBox) {
 TEST_F(MouseBoxTest, EverySizeItemTakesTheMouseAcrossItsWholeRow) {
   for (QRadioButton* item : form.RadioGroup2->Items()) {
     for (const QPoint point : PointsOf(QRect(item->mapTo(&form, QPoint(0, 0)), item->size()))) {
-      EXPECT_TRUE(TakesPressAt(item, Takes::Check, point)) << item->text().toStdString() << " at " << point.x()
-                                                           << "," << point.y();
+      EXPECT_TRUE(TakesPressAt(item, Takes::Check, point))
+          << item->text().toStdString() << " at " << point.x() << "," << point.y();
     }
   }
 }
@@ -218,8 +221,8 @@ TEST_F(MouseBoxTest, EverySizeItemTakesTheMouseAcrossItsWholeRow) {
 TEST_F(WindowTest, StartsWithTheFirstPairLockedTheSmallestSizeAndABlankLargePreview) {
   EXPECT_TRUE(form.Edit1->text().isEmpty());
   EXPECT_FALSE(form.Edit1->isReadOnly());
-  for (QRadioButton* button : {form.RadioButton1, form.RadioButton2, form.RadioButton3, form.RadioButton4,
-                               form.RadioButton5}) {
+  for (QRadioButton* button :
+       {form.RadioButton1, form.RadioButton2, form.RadioButton3, form.RadioButton4, form.RadioButton5}) {
     EXPECT_EQ(button->isChecked(), button == form.RadioButton1) << button->text().toStdString();
   }
   EXPECT_EQ(form.Edit2->text(), QString("ぬ"));

@@ -35,7 +35,8 @@ QString HashSource(const QString& text) {
 // holds, as they are, and nothing else from anywhere.
 TEST(PlayerDocument, ThePolicyAllowsExactlyTheScriptAndStyleItHolds) {
   const QString document = QString::fromUtf8(PlayerDocument(ContentTitled("Drill")));
-  const QStringList policies = Captured(document, R"re(<meta http-equiv="Content-Security-Policy" content="([^"]*)">)re");
+  const QStringList policies =
+      Captured(document, R"re(<meta http-equiv="Content-Security-Policy" content="([^"]*)">)re");
   ASSERT_EQ(policies.size(), 1);
   const QStringList scripts = Captured(document, R"(<script>(.*?)</script>)");
   const QStringList styles = Captured(document, R"(<style>(.*?)</style>)");

@@ -22,8 +22,14 @@ QJsonObject Parsed(const QByteArray& json) {
 // element it stands in or start a comment or markup there.
 TEST(PlayerJson, TextsComeBackAsGivenWithNothingAScriptElementReads) {
   const char* const texts[] = {
-      "</script><script>alert(1)</script>", "<!--", "]]>", "a & b", "\u2028\u2029", "\"quoted\" \\ back",
-      "ぬ\nめ\t\x01", "",
+      "</script><script>alert(1)</script>",
+      "<!--",
+      "]]>",
+      "a & b",
+      "\u2028\u2029",
+      "\"quoted\" \\ back",
+      "ぬ\nめ\t\x01",
+      "",
   };
   for (const char* raw : texts) {
     const QString text = QString::fromUtf8(raw);
@@ -52,9 +58,9 @@ TEST(PlayerJson, EachPageHasItsGridAndTheOddCellsBox) {
   EXPECT_EQ(first["cellWidth"].toInt(), 20);
   EXPECT_EQ(first["rowHeight"].toInt(), 24);
   EXPECT_EQ(first["margin"].toInt(), GridLayout::kMargin);
-  EXPECT_EQ(first["oddCell"].toObject(),
-            (QJsonObject{{"row", 6}, {"column", 16}, {"x", 16 * 20 + 4}, {"y", 6 * 24 + 4}, {"width", 20},
-                         {"height", 24}}));
+  EXPECT_EQ(
+      first["oddCell"].toObject(),
+      (QJsonObject{{"row", 6}, {"column", 16}, {"x", 16 * 20 + 4}, {"y", 6 * 24 + 4}, {"width", 20}, {"height", 24}}));
   // A page without cells has no odd cell to find.
   EXPECT_TRUE(pages.at(1).toObject()["oddCell"].isNull());
 }

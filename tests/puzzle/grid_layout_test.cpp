@@ -58,10 +58,10 @@ TEST(PlanPuzzle, TakesExactlyOneDrawAlsoForAnEmptyGrid) {
     RandomSource random(12345);
     RandomSource reference(12345);
     const PuzzlePlan puzzle = PlanPuzzle(row.text, row.text, 512, 512, random);
-    EXPECT_EQ(puzzle.oddIndex, reference.Draw(static_cast<std::uint32_t>(puzzle.layout.CellCount())))
-        << row.name;
+    EXPECT_EQ(puzzle.oddIndex, reference.Draw(static_cast<std::uint32_t>(puzzle.layout.CellCount()))) << row.name;
     EXPECT_EQ(random.State(), reference.State()) << row.name;
-    EXPECT_TRUE(puzzle.layout.CellCount() == 0 || puzzle.oddIndex < static_cast<std::uint32_t>(puzzle.layout.CellCount()))
+    EXPECT_TRUE(puzzle.layout.CellCount() == 0 ||
+                puzzle.oddIndex < static_cast<std::uint32_t>(puzzle.layout.CellCount()))
         << row.name;
   }
 }

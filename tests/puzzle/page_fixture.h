@@ -17,8 +17,7 @@ namespace kestrune {
 
 // What the window's DrawPuzzle step does: plans a page of the raster's size
 // from `random` and draws it on the raster.
-inline PuzzlePlan DrawPuzzleOn(QImage& page, const PuzzleTexts& texts, RandomSource& random,
-                               const QFont& font) {
+inline PuzzlePlan DrawPuzzleOn(QImage& page, const PuzzleTexts& texts, RandomSource& random, const QFont& font) {
   const PageDrawing drawing(texts, font);
   const PuzzlePlan plan = drawing.Plan(page.width(), page.height(), random);
   drawing.Draw(page, plan);

@@ -152,8 +152,8 @@ TEST(PageFont, SizeRule) {
     int dpi;
     int pixels;
   } cases[] = {
-      {true, 96, 15}, {true, 120, 18}, {true, 144, 22},
-      {false, 96, 16}, {false, 120, 16}, {false, 144, 32}, {false, 192, 32}, {false, 72, 16},
+      {true, 96, 15},   {true, 120, 18},  {true, 144, 22},  {false, 96, 16},
+      {false, 120, 16}, {false, 144, 32}, {false, 192, 32}, {false, 72, 16},
   };
   for (const auto& row : cases) {
     EXPECT_EQ(PageFontPixelSize(row.terminal, row.dpi), row.pixels) << row.terminal << " " << row.dpi;

@@ -1,10 +1,10 @@
 // Saves a drawn page under a file-size limit and prints the error text, if any.
 // A separate process, because the limit applies to the whole process.
 // Usage: save_under_size_limit LIMIT_BYTES PATH
+#include <sys/resource.h>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 
 #include "page_fixture.h"
 #include "puzzle/errors/error.h"

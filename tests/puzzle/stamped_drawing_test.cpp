@@ -23,8 +23,7 @@ QImage WhitePage(std::int32_t size, QImage::Format format = kPageFormat) {
 }
 
 // The page as drawn without stamps: every cell's text drawn on its own.
-QImage DrawnCellByCell(QImage page, const PuzzleTexts& texts, const PuzzlePlan& puzzle,
-                       const QFont& font) {
+QImage DrawnCellByCell(QImage page, const PuzzleTexts& texts, const PuzzlePlan& puzzle, const QFont& font) {
   QPainter painter(&page);
   painter.setFont(font);
   painter.setPen(Qt::black);
@@ -33,8 +32,7 @@ QImage DrawnCellByCell(QImage page, const PuzzleTexts& texts, const PuzzlePlan& 
   for (std::int32_t row = 0; row < puzzle.layout.rowCount; ++row) {
     for (std::int32_t column = 0; column < puzzle.layout.columnCount; ++column) {
       const CellOrigin origin = puzzle.layout.Origin(row, column);
-      painter.drawText(origin.x, origin.y + ascent,
-                       puzzle.IsOdd(row, column) ? texts.oddText : texts.baseText);
+      painter.drawText(origin.x, origin.y + ascent, puzzle.IsOdd(row, column) ? texts.oddText : texts.baseText);
     }
   }
   return page;
@@ -42,12 +40,12 @@ QImage DrawnCellByCell(QImage page, const PuzzleTexts& texts, const PuzzlePlan& 
 
 std::vector<PuzzleTexts> TextsToCompare() {
   std::vector<PuzzleTexts> texts{
-      {"ぬめ", "めぬ"},          // several characters
-      {"W", "i"},                // different widths
-      {"", "x"},                 // no ink in most cells
-      {"a\u20DD", "e\u20DD"},    // a circle wider than the cell: ink overlaps neighbours
-      {"\u20DD", "\u0E33"},      // no advance, ink left of the cell and off the page
-      {"\u093F", "\u0BC6"},      // vowel signs: ink more than a line height to the left
+      {"ぬめ", "めぬ"},        // several characters
+      {"W", "i"},              // different widths
+      {"", "x"},               // no ink in most cells
+      {"a\u20DD", "e\u20DD"},  // a circle wider than the cell: ink overlaps neighbours
+      {"\u20DD", "\u0E33"},    // no advance, ink left of the cell and off the page
+      {"\u093F", "\u0BC6"},    // vowel signs: ink more than a line height to the left
   };
   for (const BuiltinPair& pair : kBuiltinPairs) texts.insert(texts.begin(), {pair.baseText, pair.oddText});
   return texts;
@@ -55,10 +53,9 @@ std::vector<PuzzleTexts> TextsToCompare() {
 
 // Drawing on a white page, and the one-pass composed page, against drawing
 // each cell's text, with the stamps known to be in use.
-void ExpectDrawnLikeEachCellsText(const PuzzleTexts& texts, const QFont& font, std::int32_t size,
-                                  std::uint32_t seed) {
-  const std::string name = texts.baseText.toStdString() + " / " + texts.oddText.toStdString() +
-                           " at " + std::to_string(size);
+void ExpectDrawnLikeEachCellsText(const PuzzleTexts& texts, const QFont& font, std::int32_t size, std::uint32_t seed) {
+  const std::string name =
+      texts.baseText.toStdString() + " / " + texts.oddText.toStdString() + " at " + std::to_string(size);
   const PageDrawing drawing(texts, font);
   ASSERT_TRUE(drawing.DrawsOnAnyThread()) << name;
   RandomSource random(seed);
@@ -87,9 +84,9 @@ TEST(StampedDrawing, InkTallerThanARowAndAboveThePage) {
   const QImage pageLike(1, 1, kPageFormat);
   const std::optional<PuzzleStamps> stamps = MakePuzzleStamps(texts, font, pageLike);
   ASSERT_TRUE(stamps);
-  const int rowHeight = ComputeGridLayout(MeasureText(font, texts.baseText, nullptr),
-                                          MeasureText(font, texts.oddText, nullptr), 512, 512)
-                            .rowHeight;
+  const int rowHeight =
+      ComputeGridLayout(MeasureText(font, texts.baseText, nullptr), MeasureText(font, texts.oddText, nullptr), 512, 512)
+          .rowHeight;
   ASSERT_GT(stamps->base.InkRect().height(), rowHeight);
   ASSERT_LT(stamps->odd.InkRect().top(), -GridLayout::kMargin);
   for (const std::int32_t size : {512, 1024}) ExpectDrawnLikeEachCellsText(texts, font, size, 5);

@@ -36,8 +36,8 @@ BatchRun BatchProgram::Run(const BatchLaunch& launch) const {
     process.waitForFinished();
     return {};
   }
-  return {true, process.exitStatus() == QProcess::NormalExit, process.exitCode(),
-          process.readAllStandardOutput(), process.readAllStandardError()};
+  return {true, process.exitStatus() == QProcess::NormalExit, process.exitCode(), process.readAllStandardOutput(),
+          process.readAllStandardError()};
 }
 
 }  // namespace kestrune::test

@@ -23,9 +23,7 @@ std::optional<QByteArray> Run(const QString& tool, const QStringList& arguments)
   return process.readAllStandardOutput();
 }
 
-QStringList Range(int first, int last) {
-  return {"-f", QString::number(first), "-l", QString::number(last)};
-}
+QStringList Range(int first, int last) { return {"-f", QString::number(first), "-l", QString::number(last)}; }
 
 }  // namespace
 

@@ -17,7 +17,7 @@ struct PdfImageUse {
   int object = 0;  // the image's PDF object: the same number, the same embedded image
   int width = 0;
   int height = 0;
-  int xPpi = 0;    // pixels per inch at the size drawn
+  int xPpi = 0;  // pixels per inch at the size drawn
   int yPpi = 0;
   QString colour;  // "gray", "rgb", ...
   int bitsPerComponent = 0;

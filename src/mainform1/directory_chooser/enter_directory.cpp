@@ -1,8 +1,8 @@
 #include "enter_directory.h"
 
+#include <unistd.h>
 #include <QFile>
 #include <cerrno>
-#include <unistd.h>
 
 #include "chooser_texts.h"
 #include "puzzle/errors/error.h"

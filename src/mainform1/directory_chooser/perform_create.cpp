@@ -1,8 +1,8 @@
 #include "perform_create.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 #include "chooser_texts.h"
 #include "puzzle/errors/error.h"

@@ -99,8 +99,7 @@ TDirectoryChooser::TDirectoryChooser(const QString& startDirectory, QWidget* par
 
   connect(directoryTree_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { OpenDirectory(item->data(0, kPathRole).toString()); });
-  connect(driveList_, &QComboBox::activated, this,
-          [this](int index) { OpenDirectory(driveList_->itemText(index)); });
+  connect(driveList_, &QComboBox::activated, this, [this](int index) { OpenDirectory(driveList_->itemText(index)); });
   connect(okButton_, &QPushButton::clicked, this, &TDirectoryChooser::OkClick);
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
