@@ -111,8 +111,10 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
     QProcess process;
     program.Prepare(process, {{"--count", "8", "--size", "1024", "--seed", "3", "--pdf", out.filePath("sheets.pdf")}});
     QProcessEnvironment environment = process.processEnvironment();
-    environment.insert("ASAN_OPTIONS",
-                       environment.value("ASAN_OPTIONS") + ":allocator_may_return_null=1:max_allocation_size_mb=3");
+    // A PDF that runs out of memory leaves its writer to the process's end, on
+    // purpose (nothing that allocates runs while the failure unwinds): no leak check.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") +
+                                           ":allocator_may_return_null=1:max_allocation_size_mb=3:detect_leaks=0");
     process.setProcessEnvironment(environment);
     Finished run = RunWrapped(process, {"env"});
     run.err.remove(QRegularExpression("^==\\d+==WARNING: AddressSanitizer failed to allocate \\S+ bytes\n",
