@@ -1,22 +1,18 @@
 #include "glyph_levels.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
 #include <QString>
 #include <algorithm>
 #include <cstdlib>
 
 #include "puzzle/page_font.h"
 #include "puzzle/page_raster.h"
+#include "puzzle/text_canvas.h"
 
 namespace kestrune {
 
 namespace {
-
-// How far around a text its ink is looked for, in line heights.
-constexpr int kMostSpareLines = 8;
 
 std::uint8_t InkOf(QRgb pixel) { return static_cast<std::uint8_t>(255 - qGray(pixel)); }
 
@@ -36,37 +32,19 @@ QRect InkBounds(const QImage& canvas) {
 
 std::optional<GlyphLevels> GlyphLevels::Draw(const QFont& font, const QString& text) {
   QImage probe = PageProbe();
-  const QFontMetrics metrics(font, &probe);
   const std::int32_t advance = MeasureText(font, text, &probe).width;
-  const QRect textBox(0, 0, advance, metrics.height());
-  const QRect fontsInk = metrics.boundingRect(text).translated(0, metrics.ascent());
-  // As TextStamp::Render looks for ink: room around the font's idea of it,
-  // growing while the ink touches the edge.
-  for (int spare = std::max(1, metrics.height()); spare <= kMostSpareLines * metrics.height(); spare *= 2) {
-    const QRect area = (textBox | fontsInk).adjusted(-spare, -spare, spare, spare);
-    QImage canvas = AllocatePageRaster(area.width(), area.height());
-    canvas.setDotsPerMeterX(probe.dotsPerMeterX());
-    canvas.setDotsPerMeterY(probe.dotsPerMeterY());
-    canvas.fill(kWhite);
-    {
-      QPainter painter(&canvas);
-      painter.setFont(font);
-      painter.setPen(Qt::black);
-      painter.setBackgroundMode(Qt::TransparentMode);
-      painter.drawText(-area.left(), -area.top() + metrics.ascent(), text);
-    }
-    const QRect ink = InkBounds(canvas);
-    if (ink.isEmpty()) return GlyphLevels(advance, QRect(), {});
-    if (!canvas.rect().adjusted(1, 1, -1, -1).contains(ink)) continue;
-    std::vector<std::uint8_t> levels;
-    levels.reserve(static_cast<std::size_t>(ink.width()) * static_cast<std::size_t>(ink.height()));
-    for (int y = ink.top(); y <= ink.bottom(); ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-      for (int x = ink.left(); x <= ink.right(); ++x) levels.push_back(InkOf(row[x]));
-    }
-    return GlyphLevels(advance, ink.translated(area.topLeft()), std::move(levels));
+  const std::optional<TextCanvas> drawn =
+      DrawTextWithRoom(font, text, advance, probe, [](const QImage& canvas) { return InkBounds(canvas); });
+  if (!drawn) return std::nullopt;
+  const QRect& ink = drawn->ink;
+  if (ink.isEmpty()) return GlyphLevels(advance, QRect(), {});
+  std::vector<std::uint8_t> levels;
+  levels.reserve(static_cast<std::size_t>(ink.width()) * static_cast<std::size_t>(ink.height()));
+  for (int y = ink.top(); y <= ink.bottom(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(drawn->canvas.constScanLine(y));
+    for (int x = ink.left(); x <= ink.right(); ++x) levels.push_back(InkOf(row[x]));
   }
-  return std::nullopt;
+  return GlyphLevels(advance, ink.translated(drawn->origin), std::move(levels));
 }
 
 std::uint8_t GlyphLevels::Level(QPoint pixel) const {
