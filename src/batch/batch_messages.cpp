@@ -54,8 +54,28 @@ std::string ListOf(const Table& table, const Describe& describe, const char* las
 std::string NameOf(const auto& entry) { return entry.name; }
 
 // How messages name an output file and its option.
-const char* RoleName(OutputFileRole role) { return role == OutputFileRole::Key ? "key" : "PDF"; }
-const char* RoleOption(OutputFileRole role) { return role == OutputFileRole::Key ? "--key" : "--pdf"; }
+const char* RoleName(OutputFileRole role) {
+  switch (role) {
+    case OutputFileRole::Key:
+      return "key";
+    case OutputFileRole::Pdf:
+      return "PDF";
+    case OutputFileRole::Player:
+      return "player";
+  }
+  return "";
+}
+const char* RoleOption(OutputFileRole role) {
+  switch (role) {
+    case OutputFileRole::Key:
+      return "--key";
+    case OutputFileRole::Pdf:
+      return "--pdf";
+    case OutputFileRole::Player:
+      return "--html-file";
+  }
+  return "";
+}
 
 std::string PairNameList() { return ListOf(kBuiltinPairs, NameOf<BuiltinPair>); }
 
@@ -177,6 +197,11 @@ std::string BadLabels(const QString& value) {
 std::string NeedsPdf(const QString& option) { return "--" + option.toStdString() + " needs --pdf"; }
 
 std::string TooManyToPlay() { return "--html plays at most " + std::to_string(kMostPlayerPages) + " pages"; }
+
+std::string SingleFileTooLarge() {
+  return "the pages would make --html-file larger than " + std::to_string(kMostSingleFilePlayerBytes >> 20) +
+         " MiB: make fewer or smaller pages, or use --html";
+}
 
 std::string NotUtf8(int argument) { return "argument " + std::to_string(argument) + " is not valid UTF-8"; }
 

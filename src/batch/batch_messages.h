@@ -31,6 +31,8 @@ inline constexpr char kSameTexts[] = "--base and --odd are the same text: the od
 inline constexpr char kQuietWithProgress[] = "--quiet and --progress cannot be combined";
 inline constexpr char kHtmlWithOut[] = "--html DIR is where the pages go: no --out";
 inline constexpr char kTitleWithoutPdfOrHtml[] = "--title needs --pdf or --html";
+inline constexpr char kLabelsWithoutPdfOrHtml[] = "--labels needs --pdf or --html";
+inline constexpr char kHtmlFileAlone[] = "--html-file holds the pages: no --out or --html";
 
 std::string BadCount(const QString& value);  // --count below 1 or not a number
 std::string BadSize(const QString& value);   // --size not N or WxH with sides 64 .. 8192
@@ -56,6 +58,7 @@ std::string BadPaper(const QString& value);      // --paper other than a4, lette
 std::string BadLabels(const QString& value);     // --labels other than en, ja
 std::string NeedsPdf(const QString& option);     // a worksheet option without --pdf
 std::string TooManyToPlay();                     // --html with a --count above its limit
+std::string SingleFileTooLarge();                // --html-file's pages past its bound
 std::string NotUtf8(int argument);               // its place on the command line, from 1
 std::string BadFormat(const QString& value);     // --format other than jpeg, png
 std::string BadQuality(const QString& value);    // --quality outside 1 .. 100

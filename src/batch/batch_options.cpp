@@ -203,14 +203,17 @@ void ReadWorksheets(const Arguments& given, BatchOptions& options) {
     if (!given.Has(option.Name()) || options.pdfPath) continue;
     throw UsageError(text::NeedsPdf(QString::fromStdString(option.Name())));
   }
+  // The title and the words' language are the player's as well as the sheets'.
+  const bool played = given.Has("html") || given.Has("html-file");
   if (given.Has("title")) {
-    if (!options.pdfPath && !given.Has("html")) throw UsageError(text::kTitleWithoutPdfOrHtml);
+    if (!options.pdfPath && !played) throw UsageError(text::kTitleWithoutPdfOrHtml);
     options.worksheet.title = given.Value("title");
   }
+  if (given.Has("labels") && !options.pdfPath && !played) throw UsageError(text::kLabelsWithoutPdfOrHtml);
+  options.worksheet.labels = given.Has("labels") ? Labels(given.Value("labels")) : sheet_texts::LocaleLanguage();
   if (!options.pdfPath) return;
   options.worksheet.answers = !given.Has("no-answers");
   options.worksheet.paper = given.Has("paper") ? PaperSize(given.Value("paper")) : LocalePaper().size;
-  options.worksheet.labels = given.Has("labels") ? Labels(given.Value("labels")) : sheet_texts::LocaleLanguage();
   options.writePages = given.Has("out");
 }
 
@@ -229,9 +232,17 @@ void ReadTalk(const Arguments& given, BatchOptions& options) {
   if (given.Has("progress")) options.progress = ProgressShown::Always;
 }
 
-// --html: the pages go into its directory, with the player beside them.
+// --html: the pages go into its directory, with the player beside them;
+// --html-file: into the one file, and nowhere else.
 void ReadPlayer(const Arguments& given, BatchOptions& options) {
   options.player = given.Has("html");
+  if (given.Has("html-file")) {
+    if (given.Has("out") || options.player) throw UsageError(text::kHtmlFileAlone);
+    if (options.count > kMostPlayerPages) throw UsageError(text::TooManyToPlay());
+    options.playerFile = given.Value("html-file");
+    options.writePages = false;
+    return;
+  }
   if (!options.player) return;
   if (given.Has("out")) throw UsageError(text::kHtmlWithOut);
   if (options.count > kMostPlayerPages) throw UsageError(text::TooManyToPlay());
@@ -298,6 +309,7 @@ void CheckBatchOutputs(const BatchOptions& options) {
   if (options.writePages) CheckNamePrefix(options);
   if (options.keyPath) CheckOutputFile(OutputFileRole::Key, *options.keyPath, options.outDirectory);
   if (options.pdfPath) CheckOutputFile(OutputFileRole::Pdf, *options.pdfPath, options.outDirectory);
+  if (options.playerFile) CheckOutputFile(OutputFileRole::Player, *options.playerFile, options.outDirectory);
 }
 
 }  // namespace kestrune

@@ -40,11 +40,12 @@ struct BatchOptions {
   std::optional<Difficulty> difficulty;
   QString pairsFrom;
   std::vector<char32_t> pairCharacters;
-  std::optional<QString> pdfPath;  // the worksheets PDF
-  WorksheetSettings worksheet;     // its paper from the locale unless chosen
-  bool writePages = true;          // false: --pdf without --out, the PDF alone
-  bool overwrite = false;          // replace files under the pages', key's and PDF's names
-  bool player = false;             // --html: index.html plays the pages of outDirectory
+  std::optional<QString> pdfPath;     // the worksheets PDF
+  WorksheetSettings worksheet;        // its paper from the locale unless chosen
+  bool writePages = true;             // false: --pdf without --out, the PDF alone
+  bool overwrite = false;             // replace files under the pages', key's and PDF's names
+  bool player = false;                // --html: index.html plays the pages of outDirectory
+  std::optional<QString> playerFile;  // --html-file: one player with the pages inside, and no page files
   ProgressShown progress = ProgressShown::OnTerminal;
   bool quiet = false;  // no progress and no notices, only errors
 };
@@ -72,7 +73,7 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int cores);
 
 // Checks, before any work, what the run's options ask of the file system:
 // that the output directory is writable or can be made, that the key and the
-// PDF can be written, and that they are not one file. Throws UsageError.
+// PDF and the single-file player can be written, and that the key and the PDF are not one file. Throws UsageError.
 void CheckBatchOutputs(const BatchOptions& options);
 
 // Checks that the longest page name --name gives, counter included, is one
