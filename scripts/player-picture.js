@@ -4,11 +4,11 @@
 const { pathToFileURL } = require("node:url");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
-const { launchChromium } = require(path.join(__dirname, "../tests/player/chromium"));
+const { launchBrowser } = require(path.join(__dirname, "../tests/player/browsers"));
 
 async function main([index, picture, profile]) {
   const chromium = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-  const browser = await launchChromium(chromium, profile);
+  const browser = await launchBrowser("chromium", chromium, profile);
   try {
     const tab = await browser.newPage();
     await tab.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });

@@ -31,7 +31,7 @@
       hints: (n) => n + (n === 1 ? " hint" : " hints"),
       seconds: (s) => s + " s",
       hint: "Hint", reveal: "Reveal", next: "Next", finish: "Finish", zoomIn: "Zoom in", zoomOut: "Zoom out",
-      hideClock: "Hide clock", showClock: "Show clock", restart: "Start over", restartSure: "Really start over?",
+      clock: "Clock", restart: "Start over", restartSure: "Really start over?",
       summary: "Summary", name: "Name", csv: "Save as CSV", print: "Print", again: "Play again",
       totals: "Found {found} of {total}, {misses}, {hints}, total time {time}.",
       columns: ["Page", "File", "Pair", "Result", "Misses", "Hints", "Time"],
@@ -53,7 +53,7 @@
       hints: (n) => "ヒント" + n + "回",
       seconds: (s) => s + "秒",
       hint: "ヒント", reveal: "こたえ", next: "つぎへ", finish: "おわり", zoomIn: "おおきく", zoomOut: "ちいさく",
-      hideClock: "とけいをけす", showClock: "とけいをだす", restart: "はじめから", restartSure: "ほんとうにはじめから？",
+      clock: "とけい", restart: "はじめから", restartSure: "ほんとうにはじめから？",
       summary: "けっか", name: "なまえ", csv: "CSVでほぞん", print: "いんさつ", again: "もういちど",
       totals: "{total}問中 {found}問みつけた、{misses}、{hints}、ごうけい {time}",
       columns: ["問", "ファイル", "もじ", "けっか", "まちがい", "ヒント", "じかん"],
@@ -197,8 +197,8 @@
     const fitting = Math.min(frame.clientWidth / p.width, frame.clientHeight / p.height) * ratio;
     const base = fitting >= 1 ? Math.floor(fitting) : fitting;
     const most = Math.max(base, Math.ceil(8 * ratio));
-    const pixels = Math.min(zoom > 0 ? Math.floor(base) + zoom : base, most);
-    zoom = Math.max(0, Math.round(pixels - Math.floor(base)));
+    zoom = Math.min(zoom, Math.floor(most) - Math.floor(base));
+    const pixels = zoom > 0 ? Math.floor(base) + zoom : base;
     scale = pixels / ratio;
     image.classList.toggle("crisp", Number.isInteger(pixels));
     stage.style.width = p.width * scale + "px";
@@ -216,7 +216,7 @@
     clock.textContent = saved.clockHidden ? "" : seconds(elapsed());
   }
   function showClock() {
-    $("clock-button").textContent = saved.clockHidden ? words.showClock : words.hideClock;
+    $("clock-button").setAttribute("aria-pressed", String(!saved.clockHidden));
     tick();
   }
 
@@ -549,7 +549,7 @@
     }
   });
 
-  for (const [id, text] of [["hint-button", words.hint], ["reveal", words.reveal], ["restart", words.restart],
+  for (const [id, text] of [["hint-button", words.hint], ["reveal", words.reveal], ["clock-button", words.clock], ["restart", words.restart],
                             ["summary-title", words.summary], ["name-label", words.name], ["csv", words.csv],
                             ["print", words.print], ["again", words.again]]) {
     $(id).textContent = text;
