@@ -194,6 +194,8 @@
     const p = page();
     if (!p || frame.hidden) return;
     const ratio = window.devicePixelRatio || 1;
+    // Measured with no page in the frame, so that no scroll bar of a zoomed one takes room.
+    stage.style.width = stage.style.height = "0";
     const fitting = Math.min(frame.clientWidth / p.width, frame.clientHeight / p.height) * ratio;
     const base = fitting >= 1 ? Math.floor(fitting) : fitting;
     const most = Math.max(base, Math.ceil(8 * ratio));

@@ -508,7 +508,8 @@ test("hostile title and texts are shown as those characters, isolated, and run n
 });
 
 // What each policy refuses: any script but the player's own, a remote
-// picture, and for the single file any picture not inside it.
+// picture, and for the single file in Chromium any picture not inside it
+// (Firefox lets a file:// page load file:// pictures whatever its policy says).
 for (const [name, single] of [["folder", false], ["single file", true]]) {
   test(`${name}: the policy runs no script but its own and loads no picture from elsewhere`, async () => {
     const player = single ? players.single : players["square-en"];
@@ -528,9 +529,10 @@ for (const [name, single] of [["folder", false], ["single file", true]]) {
       }
       await new Promise((resolve) => setTimeout(resolve, 500));
       return { injected: window.injected === true, seen: seen.sort() };
-    }, besides, single);
+    }, besides, single && browserName === "chromium");
     assert.deepEqual(refused, { injected: false,
-                                seen: single ? ["img-src", "img-src", "script-src-elem"] : ["img-src", "script-src-elem"] });
+                                seen: single && browserName === "chromium" ? ["img-src", "img-src", "script-src-elem"]
+                                                                          : ["img-src", "script-src-elem"] });
     await close();
   });
 }
