@@ -79,7 +79,7 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--pdf", "w.pdf", "--paper", "b5"}, text::BadPaper("b5")},
       {{"--pdf", "w.pdf", "--paper", ""}, text::BadPaper("")},
       {{"--pdf", "w.pdf", "--labels", "de"}, text::BadLabels("de")},
-      {{"--labels", "ja"}, text::NeedsPdf("labels")},
+      {{"--labels", "ja"}, text::kLabelsWithoutPdfOrHtml},
       {{"--title", "Drill"}, text::kTitleWithoutPdfOrHtml},
       {{"--no-answers"}, text::NeedsPdf("no-answers")},
       {{"--paper", "a4"}, text::NeedsPdf("paper")},

@@ -137,6 +137,15 @@ TEST_F(PlayerProgramTest, TheSingleFileHoldsEveryPageAndIsAllThatIsWritten) {
   }
 }
 
+// Pages past the single file's bound stop the batch, and no player is left.
+TEST_F(PlayerProgramTest, PagesPastTheSingleFilesBoundWriteNoPlayer) {
+  const test::BatchRun run = Run({"--html-file", "big.html", "--count", "60", "--size", "4096", "--font",
+                                  "DejaVu Sans", "--quality", "100", "--seed", "1"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + text::SingleFileTooLarge() + "\n");
+  EXPECT_TRUE(test::Entries(workingDirectory.path()).isEmpty());
+}
+
 // The player's name is held like the key's: kept unless --overwrite.
 TEST_F(PlayerProgramTest, AnIndexAlreadyThereIsKeptOrReplacedAsAsked) {
   ASSERT_TRUE(QDir(workingDirectory.path()).mkdir("play"));
