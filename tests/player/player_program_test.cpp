@@ -111,7 +111,7 @@ TEST_F(PlayerProgramTest, TheSingleFileHoldsEveryPageAndIsAllThatIsWritten) {
     QString pictureStart;
   } cases[] = {
       {{}, "data:image/png;base64,"},
-      {{"--font", "DejaVu Sans"}, "data:image/jpeg;base64,"},
+      {{"--font", "IPAMincho"}, "data:image/jpeg;base64,"},
   };
   for (const auto& row : cases) {
     QTemporaryDir folder;
@@ -140,7 +140,7 @@ TEST_F(PlayerProgramTest, TheSingleFileHoldsEveryPageAndIsAllThatIsWritten) {
 // Pages past the single file's bound stop the batch, and no player is left.
 TEST_F(PlayerProgramTest, PagesPastTheSingleFilesBoundWriteNoPlayer) {
   const test::BatchRun run = Run({"--html-file", "big.html", "--count", "60", "--size", "4096", "--font",
-                                  "DejaVu Sans", "--quality", "100", "--seed", "1"});
+                                  "IPAMincho", "--quality", "100", "--seed", "1"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + text::SingleFileTooLarge() + "\n");
   EXPECT_TRUE(test::Entries(workingDirectory.path()).isEmpty());
