@@ -139,8 +139,8 @@ TEST_F(PlayerProgramTest, TheSingleFileHoldsEveryPageAndIsAllThatIsWritten) {
 
 // Pages past the single file's bound stop the batch, and no player is left.
 TEST_F(PlayerProgramTest, PagesPastTheSingleFilesBoundWriteNoPlayer) {
-  const test::BatchRun run = Run({"--html-file", "big.html", "--count", "60", "--size", "4096", "--font",
-                                  "IPAMincho", "--quality", "100", "--seed", "1"});
+  const test::BatchRun run = Run({"--html-file", "big.html", "--count", "60", "--size", "4096", "--font", "IPAMincho",
+                                  "--quality", "100", "--seed", "1"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + text::SingleFileTooLarge() + "\n");
   EXPECT_TRUE(test::Entries(workingDirectory.path()).isEmpty());
