@@ -47,7 +47,7 @@ namespace {
 // The page font at the resolution the window uses on a standard screen.
 constexpr int kLogicalDpi = 96;
 
-void Report(const std::string& text) { std::fprintf(stderr, "%s: %s\n", usage_messages::kProgramName, text.c_str()); }
+void Report(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str()); }
 
 // Qt would turn bytes that are not UTF-8 into U+FFFD without a word.
 void CheckArgumentsAreUtf8(int argc, char** argv) {
@@ -267,7 +267,7 @@ int RunBatchCommand(int& argc, char** argv) {
   } catch (const UsageError& error) {
     // Also arguments that could only be judged with the font: a tier without pairs.
     Report(error.what());
-    std::fprintf(stderr, "%s\n", usage_messages::kSeeHelp);
+    std::fprintf(stderr, "%s\n", usage_messages::SeeHelp().c_str());
     return kExitBadArguments;
   } catch (...) {
     Report(batch_messages::Failure(std::current_exception()));

@@ -117,7 +117,6 @@ OutputDestination OutputDestinationOf(const QString& path) {
 }
 
 void CheckOutputFile(OutputFileRole role, const QString& path, const QString& outDirectory) {
-  if (path.isEmpty()) throw UsageError(file_messages::EmptyOutputName(role));
   const OutputTarget target = OutputDestinationOf(path).target;
   if (target == OutputTarget::Stream) return;
   if (QFile::encodeName(QFileInfo(path).fileName()).size() > LongestFileName(path)) {

@@ -144,7 +144,7 @@ TEST_F(WorksheetProgramTest, WithOutTheJpegPagesAreWrittenTooAndNoAnswersLeavesT
     const char* sheets;
   } cases[] = {
       {{"--out", "pages"}, 3, "4"},
-      {{"--out", "pages", "--no-answers"}, 3, "3"},
+      {{"--out", "pages", "--no-answer-sheets"}, 3, "3"},
       {{"--no-answers"}, 0, "3"},
   };
   for (const auto& row : cases) {
@@ -302,7 +302,7 @@ TEST_F(WorksheetProgramTest, APdfThatCannotBeCreatedStopsTheBatchBeforeAnyPage) 
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err.toStdString(),
             "kestrune-batch: " + file_messages::UnusableOutput(OutputFileRole::Pdf, "no/such/sheets.pdf", ENOENT) +
-                "\n" + usage_messages::kSeeHelp + "\n");
+                "\n" + usage_messages::SeeHelp() + "\n");
   EXPECT_EQ(test::Entries(work.path()), QStringList{"pages"});
   EXPECT_TRUE(test::Entries(work.filePath("pages")).isEmpty());
 }
