@@ -5,11 +5,11 @@
 #include <QString>
 #include <cstdint>
 
-#include "puzzle/output_path.h"
+#include "files/output_path.h"
+#include "jpeg/save_jpeg.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
-#include "puzzle/save_jpeg.h"
 
 namespace kestrune {
 
@@ -18,7 +18,7 @@ namespace kestrune {
 class GeneratePress {
  public:
   void operator()(std::int32_t size, const QString& directory) {
-    QImage page = ResetPage(pageBitmap_, size, size);
+    QImage page = WhitePage(pageBitmap_, size, size);
     const PageDrawing drawing({"ぬ", "め"}, font_);
     drawing.Draw(page, drawing.Plan(size, size, random_));
     SaveJpeg(page, MakeOutputPath(directory));

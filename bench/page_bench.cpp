@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "generate_press.h"
+#include "jpeg/jpeg_encoder.h"
 #include "jpeg_floor.h"
 #include "page_counters.h"
-#include "puzzle/jpeg/jpeg_encoder.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "shm_directory.h"
@@ -78,13 +78,13 @@ void BM_StripsAndEncode(benchmark::State& state) {
   SetPageCounters(state, SizeOf(state), 1);
 }
 
-// What the window's DrawPuzzle does on a page ResetPage has whitened:
+// What the window's DrawPuzzle does on a page WhitePage has whitened:
 // measure, stamp the texts, plan and draw.
 void BM_Draw(benchmark::State& state) {
   const std::int32_t size = SizeOf(state);
   const QFont font = PageFont(96);
   QImage pageBitmap;
-  QImage page = ResetPage(pageBitmap, size, size);
+  QImage page = WhitePage(pageBitmap, size, size);
   RandomSource random(1);
   for ([[maybe_unused]] auto _ : state) {
     const PageDrawing drawing(Texts(), font);

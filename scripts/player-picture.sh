@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$root/tests/player/package.json" "$root/tests/player/package-lock.json" "$work/"
 (cd "$work" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-"$build/src/batch/kestrune-batch" --html "$work/play" --count 5 --size 768 --pair ro-kiri --seed 42 \
+"$build/src/cli/kestrune-batch" --html "$work/play" --count 5 --size 768 --pair ro-kiri --seed 42 \
   --labels ja --title "漢字ドリル" --quiet
 NODE_PATH="$work/node_modules" node "$root/scripts/player-picture.js" "$work/play/index.html" "$root/docs" \
   "$(mktemp -d "$work/profile-XXXXXX")"

@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "batch_messages.h"
+#include "errors/error.h"
 #include "page_files.h"
-#include "puzzle/errors/error.h"
 
 namespace kestrune {
 

@@ -5,9 +5,9 @@
 
 #include "batch_plan.h"
 #include "batch_runner.h"
-#include "output_file.h"
+#include "files/output_file.h"
+#include "files/safe_file.h"
 #include "player/player_page.h"
-#include "puzzle/safe_file.h"
 
 namespace kestrune {
 

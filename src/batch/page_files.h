@@ -3,17 +3,17 @@
 #include <cstddef>
 
 #include "batch_plan.h"
-#include "output_directory.h"
+#include "files/output_directory.h"
+#include "files/safe_file.h"
 #include "player/player_page.h"
-#include "puzzle/page_source.h"
-#include "puzzle/safe_file.h"
+#include "puzzle/raster_page.h"
 
 namespace kestrune {
 
 // Writes page `index` of `plan`, drawn as `page`, in the plan's format and,
 // with answer pages, its answer page beside it, each through SafeFile into
 // `directory`, held open. Each
-// thread keeps its own encoders page after page. Throws as SaveJpeg does, and
+// thread keeps its own encoders page after page. Throws as SaveJpeg and SavePng do, and
 // Error with libpng's message when PNG encoding fails.
 void SavePageFiles(const BatchPlan& plan, const OutputDirectory& directory, std::size_t index, const PageSource& page,
                    ExistingFile existing);

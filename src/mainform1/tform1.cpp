@@ -6,21 +6,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "files/output_path.h"
+#include "files/path_parts.h"
+#include "files/safe_file.h"
 #include "form_builder.h"
 #include "form_layout.h"
 #include "glyph_pair.h"
 #include "gui_support/error_box.h"
 #include "image_view.h"
+#include "jpeg/save_jpeg.h"
 #include "keyboard_rules.h"
 #include "mainform1/directory_chooser/select_directory.h"
 #include "picture_button.h"
-#include "puzzle/output_path.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_sizes.h"
-#include "puzzle/path_parts.h"
-#include "puzzle/safe_file.h"
-#include "puzzle/save_jpeg.h"
 #include "radio_group.h"
 #include "scroll_box.h"
 #include "window_font.h"
@@ -142,7 +142,7 @@ void TForm1::ResetPage(std::int32_t width, std::int32_t height) {
   // than two page rasters are held at once (the encoder reads the page's
   // lines where they lie, with no copy of the raster).
   mainscreen->SetPicture(QImage());
-  mainscreen->SetPicture(kestrune::ResetPage(pageBitmap, width, height));
+  mainscreen->SetPicture(kestrune::WhitePage(pageBitmap, width, height));
 }
 
 void TForm1::DrawPuzzle() {

@@ -10,7 +10,7 @@ namespace kestrune {
 // Where Qt's PDF engine writes a document as it makes it: the bytes gathered
 // into blocks and handed to `write`, which may throw. Qt cannot be unwound
 // through, so a failure is kept, every later write refused, and the failure
-// given back by ThrowFailure when Qt has returned.
+// given back when Qt has returned.
 class PdfOutput : public QIODevice {
  public:
   using Write = std::function<void(const char* data, qint64 size)>;

@@ -5,11 +5,11 @@
 #include <limits>
 #include <string>
 
-#include "puzzle/errors/error.h"
-#include "puzzle/errors/messages.h"
+#include "errors/error.h"
+#include "errors/messages.h"
 #include "puzzle/page_drawing.h"
-#include "puzzle/page_fixture.h"
 #include "puzzle/page_raster.h"
+#include "support/page_fixture.h"
 
 namespace kestrune {
 namespace {
@@ -43,7 +43,7 @@ TEST(RasterFaults, ARasterThatCannotBeHadIsTheProgramsError) {
       {"the template and the page",
        [] {
          QImage pageBitmap;
-         ResetPage(pageBitmap, kAbsurd, kAbsurd);
+         WhitePage(pageBitmap, kAbsurd, kAbsurd);
        }},
       {"a page of stamps", [&] { stamped.Compose(kAbsurd, kAbsurd, plan); }},
       {"a page drawn with the font", [&] { drawn.Compose(kAbsurd, kAbsurd, plan); }},

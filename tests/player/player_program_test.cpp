@@ -10,14 +10,15 @@
 #include <QTemporaryDir>
 
 #include "batch/batch_messages.h"
+#include "cli/option_table.h"
+#include "cli/usage_messages.h"
+#include "files/file_messages.h"
 #include "support/batch_process.h"
 #include "support/files.h"
 #include "support/qstring_printer.h"
 
 namespace kestrune {
 namespace {
-
-namespace text = batch_messages;
 
 // The JSON of a player's script element `id`.
 QJsonDocument Embedded(const QString& player, const QString& id) {
@@ -56,19 +57,22 @@ TEST_F(PlayerProgramTest, BadArgumentsWriteNothing) {
     QStringList arguments;
     std::string message;
   } cases[] = {
-      {{"--html", "play", "--out", "play"}, text::kHtmlWithOut},
-      {{"--html", "play", "--count", "10001"}, text::TooManyToPlay()},
-      {{"--html", "/etc/hostname"}, text::NotADirectory("/etc/hostname")},
-      {{"--labels", "ja"}, text::kLabelsWithoutPdfOrHtml},
-      {{"--html", "play", "--labels", "fr"}, text::BadLabels("fr")},
-      {{"--html-file", "play.html", "--out", "play"}, text::kHtmlFileAlone},
-      {{"--html-file", "play.html", "--html", "play"}, text::kHtmlFileAlone},
-      {{"--html-file", "play.html", "--count", "10001"}, text::TooManyToPlay()},
+      {{"--html", "play", "--out", "play"}, usage_messages::HtmlWithOut()},
+      {{"--html", "play", "--count", "10001"}, usage_messages::TooManyToPlay()},
+      {{"--html", "/etc/hostname"}, file_messages::NotADirectory("/etc/hostname")},
+      {{"--labels", "ja"}, usage_messages::LabelsWithoutPdfOrHtml()},
+      {{"--html", "play", "--labels", "fr"}, usage_messages::BadLabels("fr")},
+      {{"--html-file", "play.html", "--out", "play"}, usage_messages::HtmlFileAlone()},
+      {{"--html-file", "play.html", "--html", "play"}, usage_messages::HtmlFileAlone()},
+      {{"--html-file", "play.html", "--count", "10001"}, usage_messages::TooManyToPlay()},
+      {{"--html-file", "play.html", "--answers"}, usage_messages::NotWith(OptionId::kAnswers, OptionId::kHtmlFile)},
+      {{"--html-file", "play.html", "--format", "png"},
+       usage_messages::NotWith(OptionId::kFormat, OptionId::kHtmlFile)},
   };
   for (const auto& row : cases) {
     const test::BatchRun run = Run(row.arguments);
     EXPECT_EQ(run.exitCode, 2) << row.message;
-    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + text::kSeeHelp + "\n");
+    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + usage_messages::SeeHelp() + "\n");
   }
   EXPECT_TRUE(test::Entries(workingDirectory.path()).isEmpty());
 }
@@ -142,7 +146,7 @@ TEST_F(PlayerProgramTest, PagesPastTheSingleFilesBoundWriteNoPlayer) {
   const test::BatchRun run = Run({"--html-file", "big.html", "--count", "60", "--size", "4096", "--font", "IPAMincho",
                                   "--quality", "100", "--seed", "1"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + text::SingleFileTooLarge() + "\n");
+  EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + batch_messages::SingleFileTooLarge() + "\n");
   EXPECT_TRUE(test::Entries(workingDirectory.path()).isEmpty());
 }
 
@@ -152,7 +156,7 @@ TEST_F(PlayerProgramTest, AnIndexAlreadyThereIsKeptOrReplacedAsAsked) {
   ASSERT_TRUE(test::WriteAll(Path("play/index.html"), "mine"));
   const test::BatchRun kept = Run({"--html", "play"});
   EXPECT_EQ(kept.exitCode, 2);
-  EXPECT_EQ(kept.err.toStdString(), "kestrune-batch: " + text::NameTaken("play/index.html") + "\n");
+  EXPECT_EQ(kept.err.toStdString(), "kestrune-batch: " + file_messages::NameTaken("play/index.html") + "\n");
   EXPECT_EQ(test::Entries(Path("play")), QStringList{"index.html"});
   EXPECT_EQ(test::ReadAll(Path("play/index.html")), "mine");
 
