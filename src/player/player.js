@@ -514,15 +514,22 @@
     show(0);
   }
   // Start over asks once more: a stray tap does not lose a child's progress.
-  let restartAsked = 0;
+  const restartAskMs = 4000;
+  let restartAsked = 0, restartTimer = 0;
   $("restart").addEventListener("click", () => {
     const now = performance.now();
-    if (restartAsked === 0 || now - restartAsked > 4000) {
+    if (restartAsked === 0 || now - restartAsked > restartAskMs) {
       restartAsked = now;
       $("restart").textContent = words.restartSure;
+      clearTimeout(restartTimer);
+      restartTimer = setTimeout(() => {
+        restartAsked = 0;
+        $("restart").textContent = words.restart;
+      }, restartAskMs);
       return;
     }
     if (now - restartAsked < bounceMs) return;
+    clearTimeout(restartTimer);
     restartAsked = 0;
     $("restart").textContent = words.restart;
     startOver();

@@ -184,6 +184,8 @@ for (const { screenName, viewport, shape, labels } of cases) {
     const { tab, troubles, close } = await open(player, viewport);
     assert.equal(await tab.$eval("html", (html) => html.lang), labels);
     assert.equal(await text(tab, "#next"), spoken[labels].next);
+    // The pair's kana are marked as Japanese whatever the player's words.
+    assert.deepEqual(await tab.$$eval("#instructions bdi", (texts) => texts.map((t) => t.lang)), ["ja", "ja"]);
     await assertLaidOut(tab, viewport);
     await assertCrisp(tab, viewport);
     const odd = await oddCell(tab, player.rows[0]);
@@ -279,6 +281,7 @@ test("keyboard: arrows move to the odd cell of the second page, Enter chooses; f
   await tab.click("#next");
   await pageLoaded(tab);
   const odd = await oddCell(tab, player.rows[1]);
+  // Focus as a keyboard player's comes: after a key press.
   await tab.focus("#next");
   await tab.keyboard.down("Shift");
   await tab.keyboard.press("Tab");
@@ -498,6 +501,7 @@ test("hostile title and texts are shown as those characters, isolated, and run n
   assert.deepEqual(await tab.$eval("#instructions", (p) => [...p.childNodes].map((n) => [n.nodeName, n.textContent])),
                    [["#text", "Find the one "], ["BDI", "\u202e<!--ab"], ["#text", " among "], ["BDI", "</script>"],
                     ["#text", "."]]);
+  assert.deepEqual(await tab.$$eval("#instructions bdi", (texts) => texts.map((t) => t.lang)), ["", ""]);
   assert.match(await tab.$eval("#stage", (s) => s.getAttribute("aria-label")), /\u2068\u202e<!--ab\u2069/);
   const odd = await oddCell(tab, players.hostile.rows[0]);
   await tapPage(tab, ...centre(odd), false);
