@@ -70,7 +70,7 @@ bool StopRequested() { return InterruptingSignal() != 0; }
 
 // Writes the key for the pages `made` saved.
 void WriteKey(OutputFile& key, const BatchPlan& plan, const PagesMade& made) {
-  WriteAnswerKey(plan, made, [&key](const QByteArray& block) { key.Write(block); });
+  WriteAnswerKey(plan, made, [&key](const QByteArray& chunk) { key.Write(chunk); });
   key.Finish();
 }
 
