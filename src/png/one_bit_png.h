@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "page_rows.h"
-#include "puzzle/jpeg/page_source.h"
+#include "puzzle/page_source.h"
 #include "row_deflate.h"
 
 namespace kestrune {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "one_bit_png.h"
-#include "puzzle/jpeg/page_source.h"
+#include "puzzle/page_source.h"
 
 namespace kestrune {
 

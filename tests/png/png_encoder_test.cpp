@@ -12,14 +12,14 @@
 #include <csetjmp>
 #include <memory>
 
+#include "errors/error.h"
 #include "puzzle/answer_mark.h"
 #include "puzzle/builtin_pairs.h"
-#include "puzzle/errors/error.h"
 #include "puzzle/font_families.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_raster.h"
-#include "puzzle/page_source.h"
+#include "puzzle/raster_page.h"
 
 namespace kestrune {
 namespace {
