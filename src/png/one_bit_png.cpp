@@ -28,10 +28,15 @@ void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8
 
 }  // namespace
 
-bool OneBitPng::Write(const PageSource& page, std::vector<std::uint8_t>& out) {
+bool OneBitPng::Compress(const PageSource& page, std::vector<std::uint8_t>& stream) {
   if (page.Width() <= 0 || page.Height() <= 0 || !rows_.Read(page)) return false;
-  stream_.clear();
-  deflate_.Compress(rows_, stream_);
+  stream.clear();
+  deflate_.Compress(rows_, stream);
+  return true;
+}
+
+bool OneBitPng::Write(const PageSource& page, std::vector<std::uint8_t>& out) {
+  if (!Compress(page, stream_)) return false;
   out.insert(out.end(), kSignature.begin(), kSignature.end());
   std::vector<std::uint8_t> header;
   PutBigEndian(header, static_cast<std::uint32_t>(rows_.Width()));

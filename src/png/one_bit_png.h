@@ -17,6 +17,10 @@ class OneBitPng {
   // Appends the file of `page` to `out`; false, `out` as it was, when the
   // page has no pixels or a pixel neither black nor white. Throws std::bad_alloc.
   bool Write(const PageSource& page, std::vector<std::uint8_t>& out);
+  // The same page's image data alone, the zlib stream of its rows each led
+  // by its filter byte (as a PDF image with PNG predictors holds them too),
+  // in place of `stream`; false as Write.
+  bool Compress(const PageSource& page, std::vector<std::uint8_t>& stream);
 
  private:
   PageRows rows_;
