@@ -126,7 +126,7 @@ void RowDeflate::Tokenize(const PageRows& rows) {
     // its row alone (runs of white, a cell's pattern again) where that is less.
     const Run run = BestRun(rows, y);
     // Each line of the run copied while that is less than writing it alone.
-    const std::size_t copyBits = CopyBits(kLongestCopy, run.distance) * rowBytes;
+    const std::size_t copyBits = run.lines > 0 ? CopyBits(kLongestCopy, run.distance) * rowBytes : 0;
     int copied = 0;
     while (copied < run.lines && copyBits < AloneOf(rows, rows.RowOf(y + copied)).bits * kLongestCopy) ++copied;
     if (static_cast<std::size_t>(copied) * rowBytes >= kShortestCopy) {
