@@ -130,7 +130,7 @@ void RowDeflate::Tokenize(const PageRows& rows) {
     int copied = 0;
     while (copied < run.lines && copyBits < AloneOf(rows, rows.RowOf(y + copied)).bits * kLongestCopy) ++copied;
     if (static_cast<std::size_t>(copied) * rowBytes >= kShortestCopy) {
-      Copy(static_cast<std::size_t>(copied) * rowBytes, run.distance);
+      Copy(rows, y, static_cast<std::size_t>(copied) * rowBytes, run.distance);
       y += copied;
     } else if (run.lines > 0) {
       const Alone& alone = AloneOf(rows, rows.RowOf(y));
@@ -168,12 +168,32 @@ RowDeflate::Run RowDeflate::BestRun(const PageRows& rows, int y) const {
   return best;
 }
 
-void RowDeflate::Copy(std::size_t length, std::size_t distance) {
+void RowDeflate::Copy(const PageRows& rows, int y, std::size_t length, std::size_t distance) {
+  const std::size_t rowBytes = rows.RowBytes();
+  std::size_t at = static_cast<std::size_t>(y) * rowBytes;
   while (length > 0) {
     std::size_t piece = std::min<std::size_t>(length, kLongestCopy);
     // Never leave a piece too short to copy.
     if (length - piece > 0 && length - piece < kShortestCopy) piece = length - kShortestCopy;
-    tokens_.push_back({static_cast<std::uint16_t>(piece), static_cast<std::uint16_t>(distance)});
+    // Each piece from the nearest earlier lines it repeats, as zlib would
+    // find it: a short distance is a short code.
+    const auto first = static_cast<int>(at / rowBytes);
+    const auto last = static_cast<int>((at + piece - 1) / rowBytes);
+    std::size_t nearest = distance;
+    int tries = 0;
+    for (std::int32_t from = sameBefore_[static_cast<std::size_t>(first)];
+         from >= 0 && static_cast<std::size_t>(first - from) * rowBytes < nearest && tries < kRunTries;
+         from = sameBefore_[static_cast<std::size_t>(from)], ++tries) {
+      const int back = first - from;
+      int line = first + 1;
+      while (line <= last && rows.RowOf(line) == rows.RowOf(line - back)) ++line;
+      if (line > last) {
+        nearest = static_cast<std::size_t>(back) * rowBytes;
+        break;
+      }
+    }
+    tokens_.push_back({static_cast<std::uint16_t>(piece), static_cast<std::uint16_t>(nearest)});
+    at += piece;
     length -= piece;
   }
 }

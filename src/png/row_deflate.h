@@ -47,7 +47,8 @@ class RowDeflate {
   Match Longest(const PageRows& rows, const std::uint8_t* row, std::size_t x, std::int64_t position,
                 std::int64_t candidate, int shorter) const;
   void Insert(const std::uint8_t* bytes, std::int64_t position);
-  void Copy(std::size_t length, std::size_t distance);
+  // Copies `length` bytes from line `y` on, which repeat those `distance` back.
+  void Copy(const PageRows& rows, int y, std::size_t length, std::size_t distance);
 
   // Makes tokens_ for the whole page.
   void Tokenize(const PageRows& rows);
