@@ -24,6 +24,11 @@ std::uint32_t HashOf(const std::uint8_t* bytes) {
   return (three * 2654435761u) >> (32 - kHashBits);
 }
 
+// Whole lines copied come out dearer than estimated, their far distances
+// many and varied: weighed at 5 : 4 against a row's own tokens.
+constexpr std::size_t kCopyWeight = 5;
+constexpr std::size_t kOwnWeight = 4;
+
 // Lines of a run looked at, at most: enough that a copy's ragged end costs
 // little, few enough that a long run is not walked again at every line.
 constexpr int kLongestRun = 64;
@@ -38,16 +43,16 @@ Match Kept(Match best) {
   return best;
 }
 
-// zlib's lazy matching over one row's bytes, a match taken only if the next
+// zlib's lazy matching over one row's bytes from `from`, a match taken only if the next
 // byte's is no longer: `find(x, shorter)` hashes position `x` and gives its
 // longest match longer than `shorter` (or none), `hash(x)` hashes a position
 // a match covers.
 template <typename Find, typename Hash>
-void MatchRow(const std::uint8_t* row, std::size_t rowBytes, const Find& find, const Hash& hash,
+void MatchRow(const std::uint8_t* row, std::size_t from, std::size_t rowBytes, const Find& find, const Hash& hash,
               std::vector<DeflateToken>& tokens) {
   Match pending{0, 0};
   bool literalPending = false;
-  std::size_t x = 0;
+  std::size_t x = from;
   while (x < rowBytes) {
     const Match here = x + kShortestCopy <= rowBytes ? find(x, pending.length) : Match{0, 0};
     if (pending.length >= kShortestCopy && here.length <= pending.length) {
@@ -126,7 +131,8 @@ void RowDeflate::Tokenize(const PageRows& rows) {
     // its row alone (runs of white, a cell's pattern again) where that is less.
     const Run run = BestRun(rows, y);
     // Each line of the run copied while that is less than writing it alone.
-    const std::size_t copyBits = run.lines > 0 ? CopyBits(kLongestCopy, run.distance) * rowBytes : 0;
+    const std::size_t copyBits =
+        run.lines > 0 ? CopyBits(kLongestCopy, run.distance) * rowBytes * kCopyWeight / kOwnWeight : 0;
     int copied = 0;
     while (copied < run.lines && copyBits < AloneOf(rows, rows.RowOf(y + copied)).bits * kLongestCopy) ++copied;
     if (static_cast<std::size_t>(copied) * rowBytes >= kShortestCopy) {
@@ -134,8 +140,29 @@ void RowDeflate::Tokenize(const PageRows& rows) {
       y += copied;
     } else if (run.lines > 0) {
       const Alone& alone = AloneOf(rows, rows.RowOf(y));
+      // Its first bytes, the literals before a cell's pattern repeats, are
+      // copied from the earlier line where that costs less.
+      std::size_t covered = 0;
+      std::size_t ownBits = 0;
+      std::size_t replaced = 0;
+      std::size_t replacedBytes = 0;
+      std::size_t saved = 0;
+      for (std::size_t i = 0; i < alone.count; ++i) {
+        const DeflateToken token = aloneTokens_[alone.first + i];
+        covered += token.length == 0 ? 1 : token.length;
+        ownBits += static_cast<std::size_t>(bits_.Of(token));
+        if (covered > kLongestCopy) break;
+        const std::size_t copyBits = CopyBits(covered, run.distance);
+        if (covered >= kShortestCopy && ownBits > copyBits + saved) {
+          saved = ownBits - copyBits;
+          replaced = i + 1;
+          replacedBytes = covered;
+        }
+      }
+      if (replaced > 0) Copy(rows, y, replacedBytes, run.distance);
       const auto first = aloneTokens_.begin() + static_cast<std::ptrdiff_t>(alone.first);
-      tokens_.insert(tokens_.end(), first, first + static_cast<std::ptrdiff_t>(alone.count));
+      tokens_.insert(tokens_.end(), first + static_cast<std::ptrdiff_t>(replaced),
+                     first + static_cast<std::ptrdiff_t>(alone.count));
       ++y;
     } else {
       NewRow(rows, y);
@@ -252,8 +279,22 @@ void RowDeflate::NewRow(const PageRows& rows, int y) {
   hashedAt = std::max(hashedAt, y);
   const std::uint8_t* row = rows.LineBytes(y);
   const auto start = static_cast<std::int64_t>(static_cast<std::size_t>(y) * rowBytes);
+  // A copy of whole lines just before goes on into this line as far as it
+  // agrees: the white before the first ink, and no literal for the filter byte.
+  std::size_t from = 0;
+  if (!tokens_.empty() && tokens_.back().length > 0 && tokens_.back().value % rowBytes == 0) {
+    DeflateToken& copy = tokens_.back();
+    const std::uint8_t* source = rows.LineBytes(y - static_cast<int>(copy.value / rowBytes));
+    while (copy.length < kLongestCopy && from + 1 < rowBytes && row[from] == source[from]) {
+      ++from;
+      ++copy.length;
+    }
+    for (std::size_t x = 0; x < from && x + kShortestCopy <= rowBytes; ++x) {
+      Insert(row + x, start + static_cast<std::int64_t>(x));
+    }
+  }
   MatchRow(
-      row, rowBytes,
+      row, from, rowBytes,
       [&](std::size_t x, int shorter) {
         const auto position = start + static_cast<std::int64_t>(x);
         const std::int64_t candidate = head_[HashOf(row + x)];
@@ -277,7 +318,7 @@ const RowDeflate::Alone& RowDeflate::AloneOf(const PageRows& rows, std::int32_t 
     head = static_cast<std::int32_t>(x);
   };
   MatchRow(
-      bytes, rowBytes,
+      bytes, 0, rowBytes,
       [&](std::size_t x, int shorter) {
         std::int32_t candidate = aloneHead_[HashOf(bytes + x)];
         insert(x);
