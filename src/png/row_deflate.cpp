@@ -140,14 +140,32 @@ void RowDeflate::Tokenize(const PageRows& rows) {
       y += copied;
     } else if (run.lines > 0) {
       const Alone& alone = AloneOf(rows, rows.RowOf(y));
-      // Its first bytes, the literals before a cell's pattern repeats, are
-      // copied from the earlier line where that costs less.
       std::size_t covered = 0;
-      std::size_t ownBits = 0;
       std::size_t replaced = 0;
+      // Its first tokens taken into a copy of whole lines just before, as
+      // far as that agrees.
+      if (!tokens_.empty() && tokens_.back().length > 0 && tokens_.back().value % rowBytes == 0) {
+        DeflateToken& copy = tokens_.back();
+        const std::uint8_t* row = rows.LineBytes(y);
+        const std::uint8_t* source = rows.LineBytes(y - static_cast<int>(copy.value / rowBytes));
+        std::size_t agree = 0;
+        while (agree + copy.length < kLongestCopy && agree < rowBytes && row[agree] == source[agree]) ++agree;
+        for (std::size_t i = 0; i < alone.count; ++i) {
+          const DeflateToken token = aloneTokens_[alone.first + i];
+          const std::size_t next = covered + (token.length == 0 ? 1 : token.length);
+          if (next > agree) break;
+          covered = next;
+          replaced = i + 1;
+        }
+        copy.length = static_cast<std::uint16_t>(copy.length + covered);
+      }
+      // Else its first bytes, the literals before a cell's pattern repeats,
+      // are copied from the earlier line where that costs less.
+      const bool extended = replaced > 0;
+      std::size_t ownBits = 0;
       std::size_t replacedBytes = 0;
       std::size_t saved = 0;
-      for (std::size_t i = 0; i < alone.count; ++i) {
+      for (std::size_t i = 0; !extended && i < alone.count; ++i) {
         const DeflateToken token = aloneTokens_[alone.first + i];
         covered += token.length == 0 ? 1 : token.length;
         ownBits += static_cast<std::size_t>(bits_.Of(token));
@@ -159,7 +177,7 @@ void RowDeflate::Tokenize(const PageRows& rows) {
           replacedBytes = covered;
         }
       }
-      if (replaced > 0) Copy(rows, y, replacedBytes, run.distance);
+      if (replacedBytes > 0) Copy(rows, y, replacedBytes, run.distance);
       const auto first = aloneTokens_.begin() + static_cast<std::ptrdiff_t>(alone.first);
       tokens_.insert(tokens_.end(), first + static_cast<std::ptrdiff_t>(replaced),
                      first + static_cast<std::ptrdiff_t>(alone.count));

@@ -247,13 +247,13 @@ TEST(PngEncoder, OnePixelOfGreyOrColourTakesTheGeneralPath) {
   EXPECT_THROW(encoder.Encode(RasterPage(QImage())), Error);
 }
 
-// Pages of 1024 and the screens' shapes: no more than 5 % over libpng's file
-// of the same rows.
+// Pages of 512 to 2048 and the screens' shapes: no more than 5 % over
+// libpng's file of the same rows.
 TEST(PngEncoder, BlackAndWhitePagesAreAboutLibpngsSize) {
   const struct {
     int width;
     int height;
-  } shapes[] = {{1024, 1024}, {1080, 1920}, {1920, 1080}, {2048, 2048}};
+  } shapes[] = {{512, 512}, {700, 700}, {1024, 1024}, {1080, 1920}, {1920, 1080}, {2048, 2048}};
   for (const auto& shape : shapes) {
     for (const BuiltinPair& pair : kBuiltinPairs) {
       SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + pair.name);
