@@ -11,13 +11,13 @@ namespace kestrune {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-constexpr std::size_t kLongestChunk = 0x7fffffff;
+constexpr std::size_t kLongestPngChunk = 0x7fffffff;
 
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t* data, std::size_t size) {
+void PutPngChunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t* data, std::size_t size) {
   PutBigEndian(out, static_cast<std::uint32_t>(size));
   const std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
@@ -43,11 +43,11 @@ bool OneBitPng::Write(const PageSource& page, std::vector<std::uint8_t>& out) {
   PutBigEndian(header, static_cast<std::uint32_t>(rows_.Height()));
   // 1 bit a pixel, grey, deflate, filters by row, not interlaced.
   header.insert(header.end(), {1, 0, 0, 0, 0});
-  PutChunk(out, "IHDR", header.data(), header.size());
-  for (std::size_t at = 0; at < stream_.size(); at += kLongestChunk) {
-    PutChunk(out, "IDAT", stream_.data() + at, std::min(kLongestChunk, stream_.size() - at));
+  PutPngChunk(out, "IHDR", header.data(), header.size());
+  for (std::size_t at = 0; at < stream_.size(); at += kLongestPngChunk) {
+    PutPngChunk(out, "IDAT", stream_.data() + at, std::min(kLongestPngChunk, stream_.size() - at));
   }
-  PutChunk(out, "IEND", nullptr, 0);
+  PutPngChunk(out, "IEND", nullptr, 0);
   return true;
 }
 

@@ -170,9 +170,9 @@ void RowDeflate::Tokenize(const PageRows& rows) {
         covered += token.length == 0 ? 1 : token.length;
         ownBits += static_cast<std::size_t>(bits_.Of(token));
         if (covered > kLongestCopy) break;
-        const std::size_t copyBits = CopyBits(covered, run.distance);
-        if (covered >= kShortestCopy && ownBits > copyBits + saved) {
-          saved = ownBits - copyBits;
+        const std::size_t prefixBits = CopyBits(covered, run.distance);
+        if (covered >= kShortestCopy && ownBits > prefixBits + saved) {
+          saved = ownBits - prefixBits;
           replaced = i + 1;
           replacedBytes = covered;
         }

@@ -13,7 +13,7 @@ namespace kestrune {
 namespace {
 
 // Large enough that the engine's many small writes cost few calls of `write`.
-constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 
 // How Qt begins the image object of a stand-in, and ends its stream.
 constexpr char kStandIn[] = "<<\n/Type /XObject\n/Subtype /Image\n/Width 1\n/Height 1\n/BitsPerComponent 1\n";
@@ -26,7 +26,7 @@ constexpr std::size_t kPlaceDigits = 10;
 }  // namespace
 
 PdfOutput::PdfOutput(Write write) : write_(std::move(write)) {
-  block_.reserve(kBlockBytes);
+  chunk_.reserve(kChunkBytes);
   open(QIODevice::WriteOnly);
 }
 
@@ -97,8 +97,8 @@ void PdfOutput::Flush() {
     Gather(captured_.data(), captured_.size());
     captured_.clear();
   }
-  if (!failure_ && !block_.empty()) Pass(block_.data(), static_cast<qint64>(block_.size()));
-  block_.clear();
+  if (!failure_ && !chunk_.empty()) Pass(chunk_.data(), static_cast<qint64>(chunk_.size()));
+  chunk_.clear();
   if (failure_) std::rethrow_exception(failure_);
 }
 
@@ -121,15 +121,15 @@ qint64 PdfOutput::writeData(const char* data, qint64 size) {
 }
 
 void PdfOutput::Gather(const char* data, std::size_t bytes) noexcept {
-  if (block_.size() + bytes > kBlockBytes) {
-    Pass(block_.data(), static_cast<qint64>(block_.size()));
-    block_.clear();
+  if (chunk_.size() + bytes > kChunkBytes) {
+    Pass(chunk_.data(), static_cast<qint64>(chunk_.size()));
+    chunk_.clear();
   }
-  if (bytes >= kBlockBytes) {
+  if (bytes >= kChunkBytes) {
     Pass(data, static_cast<qint64>(bytes));
   } else {
     // Within the capacity reserved at the start: no allocation.
-    block_.insert(block_.end(), data, data + bytes);
+    chunk_.insert(chunk_.end(), data, data + bytes);
   }
 }
 

@@ -11,14 +11,14 @@
 namespace kestrune {
 
 // Where Qt's PDF engine writes a document as it makes it: the bytes gathered
-// into blocks and handed to `write`, which may throw. Qt cannot be unwound
+// into chunks and handed to `write`, which may throw. Qt cannot be unwound
 // through, so a failure is kept, every later write refused, and the failure
-// given back by ThrowFailure when Qt has returned.
+// given back when Qt has returned.
 class PdfOutput : public QIODevice {
  public:
   using Write = std::function<void(const char* data, qint64 size)>;
 
-  // Opened for writing. Throws std::bad_alloc when its block cannot be had.
+  // Opened for writing. Throws std::bad_alloc when its chunk cannot be had.
   explicit PdfOutput(Write write);
 
   bool isSequential() const override { return true; }
@@ -27,7 +27,7 @@ class PdfOutput : public QIODevice {
   // From now on every write is taken and dropped: for a document abandoned.
   void Discard() noexcept {
     discarding_ = true;
-    block_.clear();
+    chunk_.clear();
   }
   // Qt cannot take an image compressed already: it is drawn as a stand-in
   // of 1 × 1 pixels of 1-bit grey, whose image object Qt writes while it is
@@ -63,7 +63,7 @@ class PdfOutput : public QIODevice {
   // After each image put in: the place Qt counted where its stand-in ended,
   // and how much longer everything from there is.
   std::vector<std::pair<std::int64_t, std::int64_t>> moves_;
-  std::vector<char> block_;
+  std::vector<char> chunk_;
   std::exception_ptr failure_;
   bool discarding_ = false;
 };
