@@ -118,7 +118,8 @@ void Worksheets::AddPuzzle(const CompressedPicture& picture) {
   painter_->drawImage(ToDevice(layout.picture), standIn.image);
   output_->EndImage();
   DrawFrame(layout.picture);
-  standIns_.push_back(std::move(standIn));
+  // Kept for the answer sheets only: a small image for each puzzle until then.
+  if (settings_.answers) standIns_.push_back(std::move(standIn));
   ++puzzles_;
 }
 
