@@ -14,14 +14,14 @@
 
 #include "batch/batch_pages.h"
 #include "batch/batch_plan.h"
-#include "batch/output_directory.h"
+#include "files/output_directory.h"
 #include "cost_ratios.h"
 #include "generate_press.h"
 #include "jpeg_floor.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
-#include "puzzle/path_parts.h"
-#include "puzzle/safe_file.h"
+#include "files/path_parts.h"
+#include "files/safe_file.h"
 #include "shm_directory.h"
 
 namespace kestrune {

@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "jpeg/jpeg_encoder.h"
 #include "jpeg_floor.h"
 #include "page_counters.h"
 #include "png/png_encoder.h"
 #include "png_floor.h"
-#include "puzzle/jpeg/jpeg_encoder.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_raster.h"

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "puzzle/errors/error.h"
+#include "errors/error.h"
 #include "puzzle/page_raster.h"
 
 namespace kestrune {

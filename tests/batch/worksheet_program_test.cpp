@@ -11,8 +11,9 @@
 #include <climits>
 #include <optional>
 
-#include "batch/batch_messages.h"
 #include "batch/batch_plan.h"
+#include "cli/usage_messages.h"
+#include "files/file_messages.h"
 #include "key_fixture.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
@@ -300,8 +301,8 @@ TEST_F(WorksheetProgramTest, APdfThatCannotBeCreatedStopsTheBatchBeforeAnyPage) 
   const BatchRun run = Run({"--pdf", "no/such/sheets.pdf", "--out", "pages", "--count", "3", "--key", "key.csv"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err.toStdString(),
-            "kestrune-batch: " + batch_messages::UnusableOutput(OutputFileRole::Pdf, "no/such/sheets.pdf", ENOENT) +
-                "\n" + batch_messages::kSeeHelp + "\n");
+            "kestrune-batch: " + file_messages::UnusableOutput(OutputFileRole::Pdf, "no/such/sheets.pdf", ENOENT) +
+                "\n" + usage_messages::kSeeHelp + "\n");
   EXPECT_EQ(test::Entries(work.path()), QStringList{"pages"});
   EXPECT_TRUE(test::Entries(work.filePath("pages")).isEmpty());
 }

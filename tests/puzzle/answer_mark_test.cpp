@@ -7,8 +7,8 @@
 #include <QLineF>
 #include <cmath>
 
-#include "page_fixture.h"
 #include "puzzle/page_font.h"
+#include "support/page_fixture.h"
 
 namespace kestrune {
 namespace {

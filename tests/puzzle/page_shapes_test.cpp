@@ -8,13 +8,13 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "page_fixture.h"
+#include "jpeg/page_encoding.h"
+#include "jpeg/square_memo.h"
 #include "puzzle/font_families.h"
-#include "puzzle/jpeg/page_encoding.h"
-#include "puzzle/jpeg/square_memo.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_raster.h"
 #include "support/cjpeg.h"
+#include "support/page_fixture.h"
 
 namespace kestrune {
 namespace {

@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "page_fixture.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/font_families.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_raster.h"
 #include "puzzle/puzzle_stamps.h"
+#include "support/page_fixture.h"
 
 namespace kestrune {
 namespace {

@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
-#include "puzzle/errors/error.h"
+#include "errors/error.h"
 #include "puzzle/page_drawing.h"
-#include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
 #include "support/files.h"
+#include "support/page_fixture.h"
 #include "support/poppler.h"
 #include "support/qstring_printer.h"
 #include "worksheets/sheet_layout.h"
