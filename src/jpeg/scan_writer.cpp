@@ -8,24 +8,25 @@ constexpr std::uint8_t kMarkerByte = 0xFF;
 
 }  // namespace
 
-void ScanWriter::WriteBytes(std::uint64_t bits, int count) {
+std::uint8_t* ScanWriter::WriteBytes(std::uint8_t* out, std::uint64_t bits, int count) {
   for (int i = 0; i < count; ++i) {
     const auto byte = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
-    *out_++ = byte;
+    *out++ = byte;
     if (byte != kMarkerByte) continue;
     if (dropOneStuffing_) {
       dropOneStuffing_ = false;
     } else {
-      *out_++ = 0;
+      *out++ = 0;
     }
   }
+  return out;
 }
 
 std::size_t ScanWriter::Finish() {
   if (used_ != 0) {
     const int bytes = (used_ + 7) / 8;
     const std::uint64_t fill = ~std::uint64_t{0} >> used_;
-    WriteBytes(pending_ | fill, bytes);
+    out_ = WriteBytes(out_, pending_ | fill, bytes);
     pending_ = 0;
     used_ = 0;
   }

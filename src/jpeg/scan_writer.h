@@ -24,42 +24,52 @@ class ScanWriter {
   // Appends the first `bits` bits of `words`, from the most significant bit
   // of the first word on; the bits of the last word past them are 0.
   void Append(const std::uint64_t* words, std::size_t bits) {
-    for (; bits >= 64; bits -= 64) Put(*words++, 64);
-    if (bits != 0) Put(*words, static_cast<int>(bits));
+    // The state is worked on in locals: kept in the members, every byte
+    // stored through `out_` might change them, so each word went through
+    // memory, and writing the scan took twice as long.
+    Bits state{out_, pending_, used_};
+    for (; bits >= 64; bits -= 64) Put(state, *words++, 64);
+    if (bits != 0) Put(state, *words, static_cast<int>(bits));
+    out_ = state.out;
+    pending_ = state.pending;
+    used_ = state.used;
   }
 
   // Fills out the last byte and tells how many bytes were written.
   std::size_t Finish();
 
  private:
-  void Put(std::uint64_t word, int bits) {
-    pending_ |= word >> used_;
-    const int total = used_ + bits;
+  struct Bits {
+    std::uint8_t* out;
+    std::uint64_t pending;  // bits not yet written, from the most significant on
+    int used;               // how many of them
+  };
+
+  void Put(Bits& state, std::uint64_t word, int bits) {
+    state.pending |= word >> state.used;
+    const int total = state.used + bits;
     if (total < 64) {
-      used_ = total;
+      state.used = total;
       return;
     }
-    WriteWord(pending_);
-    pending_ = used_ == 0 ? 0 : word << (64 - used_);
-    used_ = total - 64;
+    state.out = WriteWord(state.out, state.pending);
+    state.pending = state.used == 0 ? 0 : word << (64 - state.used);
+    state.used = total - 64;
   }
-  // The 8 bytes of `bits`, from the most significant on: most words hold no
-  // byte 0xFF and go out whole.
-  void WriteWord(std::uint64_t bits) {
+  // The 8 bytes of `bits`, from the most significant on, at `out`; returns
+  // where the next byte goes. Most words hold no byte 0xFF and go out whole.
+  std::uint8_t* WriteWord(std::uint8_t* out, std::uint64_t bits) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighs = 0x8080808080808080u;
     const std::uint64_t inverted = ~bits;  // a 0xFF byte is a zero byte of this
-    if (((inverted - kOnes) & ~inverted & kHighs) != 0) {
-      WriteBytes(bits, 8);
-      return;
-    }
+    if (((inverted - kOnes) & ~inverted & kHighs) != 0) return WriteBytes(out, bits, 8);
     const std::uint64_t bigEndian = qToBigEndian(bits);
-    std::memcpy(out_, &bigEndian, sizeof bigEndian);
-    out_ += sizeof bigEndian;
+    std::memcpy(out, &bigEndian, sizeof bigEndian);
+    return out + sizeof bigEndian;
   }
   // The first `count` bytes of `bits`, from the most significant on, each
-  // 0xFF followed by a 0x00.
-  void WriteBytes(std::uint64_t bits, int count);
+  // 0xFF followed by a 0x00, at `out`; returns where the next byte goes.
+  std::uint8_t* WriteBytes(std::uint8_t* out, std::uint64_t bits, int count);
 
   std::uint8_t* start_;
   std::uint8_t* out_;
