@@ -7,6 +7,18 @@
 
 namespace kestrune::jpeg {
 
+// Where a scan stands between two bit strings: the bytes written whole,
+// stuffed, and the bits so far of the byte after them. Two scans with the
+// same bits after two marks of the same partial byte go on with the same
+// bytes.
+struct ScanMark {
+  std::size_t bytes = 0;
+  std::uint8_t partial = 0;  // from the most significant bit on, the rest 0
+  int partialBits = 0;
+
+  bool SameByteAs(const ScanMark& other) const { return partial == other.partial && partialBits == other.partialBits; }
+};
+
 // Writes the entropy-coded data of a scan from coded bit strings, as libjpeg
 // writes it: each byte 0xFF followed by a 0x00, the last byte filled out with
 // 1-bits.
@@ -37,6 +49,15 @@ class ScanWriter {
 
   // Fills out the last byte and tells how many bytes were written.
   std::size_t Finish();
+
+  ScanMark Mark() const;
+  // Goes on from `mark` of another scan whose first mark.bytes bytes are
+  // already at the start of this one's output.
+  void Resume(const ScanMark& mark);
+  // Ends the scan with the bytes of another from a mark of the same partial
+  // byte as Mark() now, when the bits after both are the same; tells how
+  // many bytes were written in all.
+  std::size_t FinishWith(const std::uint8_t* rest, std::size_t count);
 
  private:
   struct Bits {

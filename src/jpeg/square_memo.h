@@ -10,14 +10,15 @@
 #include "coded_mcus.h"
 #include "compressor.h"
 #include "jpeg_buffer.h"
+#include "kept_scans.h"
 #include "page_squares.h"
 
 namespace kestrune::jpeg {
 
 // What an encoder keeps of the pages before, for one quality: the
 // coefficients of the squares met, by their kinds and pixels, the coded bits
-// of squares after the DC values they were predicted from, and the headers of
-// each page size. The pages of a batch share nearly all their squares, so
+// of squares after the DC values they were predicted from, the headers of
+// each page size and the last pages' scans. The pages of a batch share nearly all their squares, so
 // libjpeg need encode only the new ones.
 class SquareMemo {
  public:
@@ -42,6 +43,7 @@ class SquareMemo {
   const JCOEF* AllCoefficients() const { return coefficients_.data(); }
 
   CodedMcus& Mcus() { return mcus_; }
+  KeptScans& Scans() { return scans_; }
   // The bytes of a page of this size before its entropy-coded data, as
   // libjpeg writes them: made once a size, through `scratch`.
   const std::vector<std::uint8_t>& HeaderOf(int width, int height, JpegBuffer& scratch);
@@ -61,6 +63,7 @@ class SquareMemo {
   std::vector<JCOEF> coefficients_;  // kCoefficientsOfASquare each
   std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_;
   CodedMcus mcus_;
+  KeptScans scans_;
   std::map<std::pair<int, int>, std::vector<std::uint8_t>> headers_;
   bool dropOneStuffing_ = false;
 };
@@ -73,7 +76,10 @@ class SquareMemo {
 // subsampled with the same rounding wherever it lies, a square's coefficients
 // depend on its own pixels and kind only, and its coded bits on them and the
 // DC values of the square before, so the bytes are those of encoding the
-// page's lines. Throws as JpegEncoder::Encode does.
+// page's lines. Where the page's squares begin as a kept page's, the bytes
+// of that page's scan are taken up to there; past the last square that
+// differs from a kept page's whose bits have the same remainder by 8, the
+// rest of its bytes are. Throws as JpegEncoder::Encode does.
 void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& out);
 
 }  // namespace kestrune::jpeg

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 // For the libjpeg message codes the error text must carry.
@@ -103,6 +104,58 @@ TEST(JpegEncoder, TheOddCellAtEveryEdgeAndCorner) {
     for (const auto& place : places) {
       plan.oddIndex = static_cast<std::uint32_t>(place.row * columns + place.column);
       ExpectPuzzlePageEveryWay(cjpeg, drawing, size, plan, std::string(place.name) + " at " + std::to_string(size));
+    }
+  }
+}
+
+// A batch's pages through one encoder, which takes its scans' bytes from the
+// pages before where their squares are the same: the odd cell anywhere, at
+// many remainders of the bits by 8, in black and white and in grey, pages
+// that are the same as one before, and pages of another size between.
+TEST(JpegEncoder, PagesFromTheScansOfThePagesBeforeGiveLibjpegsBytes) {
+  const Cjpeg cjpeg;
+  const std::optional<QFont> tall = TallInkFont();
+  const struct {
+    const char* name;
+    PageDrawing drawing;
+    QSize size;
+  } batches[] = {
+      {"ぬ/め", PageDrawing({"ぬ", "め"}, PageFont(96)), {1024, 1024}},
+      {"grey", PageDrawing({"露", "霧"}, PageFont(PageFontChoice{"IPAMincho", 24}, 96)), {512, 512}},
+      {"off the squares", PageDrawing({"I", "1"}, PageFont(96)), {333, 250}},
+      {"rows whose ink overlaps", PageDrawing(TallInkTexts(), tall ? *tall : PageFont(96)), {512, 512}},
+  };
+  for (const auto& batch : batches) {
+    JpegEncoder encoder;
+    RandomSource random(42);
+    const auto encode = [&](const PuzzlePlan& plan, const std::string& name) {
+      const std::unique_ptr<PageSource> page = batch.drawing.Source(batch.size.width(), batch.size.height(), plan);
+      encoder.Encode(*page);
+      const QByteArray alone = Encoded(*page, kAlwaysLines);
+      EXPECT_EQ(BytesOf(encoder), alone) << batch.name << ", " << name;
+      return alone;
+    };
+    for (int page = 0; page < 48; ++page) {
+      const PuzzlePlan plan = batch.drawing.Plan(batch.size.width(), batch.size.height(), random);
+      const QByteArray bytes = encode(plan, "page " + std::to_string(page));
+      if (page % 16 == 0) {
+        EXPECT_EQ(bytes, cjpeg.Encode(batch.drawing.Compose(batch.size.width(), batch.size.height(), plan)))
+            << batch.name << ", page " << page << ", cjpeg";
+      }
+      if (page % 8 == 1) encode(plan, "page " + std::to_string(page) + " again");
+      if (page == 20) {
+        const PageDrawing other({"ぬ", "め"}, PageFont(96));
+        RandomSource elsewhere(3);
+        const PuzzlePlan between = other.Plan(768, 768, elsewhere);
+        const std::unique_ptr<PageSource> otherSize = other.Source(768, 768, between);
+        encoder.Encode(*otherSize);
+        EXPECT_EQ(BytesOf(encoder), Encoded(*otherSize, kAlwaysLines)) << batch.name << ", another size";
+      }
+    }
+    PuzzlePlan corner = batch.drawing.Plan(batch.size.width(), batch.size.height(), random);
+    for (const std::uint32_t odd : {0U, static_cast<std::uint32_t>(corner.layout.CellCount() - 1)}) {
+      corner.oddIndex = odd;
+      encode(corner, "odd cell " + std::to_string(odd));
     }
   }
 }
