@@ -32,7 +32,7 @@ const Shape kShapes[] = {
 };
 
 struct DrawnShape {
-  explicit DrawnShape(const Shape& shape) : shape(shape), drawing({"ぬ", "め"}, PageFont(shape.font, 96)) {
+  explicit DrawnShape(const Shape& chosen) : shape(chosen), drawing({"ぬ", "め"}, PageFont(chosen.font, 96)) {
     RandomSource random(1);
     plan = drawing.Plan(shape.width, shape.height, random);
     page = drawing.Compose(shape.width, shape.height, plan);

@@ -22,6 +22,6 @@ pdftoppm -png -r "$dpi" -singlefile -f 1 -l 1 "$work/sheets.pdf" "$root/docs/wor
 pdftoppm -png -r "$dpi" -singlefile -f 9 -l 9 "$work/sheets.pdf" "$root/docs/worksheet-answers"
 XDG_RUNTIME_DIR=$work "$build_dir/src/cli/kestrune-batch" \
   --pdf "$work/mincho.pdf" --count 1 --seed 42 --paper a4 --pair ro-kiri --font IPAMincho --glyph-size 24 \
-  --title "漢字ドリル" --no-answers
+  --title "漢字ドリル" --no-answer-sheets
 pdftoppm -png -r "$dpi" -singlefile -f 1 -l 1 "$work/mincho.pdf" "$root/docs/worksheet-mincho"
 echo "wrote docs/worksheet-puzzle.png, docs/worksheet-answers.png and docs/worksheet-mincho.png"

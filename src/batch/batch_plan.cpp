@@ -31,7 +31,7 @@ BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDate
   // Every pair's layout once, so that a cell of no size fails before any page.
   // The window's sizes make a page without cells as the window does; a size
   // of the batch's own that holds none is a mistake in the arguments.
-  const bool windowSize = options.size.IsSquare() && std::ranges::count(kPageSizes, options.size.width) > 0;
+  const bool windowSize = options.size.EqualSides() && std::ranges::count(kPageSizes, options.size.width) > 0;
   for (std::size_t pair = 0; pair < pairs.Count(); ++pair) {
     RandomSource scratch(seed);
     const GridLayout layout = pairs.Drawing(pair).Plan(options.size.width, options.size.height, scratch).layout;

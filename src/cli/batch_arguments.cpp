@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "argument_file.h"
@@ -18,12 +19,15 @@
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/named_entry.h"
 #include "usage_messages.h"
+#include "whole_number.h"
 #include "worksheets/paper.h"
 #include "worksheets/sheet_texts.h"
 
 namespace kestrune {
 
 namespace {
+
+using Id = OptionId;
 
 PuzzleTexts PairNamed(const QString& name) {
   const BuiltinPair* pair = FindNamed(kBuiltinPairs, name);
@@ -32,17 +36,15 @@ PuzzleTexts PairNamed(const QString& name) {
 }
 
 std::int32_t AtLeastOne(const QString& value, std::string (*message)(const QString&)) {
-  bool ok = false;
-  const int number = value.toInt(&ok);
-  if (!ok || number < 1) throw UsageError(message(value));
-  return number;
+  const std::optional<std::uint64_t> number = WholeNumber(value, 1, std::numeric_limits<std::int32_t>::max());
+  if (!number) throw UsageError(message(value));
+  return static_cast<std::int32_t>(*number);
 }
 
 std::uint32_t Seed(const QString& value) {
-  bool ok = false;
-  const std::uint32_t seed = value.toUInt(&ok);
-  if (!ok) throw UsageError(usage_messages::BadSeed(value));
-  return seed;
+  const std::optional<std::uint64_t> seed = WholeNumber(value, 0, std::numeric_limits<std::uint32_t>::max());
+  if (!seed) throw UsageError(usage_messages::BadSeed(value));
+  return static_cast<std::uint32_t>(*seed);
 }
 
 QPageSize::PageSizeId PaperSize(const QString& value) {
@@ -81,24 +83,19 @@ class Arguments {
     for (const BatchOption& option : BatchOptionTable()) {
       QStringList names;
       for (const std::string& name : option.names) names.append(QString::fromStdString(name));
+      for (const std::string& name : option.formerNames) names.append(QString::fromStdString(name));
       parser_.addOption(
           QCommandLineOption(names, QString::fromStdString(option.Help()), QString::fromStdString(option.valueName)));
     }
     if (!parser_.parse(arguments)) throw UsageError(ParseError(arguments));
   }
 
-  bool Has(const std::string& name) const { return parser_.isSet(Known(name)); }
-  QString Value(const std::string& name) const { return parser_.value(Known(name)); }
+  bool Has(Id id) const { return parser_.isSet(NameOf(id)); }
+  QString Value(Id id) const { return parser_.value(NameOf(id)); }
   QStringList Positional() const { return parser_.positionalArguments(); }
 
  private:
-  // A name the table lacks is the reading code's mistake, which Qt would only warn of.
-  static QString Known(const std::string& name) {
-    const bool inTable = std::ranges::any_of(
-        BatchOptionTable(), [&name](const BatchOption& option) { return std::ranges::count(option.names, name) > 0; });
-    if (!inTable) throw std::logic_error("option --" + name + " is not in the option table");
-    return QString::fromStdString(name);
-  }
+  static QString NameOf(Id id) { return QString::fromStdString(Option(id).Name()); }
 
   // Why the parser refused the command line, in the program's words.
   std::string ParseError(const QStringList& arguments) const {
@@ -119,8 +116,10 @@ class Arguments {
 
   static const BatchOption* OptionSpelled(const QString& spelled) {
     for (const BatchOption& option : BatchOptionTable()) {
-      for (const std::string& name : option.names) {
-        if (QString::fromStdString(Spelled(name)) == spelled) return &option;
+      for (const auto* names : {&option.names, &option.formerNames}) {
+        for (const std::string& name : *names) {
+          if (QString::fromStdString(Spelled(name)) == spelled) return &option;
+        }
       }
     }
     return nullptr;
@@ -131,86 +130,87 @@ class Arguments {
 
 PageFontChoice ReadFontChoice(const Arguments& given) {
   PageFontChoice font;
-  if (given.Has("font")) font.family = page_choices::FontFamily(given.Value("font"));
-  if (given.Has("glyph-size")) font.pixelSize = page_choices::GlyphSize(given.Value("glyph-size"));
+  if (given.Has(Id::kFont)) font.family = page_choices::FontFamily(given.Value(Id::kFont));
+  if (given.Has(Id::kGlyphSize)) font.pixelSize = page_choices::GlyphSize(given.Value(Id::kGlyphSize));
   return font;
 }
 
 // How the pages look and what files they become.
 void ReadPageLook(const Arguments& given, BatchOptions& options) {
-  if (given.Has("size")) options.size = page_choices::Size(given.Value("size"));
-  if (given.Has("format")) options.format = page_choices::Format(given.Value("format"));
-  if (given.Has("quality")) {
-    if (options.format != PictureFormat::kJpeg) throw UsageError(usage_messages::kQualityWithPng);
-    options.quality = page_choices::Quality(given.Value("quality"));
+  if (given.Has(Id::kSize)) options.size = page_choices::Size(given.Value(Id::kSize));
+  if (given.Has(Id::kFormat)) options.format = page_choices::Format(given.Value(Id::kFormat));
+  if (given.Has(Id::kQuality)) {
+    if (options.format != PictureFormat::kJpeg) throw UsageError(usage_messages::QualityWithPng());
+    options.quality = page_choices::Quality(given.Value(Id::kQuality));
   }
   options.font = ReadFontChoice(given);
-  options.answerPages = given.Has("answers");
+  options.answerPages = given.Has(Id::kAnswers);
 }
 
-// Refuses an option given that `action` (an OptionUse) does not read.
-void CheckEveryOptionIsFor(const Arguments& given, unsigned action, const char* actionOption) {
+// Refuses an option given that the action does not read: one whose uses
+// (OptionUse bits) have none of `uses`, the action's; `action` names it.
+void CheckEveryOptionIsFor(const Arguments& given, unsigned uses, OptionId action) {
   for (const BatchOption& option : BatchOptionTable()) {
-    if ((option.uses & action) == 0 && given.Has(option.Name())) {
-      throw UsageError(usage_messages::NotWith(Spelled(option.Name()), actionOption));
+    if ((option.uses & uses) == 0 && given.Has(option.id)) {
+      throw UsageError(usage_messages::NotWith(option.id, action));
     }
   }
 }
 
 // --from, or the first set.
 QString CharacterSource(const Arguments& given) {
-  return given.Has("from") ? given.Value("from") : QString(kCharacterSets[0].name);
+  return given.Has(Id::kFrom) ? given.Value(Id::kFrom) : QString(kCharacterSets[0].name);
 }
 
 PairListOptions ReadPairList(const Arguments& given) {
   PairListOptions list;
   list.characters = CharactersFrom(CharacterSource(given));
-  if (given.Has("top")) list.top = AtLeastOne(given.Value("top"), usage_messages::BadTop);
+  if (given.Has(Id::kTop)) list.top = AtLeastOne(given.Value(Id::kTop), usage_messages::BadTop);
   list.font = ReadFontChoice(given);
   return list;
 }
 
 // The texts of the pages: a built-in pair, custom texts, or a tier's pairs.
 void ReadTexts(const Arguments& given, BatchOptions& options) {
-  if (given.Has("base") != given.Has("odd")) throw UsageError(usage_messages::kBaseWithoutOdd);
-  if (given.Has("base") && given.Has("pair")) throw UsageError(usage_messages::kPairWithCustomTexts);
-  if (given.Has("base")) {
-    options.texts = {given.Value("base"), given.Value("odd")};
-    if (options.texts.baseText.isEmpty()) throw UsageError(usage_messages::EmptyText("--base"));
-    if (options.texts.oddText.isEmpty()) throw UsageError(usage_messages::EmptyText("--odd"));
-    if (options.texts.baseText == options.texts.oddText) throw UsageError(usage_messages::kSameTexts);
+  if (given.Has(Id::kBase) != given.Has(Id::kOdd)) throw UsageError(usage_messages::BaseWithoutOdd());
+  if (given.Has(Id::kBase) && given.Has(Id::kPair)) throw UsageError(usage_messages::PairWithCustomTexts());
+  if (given.Has(Id::kBase)) {
+    options.texts = {given.Value(Id::kBase), given.Value(Id::kOdd)};
+    if (options.texts.baseText.isEmpty()) throw UsageError(usage_messages::EmptyText(Id::kBase));
+    if (options.texts.oddText.isEmpty()) throw UsageError(usage_messages::EmptyText(Id::kOdd));
+    if (options.texts.baseText == options.texts.oddText) throw UsageError(usage_messages::SameTexts());
   } else {
-    options.texts = given.Has("pair") ? PairNamed(given.Value("pair")) : kBuiltinPairs[0].Texts();
+    options.texts = given.Has(Id::kPair) ? PairNamed(given.Value(Id::kPair)) : kBuiltinPairs[0].Texts();
   }
-  if (given.Has("difficulty")) {
-    if (given.Has("pair") || given.Has("base")) throw UsageError(usage_messages::kDifficultyWithTexts);
-    const Difficulty* chosen = DifficultyNamed(given.Value("difficulty"));
-    if (chosen == nullptr) throw UsageError(usage_messages::UnknownDifficulty(given.Value("difficulty")));
+  if (given.Has(Id::kDifficulty)) {
+    if (given.Has(Id::kPair) || given.Has(Id::kBase)) throw UsageError(usage_messages::DifficultyWithTexts());
+    const Difficulty* chosen = DifficultyNamed(given.Value(Id::kDifficulty));
+    if (chosen == nullptr) throw UsageError(usage_messages::UnknownDifficulty(given.Value(Id::kDifficulty)));
     options.difficulty = *chosen;
     options.pairsFrom = CharacterSource(given);
     options.pairCharacters = CharactersFrom(options.pairsFrom);
-  } else if (given.Has("from")) {
-    throw UsageError(usage_messages::kFromWithoutPairs);
+  } else if (given.Has(Id::kFrom)) {
+    throw UsageError(usage_messages::FromWithoutPairs());
   }
 }
 
 // The options that are only for the worksheets want --pdf.
 void ReadWorksheets(const Arguments& given, BatchOptions& options) {
-  if (given.Has("pdf")) options.pdfPath = given.Value("pdf");
+  if (given.Has(Id::kPdf)) options.pdfPath = given.Value(Id::kPdf);
   for (const BatchOption& option : BatchOptionTable()) {
-    if (option.uses != kForWorksheets || option.Name() == "pdf") continue;
-    if (!given.Has(option.Name()) || options.pdfPath) continue;
-    throw UsageError(usage_messages::NeedsPdf(QString::fromStdString(option.Name())));
+    if (option.uses != kForWorksheets || option.id == Id::kPdf) continue;
+    if (!given.Has(option.id) || options.pdfPath) continue;
+    throw UsageError(usage_messages::NeedsPdf(option.id));
   }
-  if (given.Has("title")) {
-    if (!options.pdfPath && !given.Has("html")) throw UsageError(usage_messages::kTitleWithoutPdfOrHtml);
-    options.worksheet.title = given.Value("title");
+  if (given.Has(Id::kTitle)) {
+    if (!options.pdfPath && !given.Has(Id::kHtml)) throw UsageError(usage_messages::TitleWithoutPdfOrHtml());
+    options.worksheet.title = given.Value(Id::kTitle);
   }
   if (!options.pdfPath) return;
-  options.worksheet.answers = !given.Has("no-answers");
-  options.worksheet.paper = given.Has("paper") ? PaperSize(given.Value("paper")) : LocalePaper().size;
-  options.worksheet.labels = given.Has("labels") ? Labels(given.Value("labels")) : sheet_texts::LocaleLanguage();
-  options.writePages = given.Has("out");
+  options.worksheet.answers = !given.Has(Id::kNoAnswerSheets);
+  options.worksheet.paper = given.Has(Id::kPaper) ? PaperSize(given.Value(Id::kPaper)) : LocalePaper().size;
+  options.worksheet.labels = given.Has(Id::kLabels) ? Labels(given.Value(Id::kLabels)) : sheet_texts::LocaleLanguage();
+  options.writePages = given.Has(Id::kOut);
 }
 
 // --name: a part of a file name; that every page's name fits the file
@@ -223,38 +223,43 @@ QString NamePrefix(const QString& value) {
 
 // What is said on standard error besides errors.
 void ReadTalk(const Arguments& given, BatchOptions& options) {
-  if (given.Has("quiet") && given.Has("progress")) throw UsageError(usage_messages::kQuietWithProgress);
-  options.quiet = given.Has("quiet");
+  if (given.Has(Id::kQuiet) && given.Has(Id::kProgress)) throw UsageError(usage_messages::QuietWithProgress());
+  options.quiet = given.Has(Id::kQuiet);
   if (options.quiet) options.progress = ProgressShown::Never;
-  if (given.Has("progress")) options.progress = ProgressShown::Always;
+  if (given.Has(Id::kProgress)) options.progress = ProgressShown::Always;
 }
 
 // --html: the pages go into its directory, with the player beside them.
 void ReadPlayer(const Arguments& given, BatchOptions& options) {
-  options.player = given.Has("html");
+  options.player = given.Has(Id::kHtml);
   if (!options.player) return;
-  if (given.Has("out")) throw UsageError(usage_messages::kHtmlWithOut);
+  if (given.Has(Id::kOut)) throw UsageError(usage_messages::HtmlWithOut());
   if (options.count > kMostPlayerPages) throw UsageError(usage_messages::TooManyToPlay());
   options.writePages = true;
 }
 
 BatchOptions ReadBatchOptions(const Arguments& given, int cores) {
-  if (given.Has("top")) throw UsageError(usage_messages::kTopWithoutListPairs);
+  if (given.Has(Id::kTop)) throw UsageError(usage_messages::TopWithoutListPairs());
   BatchOptions options;
-  if (given.Has("count")) options.count = AtLeastOne(given.Value("count"), usage_messages::BadCount);
+  if (given.Has(Id::kCount)) options.count = AtLeastOne(given.Value(Id::kCount), usage_messages::BadCount);
   ReadPageLook(given, options);
   ReadTexts(given, options);
-  if (given.Has("seed")) options.seed = Seed(given.Value("seed"));
+  if (given.Has(Id::kSeed)) options.seed = Seed(given.Value(Id::kSeed));
   // More workers than cores would only take turns.
-  options.jobs = given.Has("jobs") ? std::min(AtLeastOne(given.Value("jobs"), usage_messages::BadJobs), cores) : cores;
-  if (given.Has("key")) options.keyPath = given.Value("key");
+  options.jobs =
+      given.Has(Id::kJobs) ? std::min(AtLeastOne(given.Value(Id::kJobs), usage_messages::BadJobs), cores) : cores;
+  if (given.Has(Id::kKey)) options.keyPath = given.Value(Id::kKey);
   ReadWorksheets(given, options);
   ReadPlayer(given, options);
-  if (options.answerPages && !options.writePages) throw UsageError(usage_messages::kAnswersWithoutPages);
-  options.overwrite = given.Has("overwrite");
-  if (given.Has("name")) options.namePrefix = NamePrefix(given.Value("name"));
+  if (options.answerPages && !options.writePages) throw UsageError(usage_messages::AnswersWithoutPages());
+  options.overwrite = given.Has(Id::kOverwrite);
+  if (given.Has(Id::kName)) options.namePrefix = NamePrefix(given.Value(Id::kName));
   ReadTalk(given, options);
-  options.outDirectory = given.Value(options.player ? "html" : "out");
+  options.outDirectory = given.Value(options.player ? Id::kHtml : Id::kOut);
+  // What no check above names: an option of the pages, say, with a PDF alone.
+  const unsigned uses = (options.writePages ? kForPages : 0U) | (options.pdfPath ? kForWorksheets : 0U) |
+                        (options.player ? kForPlayer : 0U);
+  CheckEveryOptionIsFor(given, uses, options.writePages ? (options.player ? Id::kHtml : Id::kOut) : Id::kPdf);
   return options;
 }
 
@@ -273,16 +278,16 @@ void CheckNamePrefix(const BatchOptions& options) {
 BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
   const Arguments given(arguments);
   BatchCommand command;
-  if (given.Has("help")) {
+  if (given.Has(Id::kHelp)) {
     command.action = BatchAction::ShowHelp;
-  } else if (given.Has("version")) {
+  } else if (given.Has(Id::kVersion)) {
     command.action = BatchAction::ShowVersion;
   } else if (!given.Positional().isEmpty()) {
     throw UsageError(usage_messages::UnexpectedArgument(given.Positional().front()));
-  } else if (given.Has("list-pairs")) {
+  } else if (given.Has(Id::kListPairs)) {
     // Like --help, a command of its own: the page options play no part.
     command.action = BatchAction::ListPairs;
-    CheckEveryOptionIsFor(given, kForPairList, "--list-pairs");
+    CheckEveryOptionIsFor(given, kForPairList, Id::kListPairs);
     command.pairList = ReadPairList(given);
   } else {
     command.options = ReadBatchOptions(given, cores);
@@ -292,12 +297,20 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
 
 void CheckBatchOutputs(const BatchOptions& options) {
   if (options.pdfPath && options.keyPath && SameFile(*options.pdfPath, *options.keyPath)) {
-    throw UsageError(usage_messages::kPdfIsTheKey);
+    throw UsageError(usage_messages::PdfIsTheKey());
   }
   if (options.writePages) CheckOutputDirectory(options.outDirectory);
   if (options.writePages) CheckNamePrefix(options);
-  if (options.keyPath) CheckOutputFile(OutputFileRole::Key, *options.keyPath, options.outDirectory);
-  if (options.pdfPath) CheckOutputFile(OutputFileRole::Pdf, *options.pdfPath, options.outDirectory);
+  const struct {
+    OptionId option;
+    OutputFileRole role;
+    const std::optional<QString>& path;
+  } outputs[] = {{Id::kKey, OutputFileRole::Key, options.keyPath}, {Id::kPdf, OutputFileRole::Pdf, options.pdfPath}};
+  for (const auto& output : outputs) {
+    if (!output.path) continue;
+    if (output.path->isEmpty()) throw UsageError(usage_messages::EmptyOutputName(output.option));
+    CheckOutputFile(output.role, *output.path, options.outDirectory);
+  }
 }
 
 }  // namespace kestrune

@@ -44,10 +44,7 @@ namespace kestrune {
 
 namespace {
 
-// The page font at the resolution the window uses on a standard screen.
-constexpr int kLogicalDpi = 96;
-
-void Report(const std::string& text) { std::fprintf(stderr, "%s: %s\n", usage_messages::kProgramName, text.c_str()); }
+void Report(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str()); }
 
 // Qt would turn bytes that are not UTF-8 into U+FFFD without a word.
 void CheckArgumentsAreUtf8(int argc, char** argv) {
@@ -65,14 +62,14 @@ QFont ChosenPageFont(const PageFontChoice& choice) {
   if (!choice.family.isEmpty() && !IsFontFamilyResolved(choice.family)) {
     throw UsageError(batch_messages::FontNotInstalled(choice.family));
   }
-  return PageFont(choice, kLogicalDpi);
+  return PageFont(choice, kStandardDpi);
 }
 
 bool StopRequested() { return InterruptingSignal() != 0; }
 
 // Writes the key for the pages `made` saved.
 void WriteKey(OutputFile& key, const BatchPlan& plan, const PagesMade& made) {
-  WriteAnswerKey(plan, made, [&key](const QByteArray& block) { key.Write(block); });
+  WriteAnswerKey(plan, made, [&key](const QByteArray& chunk) { key.Write(chunk); });
   key.Finish();
 }
 
@@ -267,7 +264,7 @@ int RunBatchCommand(int& argc, char** argv) {
   } catch (const UsageError& error) {
     // Also arguments that could only be judged with the font: a tier without pairs.
     Report(error.what());
-    std::fprintf(stderr, "%s\n", usage_messages::kSeeHelp);
+    std::fprintf(stderr, "%s\n", usage_messages::SeeHelp().c_str());
     return kExitBadArguments;
   } catch (...) {
     Report(batch_messages::Failure(std::current_exception()));

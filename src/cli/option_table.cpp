@@ -1,19 +1,24 @@
 #include "option_table.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
 
 #include "batch/batch_options.h"
+#include "choice_lists.h"
+#include "exit_status.h"
 #include "files/output_path.h"
 #include "files/picture_format.h"
 #include "jpeg/jpeg_encoder.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/difficulty.h"
 #include "player/player_page.h"
+#include "program_name.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_shape.h"
 #include "puzzle/page_sizes.h"
-#include "usage_messages.h"
 #include "worksheets/paper.h"
 #include "worksheets/sheet_texts.h"
 
@@ -22,6 +27,24 @@ namespace kestrune {
 namespace {
 
 constexpr std::string_view kDefaultMark = "{default}";
+constexpr std::size_t kHelpWidth = 76;  // the longest line of --help's paragraphs
+
+// `text` in lines of at most kHelpWidth, broken at spaces.
+std::string Wrapped(const std::string& text) {
+  std::string wrapped;
+  std::size_t lineStart = 0;
+  std::size_t lastSpace = std::string::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') lastSpace = wrapped.size();
+    wrapped += text[i];
+    if (wrapped.size() - lineStart > kHelpWidth && lastSpace != std::string::npos && lastSpace > lineStart) {
+      wrapped[lastSpace] = '\n';
+      lineStart = lastSpace + 1;
+      lastSpace = std::string::npos;
+    }
+  }
+  return wrapped;
+}
 constexpr std::size_t kHelpColumn = 19;  // where the help of every option starts
 
 // How many pairs each --from set has in each tier, as the page font ranks
@@ -58,31 +81,35 @@ std::vector<BatchOption> MakeTable() {
   using enum OptionValue;
   constexpr unsigned kForPuzzles = kForPages | kForWorksheets;
   return {
-      {{"count"},
+      {OptionId::kCount,
+       {"count"},
        "N",
        Text,
        "pages to make (default {default})",
        std::to_string(BatchOptions{}.count),
        kForPuzzles,
        {}},
-      {{"size"},
+      {OptionId::kSize,
+       {"size"},
        "S",
        Choice,
        "page size in pixels: N for a square or WxH (1080x1920), each\nside " + std::to_string(kSmallestPageSide) +
-           " to " + std::to_string(kLargestPageSide) + "; the window's are " + usage_messages::PageSizeList() +
+           " to " + std::to_string(kLargestPageSide) + "; the window's are " + choice_lists::PageSizeList() +
            "\n(default {default})",
        BatchOptions{}.size.Text().toStdString(),
        kForPuzzles,
        PageSizeNames()},
-      {{"format"},
+      {OptionId::kFormat,
+       {"format"},
        "F",
        Choice,
-       "page files: " + usage_messages::PictureFormatList() +
+       "page files: " + choice_lists::PictureFormatList() +
            " (default {default}); PNG pages are\n1-bit grey in black and white, 8-bit grey with greys, RGB\nin colour",
        kPictureFormats[0].name,
        kForPages,
        NamesOf(kPictureFormats)},
-      {{"quality"},
+      {OptionId::kQuality,
+       {"quality"},
        "Q",
        Text,
        "JPEG quality " + std::to_string(kLowestJpegQuality) + " to " + std::to_string(kHighestJpegQuality) +
@@ -90,22 +117,25 @@ std::vector<BatchOption> MakeTable() {
        std::to_string(kJpegQuality),
        kForPages,
        {}},
-      {{"font"},
+      {OptionId::kFont,
+       {"font"},
        "FAMILY",
        Text,
        "draw the texts in this installed font family, anti-aliased in\ngrey (default: {default}, black and white)",
        kFallbackPageFontFamily,
        kForPuzzles | kForPairList,
        {}},
-      {{"glyph-size"},
+      {OptionId::kGlyphSize,
+       {"glyph-size"},
        "PX",
        Text,
        "the font's pixel size, " + std::to_string(kSmallestGlyphSize) + " to " + std::to_string(kLargestGlyphSize) +
            " (default {default})",
-       std::to_string(PageFontPixelSize(false, 96)),
+       std::to_string(PageFontPixelSize(false, kStandardDpi)),
        kForPuzzles | kForPairList,
        {}},
-      {{"answers"},
+      {OptionId::kAnswers,
+       {"answers"},
        {},
        None,
        "beside each page its answer page, the odd cell circled in\nred: the page's name with -answer before the "
@@ -113,66 +143,83 @@ std::vector<BatchOption> MakeTable() {
        {},
        kForPages,
        {}},
-      {{"pair"},
+      {OptionId::kPair,
+       {"pair"},
        "P",
        Choice,
        "built-in pair: " + PairHelp(),
        kBuiltinPairs[0].name,
        kForPuzzles,
        NamesOf(kBuiltinPairs)},
-      {{"base"}, "TEXT", Text, "custom base text, with --odd instead of --pair", {}, kForPuzzles, {}},
-      {{"odd"}, "TEXT", Text, "custom odd text, with --base", {}, kForPuzzles, {}},
-      {{"out"},
+      {OptionId::kBase, {"base"}, "TEXT", Text, "custom base text, with --odd instead of --pair", {}, kForPuzzles, {}},
+      {OptionId::kOdd, {"odd"}, "TEXT", Text, "custom odd text, with --base", {}, kForPuzzles, {}},
+      {OptionId::kOut,
+       {"out"},
        "DIR",
        Directory,
        "directory for the pages, made with its parents when missing\n(default: {default})",
        "the current one",
        kForPages,
        {}},
-      {{"seed"},
+      {OptionId::kSeed,
+       {"seed"},
        "S",
        Text,
-       "random seed 0..4294967295 (default: {default});\nthe same seed, size and pair give the same pages",
+       "random seed 0.." + std::to_string(std::numeric_limits<std::uint32_t>::max()) +
+           " (default: {default});\nthe same seed, size and pair give the same pages",
        "from the clock",
        kForPuzzles,
        {}},
-      {{"jobs"},
+      {OptionId::kJobs,
+       {"jobs"},
        "J",
        Text,
        "pages made at once (default, and at most: {default}; more would only wait for each other)",
        "the number of\ncores",
-       kForPages,
+       kForPuzzles,
        {}},
-      {{"key"},
+      {OptionId::kKey,
+       {"key"},
        "FILE",
        File,
        "write the answer key as CSV to FILE ('-': standard output;\na FIFO or a device of yours is written into)",
        {},
        kForPuzzles,
        {}},
-      {{"overwrite"},
+      {OptionId::kOverwrite,
+       {"overwrite"},
        {},
        None,
-       "replace files already under the names of the pages, the key\nor the PDF",
+       "replace files already under the names of the pages, the key,\nthe PDF or the player",
        {},
        kForPuzzles,
        {}},
-      {{"name"},
+      {OptionId::kName,
+       {"name"},
        "PREFIX",
        Text,
        "start the pages' names with PREFIX instead of {default} (a\npart of a file name: not empty, no '/')",
        kOutputNamePrefix,
        kForPages | kForPlayer,
        {}},
-      {{"quiet"}, {}, None, "say nothing but errors: no progress, no notices", {}, kForPuzzles | kForPlayer, {}},
-      {{"progress"},
+      {OptionId::kQuiet,
+       {"quiet"},
+       {},
+       None,
+       "say nothing but errors: no progress, no notices",
+       {},
+       kForPuzzles | kForPlayer,
+       {}},
+      {OptionId::kProgress,
+       {"progress"},
        {},
        None,
        "show progress also when standard error is not a terminal",
        {},
        kForPuzzles | kForPlayer,
        {}},
-      {{"list-pairs"},
+      {OptionId::kListPairs,
+       {"list-pairs"},
        {},
        None,
        "make no pages but print, as CSV, the pairs of characters\ndrawn most alike in the page font: base, odd, the "
@@ -180,34 +227,38 @@ std::vector<BatchOption> MakeTable() {
        {},
        kForPairList,
        {}},
-      {{"difficulty"},
+      {OptionId::kDifficulty,
+       {"difficulty"},
        "D",
        Choice,
        "each page shows a pair of the characters of --from drawn\nat random from those differing in so many "
        "pixels:\n" +
-           usage_messages::DifficultyList() +
+           choice_lists::DifficultyList() +
            ", half that\nfor half-width characters. No pair repeats before the tier\nis used up (a shuffle "
            "from the seed). Pairs in easy, medium,\nhard: " +
            kTierSizes,
        {},
        kForPuzzles,
        NamesOf(kDifficulties)},
-      {{"from"},
+      {OptionId::kFrom,
+       {"from"},
        "SET",
        ChoiceOrFile,
-       "the characters of --list-pairs and --difficulty: one of\n" + usage_messages::CharacterSetList() +
+       "the characters of --list-pairs and --difficulty: one of\n" + choice_lists::CharacterSetList() +
            " (default\n{default}), @FILE being the characters of a UTF-8 file",
        kCharacterSets[0].name,
        kForPuzzles | kForPairList,
        NamesOf(kCharacterSets)},
-      {{"top"},
+      {OptionId::kTop,
+       {"top"},
        "N",
        Text,
        "how many pairs --list-pairs prints (default {default})",
        std::to_string(PairListOptions{}.top),
        kForPairList,
        {}},
-      {{"pdf"},
+      {OptionId::kPdf,
+       {"pdf"},
        "FILE",
        File,
        "write printable worksheets to FILE: a sheet for each puzzle,\nthen answer sheets; without --out, only the "
@@ -215,7 +266,8 @@ std::vector<BatchOption> MakeTable() {
        {},
        kForWorksheets,
        {}},
-      {{"title"},
+      {OptionId::kTitle,
+       {"title"},
        "TEXT",
        Text,
        "the title of the worksheets and the player (default\n\"{default}\"; on sheets in Japanese labels \"" +
@@ -223,22 +275,33 @@ std::vector<BatchOption> MakeTable() {
        sheet_texts::WordsOf(sheet_texts::Language::English).defaultTitle,
        kForWorksheets | kForPlayer,
        {}},
-      {{"no-answers"}, {}, None, "leave the answer sheets out of the PDF", {}, kForWorksheets, {}},
-      {{"paper"},
+      {OptionId::kNoAnswerSheets,
+       {"no-answer-sheets"},
+       {},
+       None,
+       "leave the answer sheets out of the PDF",
+       {},
+       kForWorksheets,
+       {},
+       {"no-answers"}},
+      {OptionId::kPaper,
+       {"paper"},
        "P",
        Choice,
-       usage_messages::PaperNameList() + " (default: {default})",
+       choice_lists::PaperNameList() + " (default: {default})",
        "the locale's paper, for one not installed its territory's",
        kForWorksheets,
        NamesOf(kPapers)},
-      {{"labels"},
+      {OptionId::kLabels,
+       {"labels"},
        "L",
        Choice,
-       "the language of the printed words: " + usage_messages::LabelsNameList() + "\n(default: {default})",
+       "the language of the printed words: " + choice_lists::LabelsNameList() + "\n(default: {default})",
        "Japanese when the locale's messages are, else English",
        kForWorksheets,
        NamesOf(sheet_texts::kLanguages)},
-      {{"html"},
+      {OptionId::kHtml,
+       {"html"},
        "DIR",
        Directory,
        "make the pages in DIR, as --out does, with an index.html\nthat plays them in a browser, offline (at most "
@@ -246,8 +309,8 @@ std::vector<BatchOption> MakeTable() {
        std::to_string(kMostPlayerPages),
        kForPlayer,
        {}},
-      {{"h", "help"}, {}, None, "show this help", {}, kForInformation, {}},
-      {{"version"}, {}, None, "show the version", {}, kForInformation, {}},
+      {OptionId::kHelp, {"h", "help"}, {}, None, "show this help", {}, kForInformation, {}},
+      {OptionId::kVersion, {"version"}, {}, None, "show the version", {}, kForInformation, {}},
   };
 }
 
@@ -259,7 +322,7 @@ std::string BatchOption::Usage() const {
   std::string usage;
   for (const std::string& name : names) {
     if (!usage.empty()) usage += ", ";
-    usage += Spelled(name);
+    usage += kestrune::Spelled(name);
   }
   if (!valueName.empty()) usage += " " + valueName;
   return usage;
@@ -274,13 +337,24 @@ std::string BatchOption::Help() const {
 }
 
 const std::vector<BatchOption>& BatchOptionTable() {
-  static const std::vector<BatchOption> table = MakeTable();
+  static const std::vector<BatchOption> table = [] {
+    std::vector<BatchOption> rows = MakeTable();
+    // Option() finds a row by its place: a row out of order is the table's mistake.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (static_cast<std::size_t>(rows[i].id) != i)
+        throw std::logic_error("option --" + rows[i].Name() + " is out of order");
+    }
+    return rows;
+  }();
   return table;
 }
 
+const BatchOption& Option(OptionId id) { return BatchOptionTable().at(static_cast<std::size_t>(id)); }
+
+std::string Spelled(OptionId id) { return Option(id).Spelled(); }
+
 std::string BatchHelp() {
-  std::string help =
-      std::string("Usage: ") + usage_messages::kProgramName + " [options]\n" + batch_help::kSummary + "\n\n";
+  std::string help = std::string("Usage: ") + kProgramName + " [options]\n" + batch_help::kSummary + "\n\n";
   const std::string indent(kHelpColumn, ' ');
   for (const BatchOption& option : BatchOptionTable()) {
     std::string line = "  " + option.Usage();
@@ -293,7 +367,7 @@ std::string BatchHelp() {
     for (const char c : option.Help()) line += c == '\n' ? "\n" + indent : std::string(1, c);
     help += line + "\n";
   }
-  return help + "\n" + batch_help::kFileNames + "\n\nExit status: " + batch_help::kExitStatus + "\n";
+  return help + "\n" + batch_help::kFileNames + "\n\n" + Wrapped("Exit status: " + ExitStatusSentence()) + "\n";
 }
 
 }  // namespace kestrune

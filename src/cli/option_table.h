@@ -27,10 +27,46 @@ enum class OptionValue {
   ChoiceOrFile,  // one of `choices`, or @ and a file
 };
 
+// Each option, by which the parser and the messages name it: never a string
+// of its name. The table holds them in this order, --help's.
+enum class OptionId {
+  kCount,
+  kSize,
+  kFormat,
+  kQuality,
+  kFont,
+  kGlyphSize,
+  kAnswers,
+  kPair,
+  kBase,
+  kOdd,
+  kOut,
+  kSeed,
+  kJobs,
+  kKey,
+  kOverwrite,
+  kName,
+  kQuiet,
+  kProgress,
+  kListPairs,
+  kDifficulty,
+  kFrom,
+  kTop,
+  kPdf,
+  kTitle,
+  kNoAnswerSheets,
+  kPaper,
+  kLabels,
+  kHtml,
+  kHelp,
+  kVersion,
+};
+
 // A name as the command line writes it: "-h", "--help".
 std::string Spelled(const std::string& name);
 
 struct BatchOption {
+  OptionId id;
   std::vector<std::string> names;  // without dashes; a one-letter name first: "h", "help"
   std::string valueName;           // "N"; empty for a switch
   OptionValue value = OptionValue::None;
@@ -40,26 +76,38 @@ struct BatchOption {
   std::string defaultValue;  // in words; empty: none, or said by the help itself
   unsigned uses = 0;
   std::vector<std::string> choices;
+  // Older names the parser still takes, which --help, the man page and the
+  // completion no longer offer.
+  std::vector<std::string> formerNames = {};
 
-  const std::string& Name() const { return names.back(); }  // the long name, which messages use
-  std::string Usage() const;                                // "-h, --help", "--count N"
-  std::string Help() const;                                 // `help` with its default in place
+  const std::string& Name() const { return names.back(); }           // the long name, which messages use
+  std::string Spelled() const { return kestrune::Spelled(Name()); }  // "--count"
+  std::string Usage() const;                                         // "-h, --help", "--count N"
+  std::string Help() const;                                          // `help` with its default in place
 };
 
-// The options in the order --help lists them.
+// The options in the order --help lists them, the order of OptionId.
 //
-// Adding an option is one row in BatchOptionTable() (option_table.cpp) plus
-// the code in batch_options.cpp that reads its value into BatchCommand; the
-// parser, --help, the man page and the completion follow from the row.
+// Adding an option is an OptionId and one row in BatchOptionTable()
+// (option_table.cpp) plus the code in batch_arguments.cpp that reads its
+// value; the parser, --help, the man page, the completion and the refusal of
+// an option the action does not read follow from the row.
 const std::vector<BatchOption>& BatchOptionTable();
+
+// The row of `id`.
+const BatchOption& Option(OptionId id);
+
+// "--count": how messages name the option of `id`.
+std::string Spelled(OptionId id);
 
 // What --help and the man page say around the options, one paragraph each,
 // wrapped as --help shows them.
 namespace batch_help {
 
 inline constexpr char kSummary[] =
-    "Makes find-the-odd-one puzzle pages as JPEG files, the same pages as the\n"
-    "Kestrune window, and optionally an answer key saying where each odd cell is.";
+    "Makes find-the-odd-one puzzle pages as JPEG or PNG files, the same pages as\n"
+    "the Kestrune window, and optionally an answer key saying where each odd cell\n"
+    "is, printable worksheets and a player for the browser.";
 
 inline constexpr char kFileNames[] =
     "One page is named kestrune<month><day><hour><minute><second>.jpg from the\n"
@@ -74,11 +122,6 @@ inline constexpr char kFileNames[] =
     "the pages made and exits with 130 or 143. Progress goes to standard error when\n"
     "it is a terminal. PNG pages end in .png, and an answer page (--answers)\n"
     "has -answer before the extension.";
-
-// After "Exit status: " in --help, and the man page's EXIT STATUS.
-inline constexpr char kExitStatus[] =
-    "0 all pages made, 1 a page or the key could not be made, 2 bad\n"
-    "arguments (nothing written), 130 and 143 stopped by SIGINT and SIGTERM.";
 
 }  // namespace batch_help
 

@@ -1,27 +1,22 @@
 #include "page_choices.h"
 
-#include <algorithm>
-
 #include "errors/usage_error.h"
 #include "jpeg/jpeg_encoder.h"
 #include "puzzle/named_entry.h"
 #include "puzzle/page_font.h"
 #include "usage_messages.h"
+#include "whole_number.h"
 
 namespace kestrune::page_choices {
 
 namespace {
 
-// A whole number of `value`'s digits within [lowest, highest]; nothing for
-// anything else, signs and spaces included, which toInt would take.
+// A number of `value`'s digits within [lowest, highest], as every option reads one.
 std::optional<int> NumberWithin(QStringView value, int lowest, int highest) {
-  if (value.isEmpty() || value.size() > 9 ||
-      !std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-    return std::nullopt;
-  }
-  const int number = value.toInt();
-  if (number < lowest || number > highest) return std::nullopt;
-  return number;
+  const std::optional<std::uint64_t> number =
+      WholeNumber(value, static_cast<std::uint64_t>(lowest), static_cast<std::uint64_t>(highest));
+  if (!number) return std::nullopt;
+  return static_cast<int>(*number);
 }
 
 std::optional<int> Side(QStringView value) { return NumberWithin(value, kSmallestPageSide, kLargestPageSide); }

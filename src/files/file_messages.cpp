@@ -9,9 +9,8 @@ namespace {
 using message_words::Quoted;
 using message_words::Reason;
 
-// How messages name an output file and its option.
+// How messages name an output file.
 const char* RoleName(OutputFileRole role) { return role == OutputFileRole::Key ? "key" : "PDF"; }
-const char* RoleOption(OutputFileRole role) { return role == OutputFileRole::Key ? "--key" : "--pdf"; }
 
 }  // namespace
 
@@ -29,10 +28,6 @@ std::string CannotCreateDirectory(const QString& directory, int systemError) {
 
 std::string CannotListDirectory(const QString& directory, int systemError) {
   return "cannot list output directory " + Quoted(directory) + ": " + Reason(systemError);
-}
-
-std::string EmptyOutputName(OutputFileRole role) {
-  return std::string(RoleOption(role)) + " needs a file name ('-' for standard output)";
 }
 
 std::string UnusableOutput(OutputFileRole role, const QString& path, int systemError) {

@@ -13,7 +13,6 @@ std::string NotADirectory(const QString& directory);  // --out names something e
 std::string UnwritableDirectory(const QString& directory, int systemError);
 std::string CannotCreateDirectory(const QString& directory, int systemError);
 std::string CannotListDirectory(const QString& directory, int systemError);
-std::string EmptyOutputName(OutputFileRole role);
 std::string UnusableOutput(OutputFileRole role, const QString& path, int systemError);
 std::string NameTaken(const QString& path);  // the key's or the PDF's name, without --overwrite
 // A notice: the pages' names of `stamp` were taken, so the batch's names come from `freeStamp`.

@@ -49,14 +49,14 @@ TEST_F(BatchProgramTest, BadArgumentsWriteNothingAndExitWithTwo) {
       {{"--size", "8193"}, usage_messages::BadSize("8193")},
       {{"--count", "0"}, usage_messages::BadCount("0")},
       {{"--pair", "xy"}, usage_messages::UnknownPair("xy")},
-      {{"--base", "O"}, usage_messages::kBaseWithoutOdd},
+      {{"--base", "O"}, usage_messages::BaseWithoutOdd()},
       {{"--pdf", "sheets.pdf", "--paper", "b5"}, usage_messages::BadPaper("b5")},
-      {{"--title", "Drill"}, usage_messages::kTitleWithoutPdfOrHtml},
+      {{"--title", "Drill"}, usage_messages::TitleWithoutPdfOrHtml()},
   };
   for (const auto& row : cases) {
     const BatchRun run = Run(QStringList{"--out", out.path(), "--key", "key.csv"} + row.arguments);
     EXPECT_EQ(run.exitCode, 2) << row.message;
-    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + usage_messages::kSeeHelp + "\n");
+    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + usage_messages::SeeHelp() + "\n");
     EXPECT_TRUE(run.out.isEmpty());
   }
   EXPECT_TRUE(Written(out.path()).isEmpty());
@@ -68,7 +68,7 @@ TEST_F(BatchProgramTest, AKeyThatCannotBeWrittenStopsTheBatchBeforeAnyPage) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err.toStdString(),
             "kestrune-batch: " + file_messages::UnusableOutput(OutputFileRole::Key, "no/such/key.csv", ENOENT) + "\n" +
-                usage_messages::kSeeHelp + "\n");
+                usage_messages::SeeHelp() + "\n");
   EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(BatchProgramTest, AMissingOutputDirectoryIsMadeWithItsParentsOnceEveryArg
       EXPECT_EQ(Written(workingDirectory.filePath("psp/pages")).filter(".jpg").size(), 1);
       EXPECT_TRUE(QFileInfo::exists(workingDirectory.filePath(row.arguments[3])));
     } else {
-      EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + usage_messages::kSeeHelp + "\n");
+      EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + usage_messages::SeeHelp() + "\n");
       EXPECT_EQ(Written(workingDirectory.path()), QStringList{"plain-file"});
     }
   }
@@ -251,7 +251,7 @@ TEST_F(BatchProgramTest, VersionAndHelp) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.startsWith("Usage: kestrune-batch [options]\n"));
   for (const char* option : {"\n  --list-pairs ", "\n  --from SET ", "\n  --top N ", "\n  --difficulty D ",
-                             "\n  --pdf FILE ", "\n  --title TEXT ", "\n  --no-answers ", "\n  --paper P "}) {
+                             "\n  --pdf FILE ", "\n  --title TEXT ", "\n  --no-answer-sheets", "\n  --paper P "}) {
     EXPECT_TRUE(help.out.contains(option)) << option;
   }
   EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());
@@ -370,7 +370,7 @@ TEST_F(BatchProgramTest, ATierWithoutPairsIsABadArgument) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err.toStdString(),
             "kestrune-batch: " + batch_messages::NoPairsOfDifficulty(*DifficultyNamed("hard"), "@kana.txt") + "\n" +
-                usage_messages::kSeeHelp + "\n");
+                usage_messages::SeeHelp() + "\n");
   EXPECT_EQ(Written(workingDirectory.path()), QStringList{"kana.txt"});
 }
 

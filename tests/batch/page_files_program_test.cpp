@@ -136,7 +136,7 @@ TEST_F(PageFilesProgramTest, AMissingFontOrAPageWithoutRoomIsRefusedBeforeAnythi
         row.arguments.contains("--list-pairs") ? QStringList{} : QStringList{"--out", "out", "--key", "key.csv"};
     const BatchRun run = Run(outputs + row.arguments);
     EXPECT_EQ(run.exitCode, 2) << row.message;
-    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + usage_messages::kSeeHelp + "\n");
+    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + usage_messages::SeeHelp() + "\n");
     EXPECT_TRUE(run.out.isEmpty());
   }
   EXPECT_TRUE(test::Entries(work.path()).isEmpty());

@@ -58,9 +58,9 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--size", "63"}, usage_messages::BadSize("63")},
       {{"--size", "1024px"}, usage_messages::BadSize("1024px")},
       {{"--pair", "ne-nu"}, usage_messages::UnknownPair("ne-nu")},
-      {{"--base", "O"}, usage_messages::kBaseWithoutOdd},
-      {{"--odd", "0"}, usage_messages::kBaseWithoutOdd},
-      {{"--pair", "colon", "--base", "O", "--odd", "0"}, usage_messages::kPairWithCustomTexts},
+      {{"--base", "O"}, usage_messages::BaseWithoutOdd()},
+      {{"--odd", "0"}, usage_messages::BaseWithoutOdd()},
+      {{"--pair", "colon", "--base", "O", "--odd", "0"}, usage_messages::PairWithCustomTexts()},
       {{"--seed", "-1"}, usage_messages::BadSeed("-1")},
       {{"--seed", "4294967296"}, usage_messages::BadSeed("4294967296")},
       {{"--jobs", "0"}, usage_messages::BadJobs("0")},
@@ -69,7 +69,7 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--out", "/proc/1/pages"}, file_messages::CannotCreateDirectory("/proc/1/pages", EPERM)},
       {{"--out", "/etc/hostname"}, file_messages::NotADirectory("/etc/hostname")},
       {{"--out", QString(300, u'd')}, file_messages::CannotCreateDirectory(QString(300, u'd'), ENAMETOOLONG)},
-      {{"--key", ""}, file_messages::EmptyOutputName(OutputFileRole::Key)},
+      {{"--key", ""}, usage_messages::EmptyOutputName(OptionId::kKey)},
       {{"--key", "/no/such/key.csv"}, file_messages::UnusableOutput(OutputFileRole::Key, "/no/such/key.csv", ENOENT)},
       {{"--colour", "red"}, usage_messages::UnknownOption("--colour")},
       {{"-V"}, usage_messages::UnknownOption("-V")},
@@ -80,23 +80,24 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--pdf", "w.pdf", "--paper", "b5"}, usage_messages::BadPaper("b5")},
       {{"--pdf", "w.pdf", "--paper", ""}, usage_messages::BadPaper("")},
       {{"--pdf", "w.pdf", "--labels", "de"}, usage_messages::BadLabels("de")},
-      {{"--labels", "ja"}, usage_messages::NeedsPdf("labels")},
-      {{"--title", "Drill"}, usage_messages::kTitleWithoutPdfOrHtml},
-      {{"--no-answers"}, usage_messages::NeedsPdf("no-answers")},
-      {{"--paper", "a4"}, usage_messages::NeedsPdf("paper")},
-      {{"--pdf", "out.pdf", "--key", "out.pdf"}, usage_messages::kPdfIsTheKey},
-      {{"--pdf", "./out.pdf", "--key", "out.pdf"}, usage_messages::kPdfIsTheKey},
+      {{"--labels", "ja"}, usage_messages::NeedsPdf(OptionId::kLabels)},
+      {{"--title", "Drill"}, usage_messages::TitleWithoutPdfOrHtml()},
+      {{"--no-answer-sheets"}, usage_messages::NeedsPdf(OptionId::kNoAnswerSheets)},
+      {{"--no-answers"}, usage_messages::NeedsPdf(OptionId::kNoAnswerSheets)},
+      {{"--paper", "a4"}, usage_messages::NeedsPdf(OptionId::kPaper)},
+      {{"--pdf", "out.pdf", "--key", "out.pdf"}, usage_messages::PdfIsTheKey()},
+      {{"--pdf", "./out.pdf", "--key", "out.pdf"}, usage_messages::PdfIsTheKey()},
       {{"--pdf", "w.pdf", "--out", "/etc/hostname/pages"},
        file_messages::CannotCreateDirectory("/etc/hostname/pages", ENOTDIR)},
-      {{"--base", "", "--odd", "x"}, usage_messages::EmptyText("--base")},
-      {{"--base", "x", "--odd", ""}, usage_messages::EmptyText("--odd")},
-      {{"--base", "ぬ", "--odd", "ぬ"}, usage_messages::kSameTexts},
+      {{"--base", "", "--odd", "x"}, usage_messages::EmptyText(OptionId::kBase)},
+      {{"--base", "x", "--odd", ""}, usage_messages::EmptyText(OptionId::kOdd)},
+      {{"--base", "ぬ", "--odd", "ぬ"}, usage_messages::SameTexts()},
       {{"--name", ""}, usage_messages::BadName("")},
       {{"--name", "psp/drill"}, usage_messages::BadName("psp/drill")},
       {{"--name", "/"}, usage_messages::BadName("/")},
       {{"--name", QString("a") + QChar(u'\0') + "b"},
        "--name must be a non-empty part of a file name, without '/', not 'a\\0b'"},
-      {{"--quiet", "--progress"}, usage_messages::kQuietWithProgress},
+      {{"--quiet", "--progress"}, usage_messages::QuietWithProgress()},
   });
 }
 
@@ -131,9 +132,9 @@ TEST(BatchOptions, ThePdfAndTheKeyAreNeverOneFile) {
   ASSERT_EQ(link(QFile::encodeName(file).constData(), QFile::encodeName(hardLink).constData()), 0);
   const QString missing = directory.filePath("new.pdf");
   ExpectRefused({
-      {{"--pdf", file, "--key", symbolicLink, "--overwrite"}, usage_messages::kPdfIsTheKey},
-      {{"--pdf", hardLink, "--key", file, "--overwrite"}, usage_messages::kPdfIsTheKey},
-      {{"--pdf", missing, "--key", directory.filePath("./new.pdf")}, usage_messages::kPdfIsTheKey},
+      {{"--pdf", file, "--key", symbolicLink, "--overwrite"}, usage_messages::PdfIsTheKey()},
+      {{"--pdf", hardLink, "--key", file, "--overwrite"}, usage_messages::PdfIsTheKey()},
+      {{"--pdf", missing, "--key", directory.filePath("./new.pdf")}, usage_messages::PdfIsTheKey()},
   });
   EXPECT_EQ(Parse({"--pdf", missing, "--key", file, "--overwrite"}).options.keyPath, file);
 }
@@ -233,7 +234,7 @@ TEST(BatchOptions, WorksheetsWithTheirDefaultsOrChosenAndThePagesOnlyWithOut) {
       {{}, false, english, true, std::nullopt, std::nullopt},
       {{"--out", directory.path()}, true, english, true, std::nullopt, std::nullopt},
       {{"--html", directory.path()}, true, english, true, std::nullopt, std::nullopt},
-      {{"--title", "ひらがな", "--no-answers"}, false, "ひらがな", false, std::nullopt, std::nullopt},
+      {{"--title", "ひらがな", "--no-answer-sheets"}, false, "ひらがな", false, std::nullopt, std::nullopt},
       {{"--title", ""}, false, "", true, std::nullopt, std::nullopt},
       {{"--paper", "letter"}, false, english, true, QPageSize::Letter, std::nullopt},
       {{"--paper", "A4"}, false, english, true, QPageSize::A4, std::nullopt},
@@ -323,18 +324,18 @@ TEST(BatchOptions, BadListPairsArgumentsAreRefusedWithTheirMessage) {
       {{"--list-pairs", "--from", "@" + huge.fileName()},
        usage_messages::CharacterFileTooLarge(huge.fileName(), kLargestCharacterFile)},
       // A command of its own: options of the pages are refused, not passed over.
-      {{"--list-pairs", "--count", "5"}, usage_messages::NotWith("--count", "--list-pairs")},
+      {{"--list-pairs", "--count", "5"}, usage_messages::NotWith(OptionId::kCount, OptionId::kListPairs)},
       {{"--list-pairs", "--count", "0", "--out", "/no/such/directory"},
-       usage_messages::NotWith("--count", "--list-pairs")},
-      {{"--list-pairs", "--out", "pages"}, usage_messages::NotWith("--out", "--list-pairs")},
-      {{"--list-pairs", "--overwrite"}, usage_messages::NotWith("--overwrite", "--list-pairs")},
+       usage_messages::NotWith(OptionId::kCount, OptionId::kListPairs)},
+      {{"--list-pairs", "--out", "pages"}, usage_messages::NotWith(OptionId::kOut, OptionId::kListPairs)},
+      {{"--list-pairs", "--overwrite"}, usage_messages::NotWith(OptionId::kOverwrite, OptionId::kListPairs)},
       {{"--list-pairs", "--from", "@" + latin1}, usage_messages::FileNotUtf8(latin1)},
       {{"--list-pairs", "--from", "@" + cutShort}, usage_messages::FileNotUtf8(cutShort)},
       {{"--list-pairs", "--top", "0"}, usage_messages::BadTop("0")},
       {{"--list-pairs", "--top", "ten"}, usage_messages::BadTop("ten")},
-      {{"--from", "kanji"}, usage_messages::kFromWithoutPairs},
-      {{"--from", "kanji", "--pair", "nu-me"}, usage_messages::kFromWithoutPairs},
-      {{"--top", "5"}, usage_messages::kTopWithoutListPairs},
+      {{"--from", "kanji"}, usage_messages::FromWithoutPairs()},
+      {{"--from", "kanji", "--pair", "nu-me"}, usage_messages::FromWithoutPairs()},
+      {{"--top", "5"}, usage_messages::TopWithoutListPairs()},
   });
   EXPECT_EQ(usage_messages::UnknownCharacterSet("kana"),
             "unknown character set 'kana' (choose hiragana, katakana, kanji, latin or @FILE)");
@@ -375,10 +376,10 @@ TEST(BatchOptions, DifficultyTakesItsTierAndCharacters) {
 TEST(BatchOptions, BadDifficultyArgumentsAreRefusedWithTheirMessage) {
   ExpectRefused({
       {{"--difficulty", "expert"}, usage_messages::UnknownDifficulty("expert")},
-      {{"--difficulty", "hard", "--pair", "nu-me"}, usage_messages::kDifficultyWithTexts},
-      {{"--difficulty", "hard", "--base", "O", "--odd", "0"}, usage_messages::kDifficultyWithTexts},
+      {{"--difficulty", "hard", "--pair", "nu-me"}, usage_messages::DifficultyWithTexts()},
+      {{"--difficulty", "hard", "--base", "O", "--odd", "0"}, usage_messages::DifficultyWithTexts()},
       {{"--difficulty", "hard", "--from", "kana"}, usage_messages::UnknownCharacterSet("kana")},
-      {{"--difficulty", "hard", "--top", "3"}, usage_messages::kTopWithoutListPairs},
+      {{"--difficulty", "hard", "--top", "3"}, usage_messages::TopWithoutListPairs()},
   });
   EXPECT_EQ(usage_messages::UnknownDifficulty("expert"), "unknown difficulty 'expert' (choose easy, medium or hard)");
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <set>
 
 #include "batch/batch_options.h"
 #include "cli/batch_arguments.h"
+#include "cli/exit_status.h"
+#include "cli/usage_messages.h"
 #include "errors/usage_error.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/difficulty.h"
@@ -90,19 +93,39 @@ TEST(OptionTable, EveryOptionHasOneRowNamesAUseAndItsDefault) {
   }
 }
 
-// The parser knows the table's options, each under all its names, and no other.
+// The parser knows the table's options, each under all its names (former
+// ones too), and no other.
 TEST(OptionTable, TheParserTakesEveryOptionOfTheTable) {
+  const auto refusal = [](const std::string& spelled, bool takesValue) -> std::string {
+    QStringList arguments{"kestrune-batch", QString::fromStdString(spelled)};
+    if (takesValue) arguments.append("x");
+    try {
+      ParseBatchArguments(arguments, 1);
+    } catch (const UsageError& error) {
+      return error.what();
+    }
+    return {};
+  };
   for (const BatchOption& option : BatchOptionTable()) {
-    for (const std::string& name : option.names) {
-      QStringList arguments{"kestrune-batch", QString::fromStdString(Spelled(name))};
-      if (!option.valueName.empty()) arguments.append("x");
-      try {
-        ParseBatchArguments(arguments, 1);
-      } catch (const UsageError& error) {
-        EXPECT_EQ(std::string(error.what()).find("Unknown option"), std::string::npos) << name << ": " << error.what();
+    for (const auto* names : {&option.names, &option.formerNames}) {
+      for (const std::string& name : *names) {
+        EXPECT_NE(refusal(Spelled(name), !option.valueName.empty()), usage_messages::UnknownOption(Spelled(name)))
+            << name;
       }
     }
   }
+  EXPECT_EQ(refusal("--no-such-option", false), usage_messages::UnknownOption("--no-such-option"));
+}
+
+// Each option is found by its id, and named by it as --help names it.
+TEST(OptionTable, EachIdHasItsRow) {
+  for (std::size_t i = 0; i < BatchOptionTable().size(); ++i) {
+    const auto id = static_cast<OptionId>(i);
+    EXPECT_EQ(Option(id).id, id);
+    EXPECT_EQ(Spelled(id), "--" + Option(id).Name());
+  }
+  EXPECT_EQ(Spelled(OptionId::kHelp), "--help");
+  EXPECT_EQ(Spelled(OptionId::kNoAnswerSheets), "--no-answer-sheets");
 }
 
 TEST(OptionTable, HelpListsEveryOptionWithItsValue) {
@@ -110,7 +133,9 @@ TEST(OptionTable, HelpListsEveryOptionWithItsValue) {
   const test::BatchRun help = program.Run({{"--help"}});
   ASSERT_EQ(help.exitCode, 0);
   for (const BatchOption& option : BatchOptionTable()) {
-    EXPECT_TRUE(help.out.contains(QByteArray::fromStdString("\n  " + option.Usage() + " "))) << option.Usage();
+    // A usage too long for its column has its help on the next line.
+    const QByteArray usage = QByteArray::fromStdString("\n  " + option.Usage());
+    EXPECT_TRUE(help.out.contains(usage + " ") || help.out.contains(usage + "\n")) << option.Usage();
   }
 }
 
@@ -181,6 +206,20 @@ TEST(OptionTable, TheHelpGivesEachSetsTierSizesAsTheRankingHasThem) {
   const QString help = QString::fromStdString(BatchHelp()).replace("\n" + QString(19, u' '), " ");
   const QString said = "Pairs in easy, medium, hard: " + QString::fromStdString(sizes) + "\n";
   EXPECT_TRUE(help.contains(said)) << said.toStdString() << help.toStdString();
+}
+
+// The README's table of exit statuses says what --help and the man page say.
+TEST(OptionTable, TheReadmeGivesEachExitStatusItsMeaning) {
+  QFile readme(QStringLiteral(KESTRUNE_SOURCE_DIR "/README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(readme.readAll());
+  for (const ExitStatusMeaning& status : kExitStatusMeanings) {
+    EXPECT_TRUE(text.contains(QStringLiteral("\n| %1 | %2").arg(status.statuses, status.meaning))) << status.meaning;
+    EXPECT_TRUE(QString::fromStdString(BatchHelp())
+                    .simplified()
+                    .contains(QStringLiteral("%1 %2").arg(status.statuses, status.meaning)))
+        << status.meaning;
+  }
 }
 
 }  // namespace

@@ -73,11 +73,11 @@ TEST(PageOptions, FormatQualityAndGlyphSizeTakeTheirRangesOnly) {
       {{"--quality", "0"}, usage_messages::BadQuality("0")},
       {{"--quality", "101"}, usage_messages::BadQuality("101")},
       {{"--quality", "85.5"}, usage_messages::BadQuality("85.5")},
-      {{"--format", "png", "--quality", "90"}, usage_messages::kQualityWithPng},
+      {{"--format", "png", "--quality", "90"}, usage_messages::QualityWithPng()},
       {{"--glyph-size", "7"}, usage_messages::BadGlyphSize("7")},
       {{"--glyph-size", "257"}, usage_messages::BadGlyphSize("257")},
       {{"--glyph-size", "16px"}, usage_messages::BadGlyphSize("16px")},
-      {{"--answers", "--pdf", "sheets.pdf"}, usage_messages::kAnswersWithoutPages},
+      {{"--answers", "--pdf", "sheets.pdf"}, usage_messages::AnswersWithoutPages()},
       {{"--font", ""}, usage_messages::BadFontFamily(256)},
       {{"--font", QString(257, u'M')}, usage_messages::BadFontFamily(256)},
   };

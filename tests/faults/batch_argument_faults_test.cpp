@@ -33,7 +33,7 @@ TEST_F(BatchFaultsTest, AKeyThatCannotBeWrittenIsRefusedWithTheArguments) {
     QString key;
     std::string message;
   } cases[] = {
-      {"an empty name", "", file_messages::EmptyOutputName(OutputFileRole::Key)},
+      {"an empty name", "", usage_messages::EmptyOutputName(OptionId::kKey)},
       {"a missing directory", out.filePath("no/such/key.csv"),
        file_messages::UnusableOutput(OutputFileRole::Key, out.filePath("no/such/key.csv"), ENOENT)},
       {"under a file", out.filePath("plain-file/key.csv"),

@@ -173,7 +173,6 @@ TEST_F(OutputFileTest, TheKeyIsCheckedWithTheArguments) {
     QString out;
     std::string error;
   } cases[] = {
-      {"empty name", "", {}, file_messages::EmptyOutputName(OutputFileRole::Key)},
       {"standard output", "-", {}, ""},
       {"a new file", Path("key.csv"), {}, ""},
       {"a file already there (the taken-names check's)", Path("plain-file"), {}, ""},

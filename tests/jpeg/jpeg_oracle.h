@@ -6,9 +6,7 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +15,7 @@
 #include "jpeg/jpeg_encoder.h"
 #include "jpeg/page_encoding.h"
 #include "jpeg/square_memo.h"
+#include "support/cjpeg.h"
 #include "support/page_fixture.h"
 
 namespace kestrune {
@@ -47,17 +46,7 @@ class Cjpeg {
     EXPECT_FALSE(QStandardPaths::findExecutable("cjpeg").isEmpty()) << "cjpeg (libjpeg-turbo-progs) is missing";
   }
 
-  QByteArray Encode(const QImage& page, int quality = kJpegQuality) const {
-    const QString ppm = directory_.filePath("page.ppm");
-    if (!page.convertToFormat(QImage::Format_RGB888).save(ppm, "PPM")) return {};
-    QProcess cjpeg;
-    cjpeg.start("cjpeg", {"-dct", "float", "-quality", QString::number(quality), "-baseline", ppm});
-    if (!cjpeg.waitForFinished(60000) || cjpeg.exitCode() != 0) return {};
-    return cjpeg.readAllStandardOutput();
-  }
-
- private:
-  QTemporaryDir directory_;
+  QByteArray Encode(const QImage& page, int quality = kJpegQuality) const { return test::CjpegBytes(page, quality); }
 };
 
 // Every way of encoding `source` gives `oracle`, cjpeg's bytes for its

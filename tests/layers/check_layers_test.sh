@@ -8,19 +8,21 @@ project=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# A copy of the tree in "$work/$1".
 fresh_copy() {
-  rm -rf "$work/tree"
-  mkdir -p "$work/tree/scripts"
-  cp -r "$project/src" "$work/tree/src"
-  cp "$project/ARCHITECTURE.md" "$work/tree/"
-  cp "$project/scripts/check-layers.sh" "$work/tree/scripts/"
+  mkdir -p "$work/$1/scripts"
+  cp -r "$project/src" "$work/$1/src"
+  cp "$project/ARCHITECTURE.md" "$work/$1/"
+  cp "$project/scripts/check-layers.sh" "$work/$1/scripts/"
 }
 
-failures=0
-fresh_copy
-if ! out=$(bash "$work/tree/scripts/check-layers.sh" "$work/tree" 2>&1); then
-  echo "FAIL: the tree as it is does not pass: $out"
-  failures=$((failures + 1))
+# Each case in a copy of its own, all at once; each writes its verdict to
+# "$work/$1.verdict" as "ok: ..." or "FAIL: ...".
+fresh_copy as-is
+if ! out=$(bash "$work/as-is/scripts/check-layers.sh" "$work/as-is" 2>&1); then
+  echo "FAIL: the tree as it is does not pass: $out" >"$work/as-is.verdict"
+else
+  echo "ok: the tree as it is" >"$work/as-is.verdict"
 fi
 
 # name | file under src/ | what to do to it ("append LINE" or a command run in src/) | what the message names
@@ -41,35 +43,46 @@ cases=(
   "two headers including each other|puzzle/csv.h|append #include \"named_entry.h\"|puzzle"
   "a loop through sources|batch/tier_order.cpp|append #include \"page_pairs.h\"|batch"
 )
-for row in "${cases[@]}"; do
-  IFS='|' read -r name file action names <<<"$row"
-  fresh_copy
-  mkdir -p "$work/tree/src/$(dirname "$file")"
-  printf '%s\n' "${action#append }" >>"$work/tree/src/$file"
+plant() {
+  local tree=$1 name=$2 file=$3 action=$4 names=$5
+  fresh_copy "$tree"
+  mkdir -p "$work/$tree/src/$(dirname "$file")"
+  printf '%s\n' "${action#append }" >>"$work/$tree/src/$file"
   # The loops need their other half.
   case "$name" in
-    "two headers including each other") echo '#include "csv.h"' >>"$work/tree/src/puzzle/named_entry.h" ;;
+    "two headers including each other") echo '#include "csv.h"' >>"$work/$tree/src/puzzle/named_entry.h" ;;
   esac
-  if out=$(bash "$work/tree/scripts/check-layers.sh" "$work/tree" 2>&1); then
+  if out=$(bash "$work/$tree/scripts/check-layers.sh" "$work/$tree" 2>&1); then
     echo "FAIL: $name: the check passed"
-    failures=$((failures + 1))
   elif [[ $out != *"$names"* ]]; then
     echo "FAIL: $name: the message does not name $names: $out"
-    failures=$((failures + 1))
   else
     echo "ok: $name"
-  fi
+  fi >"$work/$tree.verdict"
+}
+
+case_number=0
+for row in "${cases[@]}"; do
+  IFS='|' read -r name file action names <<<"$row"
+  case_number=$((case_number + 1))
+  plant "case$case_number" "$name" "$file" "$action" "$names" &
 done
 
 # A loop in the table itself.
-fresh_copy
-sed -i 's/^| `errors` | — |$/| `errors` | `app` |/' "$work/tree/ARCHITECTURE.md"
-if bash "$work/tree/scripts/check-layers.sh" "$work/tree" >/dev/null 2>&1; then
-  echo "FAIL: a loop in the table: the check passed"
-  failures=$((failures + 1))
-else
-  echo "ok: a loop in the table"
-fi
+(
+  fresh_copy table-loop
+  sed -i 's/^| `errors` | — |$/| `errors` | `app` |/' "$work/table-loop/ARCHITECTURE.md"
+  if bash "$work/table-loop/scripts/check-layers.sh" "$work/table-loop" >/dev/null 2>&1; then
+    echo "FAIL: a loop in the table: the check passed"
+  else
+    echo "ok: a loop in the table"
+  fi >"$work/table-loop.verdict"
+) &
+wait
 
-echo "$((${#cases[@]} + 2 - failures)) passed, $failures failed"
+cat "$work"/*.verdict
+verdicts=$(cat "$work"/*.verdict | wc -l)
+failures=$(cat "$work"/*.verdict | grep -c '^FAIL' || true)
+[ "$verdicts" -eq $((${#cases[@]} + 2)) ] || { echo "FAIL: $verdicts verdicts for $((${#cases[@]} + 2)) cases"; failures=$((failures + 1)); }
+echo "$((verdicts - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

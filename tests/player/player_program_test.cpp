@@ -52,14 +52,14 @@ TEST_F(PlayerProgramTest, BadArgumentsWriteNothing) {
     QStringList arguments;
     std::string message;
   } cases[] = {
-      {{"--html", "play", "--out", "play"}, usage_messages::kHtmlWithOut},
+      {{"--html", "play", "--out", "play"}, usage_messages::HtmlWithOut()},
       {{"--html", "play", "--count", "10001"}, usage_messages::TooManyToPlay()},
       {{"--html", "/etc/hostname"}, file_messages::NotADirectory("/etc/hostname")},
   };
   for (const auto& row : cases) {
     const test::BatchRun run = Run(row.arguments);
     EXPECT_EQ(run.exitCode, 2) << row.message;
-    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + usage_messages::kSeeHelp + "\n");
+    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + usage_messages::SeeHelp() + "\n");
   }
   EXPECT_TRUE(test::Entries(workingDirectory.path()).isEmpty());
 }

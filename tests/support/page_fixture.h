@@ -7,7 +7,10 @@
 #include <optional>
 #include <random>
 
+#include <gtest/gtest.h>
 #include "jpeg/jpeg_encoder.h"
+
+#include "puzzle/font_families.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/puzzle_plan.h"
