@@ -14,14 +14,14 @@
 
 #include "batch/batch_pages.h"
 #include "batch/batch_plan.h"
-#include "files/output_directory.h"
 #include "cost_ratios.h"
+#include "files/output_directory.h"
+#include "files/path_parts.h"
+#include "files/safe_file.h"
 #include "generate_press.h"
 #include "jpeg_floor.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
-#include "files/path_parts.h"
-#include "files/safe_file.h"
 #include "shm_directory.h"
 
 namespace kestrune {
