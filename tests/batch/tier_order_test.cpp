@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
-#include <utility>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "puzzle/random_source.h"
