@@ -240,6 +240,23 @@ std::uint32_t SquareMemo::Find(std::uint64_t hash, SquareKind kind, const QRgb* 
   return CodedMcus::kNone;
 }
 
+std::size_t SquareMemo::Unforeseen(const PageSquares& squares) const {
+  std::size_t count = 0;
+  for (std::uint32_t square = 0; square < squares.Count(); ++square) {
+    const std::uint64_t hash = squares.hashes[square];
+    if (Find(hash, squares.kinds[square], squares.PixelsOf(square)) == CodedMcus::kNone &&
+        !std::binary_search(linesPage_.begin(), linesPage_.end(), hash)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+void SquareMemo::NoteLinesPage(const PageSquares& squares) {
+  linesPage_ = squares.hashes;
+  std::sort(linesPage_.begin(), linesPage_.end());
+}
+
 void SquareMemo::Forget() {
   pixels_.clear();
   kinds_.clear();

@@ -36,6 +36,13 @@ class SquareMemo {
   // page's squares would pass kMostSquares, so that its memory stays small
   // however many pages come; the numbers hold until the next call.
   std::vector<std::uint32_t> Remember(const PageSquares& squares, JpegBuffer& scratch);
+  // How many distinct squares of `squares` it neither holds nor met on the
+  // last page that went by lines: those the pages to come would not pay back
+  // if this page went by squares.
+  std::size_t Unforeseen(const PageSquares& squares) const;
+  // Notes the squares of a page that goes by lines, for Unforeseen.
+  void NoteLinesPage(const PageSquares& squares);
+
   // The kCoefficientsOfASquare coefficients of square `square`.
   const JCOEF* CoefficientsOf(std::uint32_t square) const {
     return coefficients_.data() + static_cast<std::size_t>(square) * kCoefficientsOfASquare;
@@ -64,6 +71,7 @@ class SquareMemo {
   std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_;
   CodedMcus mcus_;
   KeptScans scans_;
+  std::vector<std::uint64_t> linesPage_;  // the hashes of its squares, sorted
   std::map<std::pair<int, int>, std::vector<std::uint8_t>> headers_;
   bool dropOneStuffing_ = false;
 };

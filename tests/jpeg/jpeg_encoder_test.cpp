@@ -160,6 +160,33 @@ TEST(JpegEncoder, PagesFromTheScansOfThePagesBeforeGiveLibjpegsBytes) {
   }
 }
 
+// A page of more distinct squares than pay for the square way goes by lines;
+// the next of a batch, whose squares the page before showed, learns them all,
+// and those after need only their new ones. Pages of other squares between
+// still go by lines.
+TEST(JpegEncoder, SquaresThePageBeforeShowedCountAsMet) {
+  const QFont mincho = PageFont(PageFontChoice{"IPAMincho", 24}, 96);
+  const PageDrawing batch({"ぬ", "め"}, mincho);
+  const PageDrawing other({"露", "霧"}, mincho);
+  std::unique_ptr<jpeg::SquareMemo> memo;
+  JpegBuffer out;
+  RandomSource random(9);
+  const auto encode = [&](const PageDrawing& drawing, const std::string& name) {
+    const std::unique_ptr<PageSource> page = drawing.Source(512, 512, drawing.Plan(512, 512, random));
+    const std::optional<jpeg::PageSquares> squares = jpeg::FindPageSquares(*page, SIZE_MAX);
+    EXPECT_GT(squares->Count(), SquareMemoLimit(512, 512)) << name << ": few distinct squares show nothing";
+    const Way way = jpeg::EncodePage(*page, SquareMemoLimit(512, 512), memo, out);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out.Data()), static_cast<qsizetype>(out.Size())),
+              Encoded(*page, kAlwaysLines))
+        << name;
+    return way;
+  };
+  EXPECT_EQ(encode(batch, "the first page"), Way::kLines);
+  EXPECT_EQ(encode(other, "another pair's page"), Way::kLines);
+  EXPECT_EQ(encode(batch, "the first pair again"), Way::kLines);
+  for (int page = 0; page < 4; ++page) EXPECT_EQ(encode(batch, "page " + std::to_string(page)), Way::kSquareMemo);
+}
+
 // Smooth ramps of every colour, a little different in each square, and a dot
 // that names the square: every square differs and has coefficients of its own.
 QImage EverySquareDifferent(int width, int height) {
