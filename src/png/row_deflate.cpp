@@ -30,8 +30,10 @@ constexpr std::size_t kCopyWeight = 5;
 constexpr std::size_t kOwnWeight = 4;
 
 // Lines of a run looked at, at most: enough that a copy's ragged end costs
-// little, few enough that a long run is not walked again at every line.
+// little (at least this many bytes of narrow rows), few enough that a long
+// run is not walked again at every line.
 constexpr int kLongestRun = 64;
+constexpr std::size_t kLongestRunBytes = 16384;
 
 using Match = RowDeflate::Match;
 
@@ -122,6 +124,7 @@ void RowDeflate::Tokenize(const PageRows& rows) {
   const int height = rows.Height();
   const std::size_t rowBytes = rows.RowBytes();
   tokens_.clear();
+  lineCopy_ = 0;
   hashed_.assign(static_cast<std::size_t>(height), false);
   hashedLine_.assign(rows.Count(), -1);
   head_.assign(std::size_t{1} << kHashBits, -1);
@@ -194,12 +197,10 @@ RowDeflate::Run RowDeflate::BestRun(const PageRows& rows, int y) const {
   const int height = rows.Height();
   Run best;
   std::size_t bestBits = 0;
-  int tries = 0;
-  for (std::int32_t from = sameBefore_[static_cast<std::size_t>(y)];
-       from >= 0 && static_cast<std::size_t>(y - from) * rowBytes <= kFarthestCopy && tries < kRunTries;
-       from = sameBefore_[static_cast<std::size_t>(from)], ++tries) {
+  const int longest = std::max(kLongestRun, static_cast<int>(kLongestRunBytes / rowBytes));
+  const auto tryFrom = [&](std::int32_t from) {
     int same = 1;
-    while (same < kLongestRun && y + same < height && rows.RowOf(y + same) == rows.RowOf(from + same)) ++same;
+    while (same < longest && y + same < height && rows.RowOf(y + same) == rows.RowOf(from + same)) ++same;
     const std::size_t distance = static_cast<std::size_t>(y - from) * rowBytes;
     const std::size_t bits = CopyBits(static_cast<std::size_t>(same + 1) * rowBytes, distance);
     // Cheapest for each line it covers.
@@ -207,7 +208,17 @@ RowDeflate::Run RowDeflate::BestRun(const PageRows& rows, int y) const {
       best = {same, distance};
       bestBits = bits;
     }
+  };
+  int tries = 0;
+  for (std::int32_t from = sameBefore_[static_cast<std::size_t>(y)];
+       from >= 0 && static_cast<std::size_t>(y - from) * rowBytes <= kFarthestCopy && tries < kRunTries;
+       from = sameBefore_[static_cast<std::size_t>(from)], ++tries) {
+    tryFrom(from);
   }
+  // The lines as far back as the last copy: a page repeats at the pitch of
+  // its cells, farther back than the nearest lines of a run of white.
+  const auto back = static_cast<int>(lineCopy_ / rowBytes);
+  if (back > 0 && y >= back && rows.RowOf(y - back) == rows.RowOf(y)) tryFrom(y - back);
   // Too short to copy: a page one byte wide.
   if (static_cast<std::size_t>(best.lines) * rowBytes < kShortestCopy) return {};
   return best;
@@ -238,6 +249,7 @@ void RowDeflate::Copy(const PageRows& rows, int y, std::size_t length, std::size
       }
     }
     tokens_.push_back({static_cast<std::uint16_t>(piece), static_cast<std::uint16_t>(nearest)});
+    if (nearest % rowBytes == 0) lineCopy_ = nearest;
     at += piece;
     length -= piece;
   }

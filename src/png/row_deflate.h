@@ -56,6 +56,7 @@ class RowDeflate {
 
   TokenBits bits_;
   std::vector<DeflateToken> tokens_;
+  std::size_t lineCopy_ = 0;  // the distance of the last copy of whole lines, or 0
   std::vector<Alone> alone_;  // per row
   std::vector<DeflateToken> aloneTokens_;
   std::vector<std::int32_t> aloneHead_;
