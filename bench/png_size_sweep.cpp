@@ -39,6 +39,7 @@ struct Result {
 
 int Sweep(double bound) {
   std::vector<std::pair<std::string, PuzzleTexts>> texts;
+  texts.reserve(kBuiltinPairs.size() + 4);
   for (const BuiltinPair& pair : kBuiltinPairs) texts.emplace_back(pair.name, pair.Texts());
   texts.emplace_back("WWW/VVV", PuzzleTexts{QStringLiteral("WWW"), QStringLiteral("VVV")});
   texts.emplace_back("g/q", PuzzleTexts{QStringLiteral("g"), QStringLiteral("q")});

@@ -14,13 +14,12 @@ constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n'
 constexpr std::size_t kLongestPngChunk = 0x7fffffff;
 
 // Where the copies of rows come within a few per cent of zlib's stream,
-// measured over many shapes and texts: rows 64 to 384 bytes wide, pages of
-// at least 32 KiB of rows. Elsewhere zlib's deflate is tried too, and its
-// stream kept when smaller: cheap on a small page, and on very narrow or
-// very wide rows worth its cost (zlib matches across the pitch of the cells
-// where a copy of whole rows cannot).
+// measured over many shapes and texts: rows 64 to 513 bytes wide (up to 4096
+// pixels), pages of at least 32 KiB of rows. Elsewhere zlib's deflate is
+// tried too, and its stream kept when smaller: cheap on a small page, and on
+// very narrow or very wide rows worth its cost to stay near libpng's size.
 constexpr std::size_t kNarrowestRows = 64;
-constexpr std::size_t kWidestRows = 384;
+constexpr std::size_t kWidestRows = 513;
 constexpr std::size_t kSmallPage = 32768;
 
 bool TriesZlib(const PageRows& rows) {
