@@ -18,6 +18,7 @@
 #include "batch_plan.h"
 #include "batch_player.h"
 #include "batch_worksheets.h"
+#include "drawable_characters.h"
 #include "free_stamp.h"
 #include "interruption.h"
 #include "lookalike/pair_list.h"
@@ -218,8 +219,10 @@ int MakeBatch(const BatchOptions& options) {
 }
 
 void ListPairs(const PairListOptions& options) {
-  const QByteArray csv =
-      ListClosestPairs(ChosenPageFont(options.font), options.characters, static_cast<std::size_t>(options.top));
+  const QFont font = ChosenPageFont(options.font);
+  // The user's own characters are all drawn; a built-in set is what the font has of it.
+  if (options.from.startsWith(u'@')) CheckDrawable(font, options.characters);
+  const QByteArray csv = ListClosestPairs(font, options.characters, static_cast<std::size_t>(options.top));
   WriteToDescriptor(STDOUT_FILENO, csv.constData(), csv.size(), QStringLiteral("-"));
 }
 

@@ -189,6 +189,11 @@ std::string DrawnAlike(const PuzzleTexts& texts) {
          " are drawn alike, pixel for pixel: the odd cell would not stand out";
 }
 
+std::string NoGlyph(const QString& family, char32_t character) {
+  return "the page font " + family.toStdString() + " has no glyph for U+" +
+         QStringLiteral("%1").arg(character, 4, 16, QChar(u'0')).toUpper().toStdString();
+}
+
 std::string BadName(const QString& value) {
   // A NUL would end the message: it is shown as \0.
   return "--name must be a non-empty part of a file name, without '/', not " +
@@ -222,6 +227,10 @@ std::string EmptyOutputName(OutputFileRole role) {
 
 std::string UnusableOutput(OutputFileRole role, const QString& path, int systemError) {
   return "cannot write " + std::string(RoleName(role)) + " " + Quoted(path) + ": " + Reason(systemError);
+}
+
+std::string AnotherUsersLink(const QString& path) {
+  return Quoted(path) + " goes through another user's link; only the user's own links and root's are followed";
 }
 
 std::string NameTaken(const QString& path) { return Quoted(path) + " already exists; --overwrite replaces it"; }

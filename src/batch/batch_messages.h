@@ -69,6 +69,8 @@ std::string NoCellFits(const PageShape& shape, std::int32_t cellWidth, std::int3
 std::string EmptyText(const char* option);  // --base or --odd ""
 // Texts that differ but are drawn the same, pixel for pixel.
 std::string DrawnAlike(const PuzzleTexts& texts);
+// A character of the texts the page font has no glyph for.
+std::string NoGlyph(const QString& family, char32_t character);
 std::string BadName(const QString& value);                    // --name empty, with a '/' or a NUL
 std::string NameTooLong(const QString& value, long longest);  // --name that leaves no page name the file system takes
 
@@ -78,7 +80,8 @@ std::string CannotCreateDirectory(const QString& directory, int systemError);
 std::string CannotListDirectory(const QString& directory, int systemError);
 std::string EmptyOutputName(OutputFileRole role);
 std::string UnusableOutput(OutputFileRole role, const QString& path, int systemError);
-std::string NameTaken(const QString& path);  // the key's or the PDF's name, without --overwrite
+std::string AnotherUsersLink(const QString& path);  // --out, --key, --pdf reached through it
+std::string NameTaken(const QString& path);         // the key's or the PDF's name, without --overwrite
 // A notice: the pages' names of `stamp` were taken, so the batch's names come from `freeStamp`.
 std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp);
 

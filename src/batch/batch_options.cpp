@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <stdexcept>
 
@@ -67,12 +66,9 @@ std::vector<char32_t> CharactersFrom(const QString& value) {
     return set->Characters();
   }
   const QString path = value.mid(1);
-  const QByteArray bytes = ReadArgumentFile(path);
-  // Stateless: a sequence cut short at the end is an error too.
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString characters = utf8.decode(bytes);
-  if (utf8.hasError()) throw UsageError(text::FileNotUtf8(path));
-  return CharactersOf(characters);
+  std::optional<std::vector<char32_t>> characters = CharactersOfUtf8(ReadArgumentFile(path));
+  if (!characters) throw UsageError(text::FileNotUtf8(path));
+  return std::move(*characters);
 }
 
 // The command line as the table's options read it.
@@ -165,7 +161,8 @@ QString CharacterSource(const Arguments& given) {
 
 PairListOptions ReadPairList(const Arguments& given) {
   PairListOptions list;
-  list.characters = CharactersFrom(CharacterSource(given));
+  list.from = CharacterSource(given);
+  list.characters = CharactersFrom(list.from);
   if (given.Has("top")) list.top = AtLeastOne(given.Value("top"), text::BadTop);
   list.font = ReadFontChoice(given);
   return list;
@@ -264,10 +261,8 @@ void CheckNamePrefix(const BatchOptions& options) {
   const QString page = BatchPagePath({}, QDateTime::currentDateTime(), 0, options.count, ExtensionOf(options.format),
                                      options.namePrefix);
   const QString longestPage = options.answerPages ? AnswerPathOf(page) : page;
-  const long longest = LongestFileName(JoinOutputPath(options.outDirectory, longestPage));
-  if (QFile::encodeName(longestPage).size() > longest) {
-    throw UsageError(text::NameTooLong(options.namePrefix, longest));
-  }
+  const QString path = JoinOutputPath(options.outDirectory, longestPage);
+  if (!FitsWithItsTemporaryName(path)) throw UsageError(text::NameTooLong(options.namePrefix, LongestFileName(path)));
 }
 
 BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
