@@ -35,6 +35,7 @@
 #include "puzzle/random_source.h"
 #include "puzzle/safe_file.h"
 #include "solvable_pages.h"
+#include "stamp_claim.h"
 #include "taken_names.h"
 #include "worksheets/sheet_layout.h"
 
@@ -118,6 +119,25 @@ void MakeOtherFiles(const BatchOptions& options, ExistingFile existing, OutputDi
   }
 }
 
+// Makes the player's file in the held output directory and claims its
+// name, as MakeOtherFiles does the key's, so that it goes where the pages go
+// whatever is put under the directory's name meanwhile.
+std::unique_ptr<SafeFile> ClaimPlayer(const BatchOptions& options, OutputDirectory& directory, ExistingFile existing,
+                                      OtherFiles& files) {
+  const QString path = BatchPlayerPath(options.outDirectory);
+  try {
+    auto player = std::make_unique<SafeFile>(directory.Descriptor(), FileNameOf(path), path, existing);
+    player->ClaimName();
+    return player;
+  } catch (const FileError& error) {
+    files.key.reset();
+    files.pdf.reset();
+    directory.RemoveMade();
+    if (error.SystemError() == EEXIST) throw ArgumentsMeetFiles(batch_messages::NameTaken(path));
+    throw UsageError(batch_messages::CannotCreate(path, error.SystemError()));
+  }
+}
+
 // Runs `write`; a wait that a signal ended is the batch stopped, not a failure.
 template <typename Write>
 std::exception_ptr FailureOf(Write&& write) {
@@ -143,6 +163,11 @@ void RemoveStraysOfKilledRuns(const BatchOptions& options) {
           return finalName.startsWith(prefix) && IsBatchFileName(window + finalName.mid(prefix.size()));
         });
   }
+  if (options.player) {
+    const QByteArray name = QFile::encodeName(FileNameOf(BatchPlayerPath(options.outDirectory)));
+    RemoveStrayTemporaries(options.outDirectory.isEmpty() ? QStringLiteral(".") : options.outDirectory,
+                           [&name](const QByteArray& finalName) { return finalName == name; });
+  }
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
     if (!file || OutputDestinationOf(*file).target == OutputTarget::Stream) continue;
     const QByteArray name = QFile::encodeName(FileNameOf(*file));
@@ -164,21 +189,31 @@ int MakeBatch(const BatchOptions& options) {
   RemoveStraysOfKilledRuns(options);
   if (options.player) otherNames.push_back(BatchPlayerPath(options.outDirectory));
   CheckNamesFree(plan, otherNames, options.overwrite);
+  const QStringList otherFiles(otherNames.begin(), otherNames.end());
+  const QString askedStamp = OutputStamp(plan.startTime);
   // Names taken by earlier batches, of this second or later ones, move the
   // batch on to the first second whose names are all free.
-  if (plan.writePages && !options.overwrite) {
-    const QDateTime free = FreeStartTime(plan, QStringList(otherNames.begin(), otherNames.end()));
-    if (OutputStamp(free) != OutputStamp(plan.startTime) && !options.quiet) {
-      Report(batch_messages::UsingLaterStamp(plan.namePrefix, OutputStamp(plan.startTime), OutputStamp(free)));
-    }
-    plan.startTime = free;
-  }
+  if (plan.writePages && !options.overwrite) plan.startTime = FreeStartTime(plan, otherFiles);
   CatchInterruptions();
   std::optional<OutputDirectory> directory;
   if (plan.writePages) directory.emplace(options.outDirectory);
   const ExistingFile existing = options.overwrite ? ExistingFile::Replace : ExistingFile::Keep;
+  // Batches started at once: each takes a second of its own.
+  std::unique_ptr<SafeFile> firstPage;
+  if (plan.writePages && !options.overwrite) {
+    try {
+      firstPage = ClaimStamp(plan, *directory, otherFiles);
+    } catch (const FileError& error) {
+      directory->RemoveMade();
+      throw UsageError(batch_messages::CannotCreate(error.Path(), error.SystemError()));
+    }
+    if (OutputStamp(plan.startTime) != askedStamp && !options.quiet) {
+      Report(batch_messages::UsingLaterStamp(plan.namePrefix, askedStamp, OutputStamp(plan.startTime)));
+    }
+  }
   OtherFiles files;
   MakeOtherFiles(options, existing, directory ? &*directory : nullptr, files);
+  std::unique_ptr<SafeFile> player = options.player ? ClaimPlayer(options, *directory, existing, files) : nullptr;
 
   const auto count = static_cast<std::size_t>(plan.count);
   PagesMade made;
@@ -186,7 +221,7 @@ int MakeBatch(const BatchOptions& options) {
     Progress progress(count, stderr, options.progress);
     made = MakeBatchPages(
         plan, *directory, options.jobs, existing, [&progress](std::size_t done) { progress.Update(done); },
-        StopRequested);
+        StopRequested, std::move(firstPage));
   }
   // The worksheets show every page, so they are made only once all are.
   if (files.pdf && !made.failure && !StopRequested()) {
@@ -200,9 +235,9 @@ int MakeBatch(const BatchOptions& options) {
   const std::exception_ptr keyFailure = files.key ? FailureOf([&] { WriteKey(*files.key, plan, made); }) : nullptr;
   // The player too plays the pages there are.
   std::exception_ptr playerFailure;
-  if (options.player) {
+  if (player) {
     try {
-      WriteBatchPlayer(BatchPlayerPath(options.outDirectory), existing, plan, made, options.worksheet.Title());
+      WriteBatchPlayer(*player, plan, made, options.worksheet.Title());
     } catch (...) {
       playerFailure = std::current_exception();
     }

@@ -1,5 +1,8 @@
 #include "batch_messages.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -241,6 +244,26 @@ std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const Q
 
 std::string CannotCreate(const QString& path, int systemError) {
   return "cannot create " + Quoted(path) + ": " + Reason(systemError);
+}
+
+std::string NameHeld(const QString& path, mode_t type, uid_t owner) {
+  const char* what = S_ISDIR(type)    ? "a directory"
+                     : S_ISLNK(type)  ? "a link"
+                     : S_ISREG(type)  ? "a file"
+                     : S_ISFIFO(type) ? "a FIFO"
+                     : S_ISSOCK(type) ? "a socket"
+                                      : "a device";
+  std::string whose = "of user " + std::to_string(owner);
+  passwd entry{};
+  passwd* user = nullptr;
+  std::vector<char> names(4096);  // getpwuid_r: a page may fail on any thread
+  if (owner == geteuid()) {
+    whose = "of this user";
+  } else if (getpwuid_r(owner, &entry, names.data(), names.size(), &user) == 0 && user != nullptr) {
+    whose = std::string("of user ").append(user->pw_name);
+  }
+  return "cannot create " + Quoted(path) + ": the name was taken meanwhile by " + what + " " + whose +
+         ", not by this batch";
 }
 
 std::string CannotWrite(const QString& path, int systemError) {

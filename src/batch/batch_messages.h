@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/types.h>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -86,6 +87,8 @@ std::string NameTaken(const QString& path);         // the key's or the PDF's na
 std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp);
 
 std::string CannotCreate(const QString& path, int systemError);
+// A page's name taken during the run by what no run of this batch made: what it is (st_mode) and whose.
+std::string NameHeld(const QString& path, mode_t type, uid_t owner);
 std::string CannotWrite(const QString& path, int systemError);
 std::string CannotStartWorkers(const std::string& reason);
 std::string Interrupted(std::size_t saved, std::size_t count);

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "output_file.h"
 #include "player/player_document.h"
 
 namespace kestrune {
@@ -12,8 +11,7 @@ QString BatchPlayerPath(const QString& directory) {
   return QDir(directory.isEmpty() ? QStringLiteral(".") : directory).filePath(QStringLiteral("index.html"));
 }
 
-void WriteBatchPlayer(const QString& path, ExistingFile existing, const BatchPlan& plan, const PagesMade& made,
-                      const QString& title) {
+void WriteBatchPlayer(SafeFile& file, const BatchPlan& plan, const PagesMade& made, const QString& title) {
   PlayerContent content{title, {}};
   auto unsaved = made.unsaved.begin();
   for (std::size_t index = 0; index < made.started; ++index) {
@@ -25,9 +23,7 @@ void WriteBatchPlayer(const QString& path, ExistingFile existing, const BatchPla
     content.pages.push_back({QFileInfo(page.path).fileName(), plan.size.width, plan.size.height,
                              plan.pairs.Drawing(page.pair).Texts(), page.plan.layout, page.plan.OddCell()});
   }
-  OutputFile file(path, existing);
-  file.Write(PlayerDocument(content));
-  file.Finish();
+  file.WriteAndCommit(PlayerDocument(content));
 }
 
 }  // namespace kestrune

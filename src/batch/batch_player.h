@@ -11,8 +11,8 @@ namespace kestrune {
 // The player's file in the pages' directory.
 QString BatchPlayerPath(const QString& directory);
 
-// Writes the player (index.html) of the pages `made` saved, under `title`.
-void WriteBatchPlayer(const QString& path, ExistingFile existing, const BatchPlan& plan, const PagesMade& made,
-                      const QString& title);
+// Writes the player (index.html) of the pages `made` saved, under `title`,
+// into `file` (made in the pages' directory, held open) and commits it.
+void WriteBatchPlayer(SafeFile& file, const BatchPlan& plan, const PagesMade& made, const QString& title);
 
 }  // namespace kestrune
