@@ -38,6 +38,7 @@
 #include "stamp_claim.h"
 #include "taken_names.h"
 #include "worksheets/sheet_layout.h"
+#include "worksheets/worksheets.h"
 
 namespace kestrune {
 
@@ -61,6 +62,10 @@ void CheckArgumentsAreUtf8(int argc, char** argv) {
 // The page font as chosen: a family fontconfig does not have, which Qt would
 // quietly replace with another, is a mistake in the arguments.
 QFont ChosenPageFont(const PageFontChoice& choice) {
+  // Fontconfig is loaded and asked first while memory is there: where it
+  // cannot give the default page font, which is installed, it has run short,
+  // and any other family it gave would be a wrong page.
+  if (!IsFontFamilyResolved(PageFont(kLogicalDpi).family())) throw OutOfMemoryError();
   if (!choice.family.isEmpty() && !IsFontFamilyResolved(choice.family)) {
     throw UsageError(batch_messages::FontNotInstalled(choice.family));
   }
@@ -121,21 +126,11 @@ void MakeOtherFiles(const BatchOptions& options, ExistingFile existing, OutputDi
 
 // Makes the player's file in the held output directory and claims its
 // name, as MakeOtherFiles does the key's, so that it goes where the pages go
-// whatever is put under the directory's name meanwhile.
-std::unique_ptr<SafeFile> ClaimPlayer(const BatchOptions& options, OutputDirectory& directory, ExistingFile existing,
-                                      OtherFiles& files) {
-  const QString path = BatchPlayerPath(options.outDirectory);
-  try {
-    auto player = std::make_unique<SafeFile>(directory.Descriptor(), FileNameOf(path), path, existing);
-    player->ClaimName();
-    return player;
-  } catch (const FileError& error) {
-    files.key.reset();
-    files.pdf.reset();
-    directory.RemoveMade();
-    if (error.SystemError() == EEXIST) throw ArgumentsMeetFiles(batch_messages::NameTaken(path));
-    throw UsageError(batch_messages::CannotCreate(path, error.SystemError()));
-  }
+// whatever is put under the directory's name meanwhile. Throws FileError.
+std::unique_ptr<SafeFile> ClaimPlayer(const QString& path, const OutputDirectory& directory, ExistingFile existing) {
+  auto player = std::make_unique<SafeFile>(directory.Descriptor(), FileNameOf(path), path, existing);
+  player->ClaimName();
+  return player;
 }
 
 // Runs `write`; a wait that a signal ended is the batch stopped, not a failure.
@@ -180,6 +175,7 @@ void RemoveStraysOfKilledRuns(const BatchOptions& options) {
 int MakeBatch(const BatchOptions& options) {
   const PagePairs pairs = PagePairsFor(options, ChosenPageFont(options.font));
   CheckSolvable(pairs, options.size);
+  if (options.pdfPath) LoadSheetFonts();
   const std::uint32_t seed = options.seed.value_or(SeedFromClock());
   BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), pairs);
   std::vector<QString> otherNames;
@@ -198,22 +194,26 @@ int MakeBatch(const BatchOptions& options) {
   std::optional<OutputDirectory> directory;
   if (plan.writePages) directory.emplace(options.outDirectory);
   const ExistingFile existing = options.overwrite ? ExistingFile::Replace : ExistingFile::Keep;
-  // Batches started at once: each takes a second of its own.
-  std::unique_ptr<SafeFile> firstPage;
-  if (plan.writePages && !options.overwrite) {
-    try {
-      firstPage = ClaimStamp(plan, *directory, otherFiles);
-    } catch (const FileError& error) {
-      directory->RemoveMade();
-      throw UsageError(batch_messages::CannotCreate(error.Path(), error.SystemError()));
-    }
-    if (OutputStamp(plan.startTime) != askedStamp && !options.quiet) {
-      Report(batch_messages::UsingLaterStamp(plan.namePrefix, askedStamp, OutputStamp(plan.startTime)));
-    }
-  }
   OtherFiles files;
   MakeOtherFiles(options, existing, directory ? &*directory : nullptr, files);
-  std::unique_ptr<SafeFile> player = options.player ? ClaimPlayer(options, *directory, existing, files) : nullptr;
+  // Batches started at once: each takes a second of its own.
+  std::unique_ptr<SafeFile> firstPage;
+  std::unique_ptr<SafeFile> player;
+  try {
+    if (plan.writePages && !options.overwrite) firstPage = ClaimStamp(plan, *directory, otherFiles);
+    if (options.player) player = ClaimPlayer(BatchPlayerPath(options.outDirectory), *directory, existing);
+  } catch (const FileError& error) {
+    // Nothing written: what was made for the run goes again, its directory too.
+    firstPage.reset();
+    files.key.reset();
+    files.pdf.reset();
+    if (directory) directory->RemoveMade();
+    if (error.SystemError() == EEXIST) throw ArgumentsMeetFiles(batch_messages::NameTaken(error.Path()));
+    throw UsageError(batch_messages::CannotCreate(error.Path(), error.SystemError()));
+  }
+  if (OutputStamp(plan.startTime) != askedStamp && !options.quiet) {
+    Report(batch_messages::UsingLaterStamp(plan.namePrefix, askedStamp, OutputStamp(plan.startTime)));
+  }
 
   const auto count = static_cast<std::size_t>(plan.count);
   PagesMade made;

@@ -1,5 +1,7 @@
 #include "worksheets.h"
 
+#include <QBuffer>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPen>
@@ -38,7 +40,28 @@ QFont SheetFont(double points, bool bold = false) {
   return font;
 }
 
+// Every font a sheet is drawn in.
+constexpr struct {
+  double points;
+  bool bold;
+} kSheetFonts[] = {{kHeadingPoints, true}, {kNameLinePoints, false}, {kLabelPoints, true}, {kLabelPoints, false}};
+
 }  // namespace
+
+void LoadSheetFonts() {
+  QBuffer nowhere;
+  if (!nowhere.open(QIODevice::WriteOnly)) throw OutOfMemoryError();
+  const QPdfWriter device(&nowhere);
+  const QString family = QString::fromLatin1(kSheetFontFamily);
+  // Where the family is not installed at all, the sheets are drawn in what fontconfig gives for it.
+  const bool installed = IsFontInstalled(family);
+  for (const auto& [points, bold] : kSheetFonts) {
+    const QFont font(SheetFont(points, bold), &device);
+    const QFontMetricsF metrics(font, &device);
+    if (metrics.ascent() <= 0 || metrics.horizontalAdvance(QStringLiteral("Aぬ")) <= 0) throw OutOfMemoryError();
+    if (installed && QFontInfo(font).family().compare(family, Qt::CaseInsensitive) != 0) throw OutOfMemoryError();
+  }
+}
 
 Worksheets::Worksheets(const WorksheetSettings& settings, PdfOutput::Write write)
     : settings_(settings),

@@ -14,6 +14,14 @@
 
 namespace kestrune {
 
+// Loads the sheets' fonts, at each size and weight the sheets use, as a PDF
+// is drawn, so that fontconfig does its work while memory is there (before
+// the pages take theirs) and Qt keeps them for the sheets. Throws
+// OutOfMemoryError where fontconfig gives another family than the one asked
+// for, as it does when it runs short: a heading in another font would be a
+// wrong sheet.
+void LoadSheetFonts();
+
 // A PDF of printable worksheets, written out as it is made from pages already
 // drawn: a sheet for each puzzle in the order they are added, then the answer
 // sheets. Only the sheet being made is held in memory.
