@@ -13,6 +13,7 @@
 #include "puzzle/answer_mark.h"
 #include "puzzle/errors/error.h"
 #include "puzzle/font_families.h"
+#include "puzzle/page_memory.h"
 #include "sheet_layout.h"
 #include "sheet_picture.h"
 
@@ -98,6 +99,7 @@ Worksheets::~Worksheets() {
 
 void Worksheets::AddPuzzle(const QImage& page) {
   const QImage picture = SheetPicture(page);
+  KeepRoomToPaint();
   const sheet_layout::PuzzleSheet layout = sheet_layout::LayOutPuzzleSheet(sheet_, picture.size());
   StartSheet();
   DrawHeading(words_.puzzleNumber(puzzles_));
@@ -108,6 +110,7 @@ void Worksheets::AddPuzzle(const QImage& page) {
 
 void Worksheets::AddAnswer(const QImage& page, const PuzzlePlan& plan, const PuzzleTexts& texts) {
   const QImage picture = SheetPicture(page);
+  KeepRoomToPaint();
   const int slot = answers_ % sheet_layout::kAnswersPerSheet;
   if (slot == 0) {
     StartSheet();

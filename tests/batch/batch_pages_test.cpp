@@ -1,7 +1,7 @@
 #include "batch/batch_pages.h"
-#include "batch/page_files.h"
 #include "batch/batch_messages.h"
 #include "batch/output_directory.h"
+#include "batch/page_files.h"
 
 #include <gtest/gtest.h>
 

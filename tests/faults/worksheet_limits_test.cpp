@@ -75,7 +75,9 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryInThePdfIsAMessageNotACrash) {
       // Short before the fonts were loaded, nothing was made; else the key of no puzzle.
       const QStringList left = Entries(out.path());
       EXPECT_TRUE(left.isEmpty() || left == QStringList{"k.csv"}) << "a PDF or a temporary file was left";
-      if (!left.isEmpty()) EXPECT_EQ(keyLines, 1);
+      if (!left.isEmpty()) {
+        EXPECT_EQ(keyLines, 1);
+      }
     }
   }
   EXPECT_GT(outOfMemory, 0) << "no limit was tight enough to run out of memory";
