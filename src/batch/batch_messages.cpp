@@ -3,116 +3,26 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstring>
-#include <limits>
+
 #include <new>
+#include <string>
 #include <vector>
 
 #include "batch_runner.h"
-#include "lookalike/character_sets.h"
-#include "lookalike/pair_list.h"
-#include "picture_format.h"
-#include "player/player_page.h"
-#include "puzzle/builtin_pairs.h"
-#include "puzzle/errors/error.h"
-#include "puzzle/grid_layout.h"
-#include "puzzle/jpeg/jpeg_encoder.h"
-#include "puzzle/page_font.h"
-#include "puzzle/page_shape.h"
-#include "puzzle/page_sizes.h"
-#include "worksheets/paper.h"
-#include "worksheets/sheet_texts.h"
+#include "errors/error.h"
+#include "errors/message_words.h"
+#include "files/file_messages.h"
 
 namespace kestrune::batch_messages {
 
 namespace {
 
-// Appended in place: GCC 12 reports a false -Wrestrict on "'" + std::string in optimised builds.
-std::string Quoted(const QString& value) { return std::string(1, '\'').append(value.toStdString()).append(1, '\''); }
-
-// The system's own words for an errno value: "No space left on device".
-std::string Reason(int systemError) { return std::strerror(systemError); }
-
-// "a, b, c or d".
-std::string EnglishList(const std::vector<std::string>& items) {
-  std::string list;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) list += i + 1 == items.size() ? " or " : ", ";
-    list += items[i];
-  }
-  return list;
-}
-
-// The entries of a table of choices as `describe` puts each, and then
-// `last` where given, as an English list.
-template <typename Table, typename Describe>
-std::string ListOf(const Table& table, const Describe& describe, const char* last = nullptr) {
-  std::vector<std::string> items;
-  items.reserve(table.size() + 1);
-  for (const auto& entry : table) items.push_back(describe(entry));
-  if (last != nullptr) items.emplace_back(last);
-  return EnglishList(items);
-}
-
-std::string NameOf(const auto& entry) { return entry.name; }
-
-// How messages name an output file and its option.
-const char* RoleName(OutputFileRole role) { return role == OutputFileRole::Key ? "key" : "PDF"; }
-const char* RoleOption(OutputFileRole role) { return role == OutputFileRole::Key ? "--key" : "--pdf"; }
-
-std::string PairNameList() { return ListOf(kBuiltinPairs, NameOf<BuiltinPair>); }
+using message_words::Quoted;
 
 }  // namespace
 
-std::string PageSizeList() {
-  return ListOf(kPageSizes, [](std::int32_t size) { return std::to_string(size); });
-}
-
-std::string PaperNameList() { return ListOf(kPapers, NameOf<Paper>); }
-
-std::string PictureFormatList() { return ListOf(kPictureFormats, NameOf<PictureFormatName>); }
-
-std::string LabelsNameList() { return ListOf(sheet_texts::kLanguages, NameOf<sheet_texts::NamedLanguage>); }
-
-std::string CharacterSetList() { return ListOf(kCharacterSets, NameOf<CharacterSet>, "@FILE"); }
-
-std::string DifficultyList() {
-  return ListOf(kDifficulties, [](const Difficulty& difficulty) {
-    return std::string(difficulty.name) + " (" + std::to_string(difficulty.fewest) + "-" +
-           std::to_string(difficulty.most) + ")";
-  });
-}
-
-std::string BadCount(const QString& value) {
-  return "--count must be a whole number from 1 to " + std::to_string(std::numeric_limits<std::int32_t>::max()) +
-         ", not " + Quoted(value);
-}
-
-std::string BadSize(const QString& value) {
-  return "--size must be N or WxH, sides from " + std::to_string(kSmallestPageSide) + " to " +
-         std::to_string(kLargestPageSide) + " pixels, not " + Quoted(value);
-}
-
-std::string BadFormat(const QString& value) {
-  return "--format must be " + PictureFormatList() + ", not " + Quoted(value);
-}
-
-std::string BadQuality(const QString& value) {
-  return "--quality must be a whole number from " + std::to_string(kLowestJpegQuality) + " to " +
-         std::to_string(kHighestJpegQuality) + ", not " + Quoted(value);
-}
-
-std::string BadGlyphSize(const QString& value) {
-  return "--glyph-size must be a whole number of pixels from " + std::to_string(kSmallestGlyphSize) + " to " +
-         std::to_string(kLargestGlyphSize) + ", not " + Quoted(value);
-}
-
 std::string FontNotInstalled(const QString& family) {
   return "font family " + Quoted(family) + " is not installed ('fc-list : family' lists those that are)";
-}
-
-std::string BadFontFamily(qsizetype longest) {
-  return "--font takes a family name of 1 to " + std::to_string(longest) + " characters";
 }
 
 std::string NoCellFits(const PageShape& shape, std::int32_t cellWidth, std::int32_t rowHeight) {
@@ -121,70 +31,9 @@ std::string NoCellFits(const PageShape& shape, std::int32_t cellWidth, std::int3
          " and the page keeps a margin of " + std::to_string(GridLayout::kMargin) + " pixels";
 }
 
-std::string UnknownPair(const QString& value) {
-  return "unknown pair " + Quoted(value) + " (choose " + PairNameList() + ")";
-}
-
-std::string BadSeed(const QString& value) {
-  return "--seed must be a whole number from 0 to 4294967295, not " + Quoted(value);
-}
-
-std::string BadJobs(const QString& value) {
-  return "--jobs must be a whole number of at least 1, not " + Quoted(value);
-}
-
-std::string UnexpectedArgument(const QString& argument) { return "unexpected argument " + Quoted(argument); }
-
-std::string UnknownOption(const std::string& spelled) { return "unknown option '" + spelled + "'"; }
-
-std::string MissingValue(const std::string& spelled) { return "option '" + spelled + "' needs a value"; }
-
-std::string UnexpectedValue(const std::string& spelled) { return "option '" + spelled + "' takes no value"; }
-
-std::string NotWith(const std::string& spelled, const char* actionOption) {
-  return spelled + " does not go with " + actionOption;
-}
-
-std::string UnknownCharacterSet(const QString& value) {
-  return "unknown character set " + Quoted(value) + " (choose " + CharacterSetList() + ")";
-}
-
-std::string CannotReadCharacters(const QString& path, int systemError) {
-  return "cannot read characters from " + Quoted(path) + ": " + Reason(systemError);
-}
-
-std::string FileNotUtf8(const QString& path) { return Quoted(path) + " is not UTF-8 text"; }
-
-std::string CharacterFileTooLarge(const QString& path, qint64 limitBytes) {
-  return Quoted(path) + " holds more than " + std::to_string(limitBytes / (qint64{1024} * 1024)) +
-         " MiB, the most --from @FILE reads";
-}
-
-std::string BadTop(const QString& value) { return "--top must be a whole number of at least 1, not " + Quoted(value); }
-
-std::string UnknownDifficulty(const QString& value) {
-  return "unknown difficulty " + Quoted(value) + " (choose " + ListOf(kDifficulties, NameOf<Difficulty>) + ")";
-}
-
 std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& from) {
   return "no pair of --from " + Quoted(from) + " is " + difficulty.name + " (" + std::to_string(difficulty.fewest) +
          " to " + std::to_string(difficulty.most) + " differing pixels)";
-}
-
-std::string BadPaper(const QString& value) { return "--paper must be " + PaperNameList() + ", not " + Quoted(value); }
-
-std::string BadLabels(const QString& value) {
-  return "--labels must be " + LabelsNameList() + ", not " + Quoted(value);
-}
-
-std::string NeedsPdf(const QString& option) { return "--" + option.toStdString() + " needs --pdf"; }
-
-std::string TooManyToPlay() { return "--html plays at most " + std::to_string(kMostPlayerPages) + " pages"; }
-
-std::string NotUtf8(int argument) { return "argument " + std::to_string(argument) + " is not valid UTF-8"; }
-
-std::string EmptyText(const char* option) {
-  return std::string(option) + " is empty: a page of empty cells has no odd one to find";
 }
 
 std::string DrawnAlike(const PuzzleTexts& texts) {
@@ -195,55 +44,6 @@ std::string DrawnAlike(const PuzzleTexts& texts) {
 std::string NoGlyph(const QString& family, char32_t character) {
   return "the page font " + family.toStdString() + " has no glyph for U+" +
          QStringLiteral("%1").arg(character, 4, 16, QChar(u'0')).toUpper().toStdString();
-}
-
-std::string BadName(const QString& value) {
-  // A NUL would end the message: it is shown as \0.
-  return "--name must be a non-empty part of a file name, without '/', not " +
-         Quoted(QString(value).replace(QChar(u'\0'), QStringLiteral("\\0")));
-}
-
-std::string NameTooLong(const QString& value, long longest) {
-  return "--name " + Quoted(value) + " is too long: a page's name would pass the file system's " +
-         std::to_string(longest) + " bytes";
-}
-
-std::string NotADirectory(const QString& directory) {
-  return "output directory " + Quoted(directory) + " is not a directory";
-}
-
-std::string UnwritableDirectory(const QString& directory, int systemError) {
-  return "output directory " + Quoted(directory) + " is not writable: " + Reason(systemError);
-}
-
-std::string CannotCreateDirectory(const QString& directory, int systemError) {
-  return "cannot create output directory " + Quoted(directory) + ": " + Reason(systemError);
-}
-
-std::string CannotListDirectory(const QString& directory, int systemError) {
-  return "cannot list output directory " + Quoted(directory) + ": " + Reason(systemError);
-}
-
-std::string EmptyOutputName(OutputFileRole role) {
-  return std::string(RoleOption(role)) + " needs a file name ('-' for standard output)";
-}
-
-std::string UnusableOutput(OutputFileRole role, const QString& path, int systemError) {
-  return "cannot write " + std::string(RoleName(role)) + " " + Quoted(path) + ": " + Reason(systemError);
-}
-
-std::string AnotherUsersLink(const QString& path) {
-  return Quoted(path) + " goes through another user's link; only the user's own links and root's are followed";
-}
-
-std::string NameTaken(const QString& path) { return Quoted(path) + " already exists; --overwrite replaces it"; }
-
-std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp) {
-  return "names of " + (prefix + stamp).toStdString() + " are taken; using " + (prefix + freeStamp).toStdString();
-}
-
-std::string CannotCreate(const QString& path, int systemError) {
-  return "cannot create " + Quoted(path) + ": " + Reason(systemError);
 }
 
 std::string NameHeld(const QString& path, mode_t type, uid_t owner) {
@@ -266,10 +66,6 @@ std::string NameHeld(const QString& path, mode_t type, uid_t owner) {
          ", not by this batch";
 }
 
-std::string CannotWrite(const QString& path, int systemError) {
-  return "cannot write " + Quoted(path) + ": " + Reason(systemError);
-}
-
 std::string CannotStartWorkers(const std::string& reason) { return "cannot start a worker thread: " + reason; }
 
 std::string Interrupted(std::size_t saved, std::size_t count) {
@@ -280,8 +76,8 @@ std::string Failure(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const FileError& error) {
-    return error.Step() == FileStep::Create ? CannotCreate(error.Path(), error.SystemError())
-                                            : CannotWrite(error.Path(), error.SystemError());
+    return error.Step() == FileStep::Create ? file_messages::CannotCreate(error.Path(), error.SystemError())
+                                            : file_messages::CannotWrite(error.Path(), error.SystemError());
   } catch (const OutOfMemoryError&) {
     return kOutOfMemory;
   } catch (const std::bad_alloc&) {
@@ -297,7 +93,5 @@ std::string Failure(const std::exception_ptr& failure) {
     return "unexpected failure";
   }
 }
-
-std::string Version() { return std::string(kProgramName) + " " + KESTRUNE_VERSION; }
 
 }  // namespace kestrune::batch_messages

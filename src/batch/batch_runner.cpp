@@ -12,7 +12,7 @@
 #include <thread>
 #include <utility>
 
-#include "puzzle/errors/error.h"
+#include "errors/error.h"
 
 namespace kestrune {
 

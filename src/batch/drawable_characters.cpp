@@ -4,9 +4,9 @@
 #include <QList>
 
 #include "batch_messages.h"
+#include "errors/error.h"
+#include "errors/usage_error.h"
 #include "lookalike/missing_glyphs.h"
-#include "puzzle/errors/error.h"
-#include "usage_error.h"
 
 namespace kestrune {
 

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "batch_messages.h"
-#include "png/png_encoder.h"
+#include "errors/error.h"
+#include "files/path_parts.h"
+#include "jpeg/save_jpeg.h"
+#include "png/save_png.h"
 #include "puzzle/answer_mark.h"
-#include "puzzle/errors/error.h"
 #include "puzzle/page_raster.h"
-#include "puzzle/path_parts.h"
-#include "puzzle/save_jpeg.h"
 
 namespace kestrune {
 
@@ -23,8 +23,7 @@ void Encode(const BatchPlan& plan, const PageSource& page, SafeFile& file, PageE
     SaveJpeg(page, file, encoders.Jpeg(plan.quality));
     return;
   }
-  encoders.png.Encode(page);
-  file.WriteAndCommit(reinterpret_cast<const char*>(encoders.png.Data()), static_cast<qint64>(encoders.png.Size()));
+  SavePng(page, file, encoders.png);
 }
 
 void Save(const BatchPlan& plan, const OutputDirectory& directory, const PageSource& page, const QString& path,

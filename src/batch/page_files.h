@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "batch_plan.h"
-#include "output_directory.h"
+#include "files/output_directory.h"
+#include "files/safe_file.h"
+#include "jpeg/jpeg_encoder.h"
 #include "png/png_encoder.h"
-#include "puzzle/jpeg/jpeg_encoder.h"
-#include "puzzle/page_source.h"
-#include "puzzle/safe_file.h"
+#include "puzzle/raster_page.h"
 
 namespace kestrune {
 

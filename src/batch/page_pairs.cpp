@@ -4,6 +4,7 @@
 
 #include "batch_messages.h"
 #include "drawable_characters.h"
+#include "errors/usage_error.h"
 #include "lookalike/difficulty.h"
 #include "lookalike/drawn_characters.h"
 #include "lookalike/glyph_bits.h"

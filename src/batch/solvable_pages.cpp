@@ -2,7 +2,7 @@
 
 #include "batch_messages.h"
 #include "drawable_characters.h"
-#include "usage_error.h"
+#include "errors/usage_error.h"
 
 namespace kestrune {
 

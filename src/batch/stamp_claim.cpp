@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
-#include "free_stamp.h"
-#include "puzzle/errors/error.h"
-#include "puzzle/path_parts.h"
+#include "errors/error.h"
+#include "files/free_stamp.h"
+#include "files/path_parts.h"
 
 namespace kestrune {
 
@@ -27,7 +27,7 @@ std::unique_ptr<SafeFile> ClaimStamp(BatchPlan& plan, const OutputDirectory& dir
       if (error.SystemError() != EEXIST || attempt == kSecondsTried) throw;
     }
     plan.startTime = plan.startTime.addSecs(1);
-    plan.startTime = FreeStartTime(plan, otherFiles);
+    plan.startTime = FreeStartTime(plan.Names(), otherFiles);
   }
 }
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "batch_plan.h"
-#include "output_directory.h"
-#include "puzzle/safe_file.h"
+#include "files/output_directory.h"
+#include "files/safe_file.h"
 
 namespace kestrune {
 

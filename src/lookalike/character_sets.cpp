@@ -6,7 +6,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "puzzle/errors/error.h"
+#include "errors/error.h"
 #include "puzzle/named_entry.h"
 
 namespace kestrune {

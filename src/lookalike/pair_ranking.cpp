@@ -5,8 +5,8 @@
 #include <bit>
 #include <map>
 
+#include "errors/error.h"
 #include "missing_glyphs.h"
-#include "puzzle/errors/error.h"
 
 namespace kestrune {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "errors/error.h"
 #include "page_memory.h"
-#include "puzzle/errors/error.h"
 
 namespace kestrune {
 

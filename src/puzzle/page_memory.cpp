@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "puzzle/errors/error.h"
+#include "errors/error.h"
 
 namespace kestrune {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <utility>
 
+#include "errors/error.h"
 #include "puzzle/answer_mark.h"
-#include "puzzle/errors/error.h"
 #include "puzzle/font_families.h"
 #include "puzzle/page_memory.h"
 #include "sheet_layout.h"

@@ -1,7 +1,7 @@
 #include "batch/batch_pages.h"
 #include "batch/batch_messages.h"
-#include "batch/output_directory.h"
 #include "batch/page_files.h"
+#include "files/output_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,14 @@
 #include <cerrno>
 #include <set>
 
+#include "errors/error.h"
+#include "errors/messages.h"
 #include "key_fixture.h"
 #include "puzzle/builtin_pairs.h"
-#include "puzzle/errors/error.h"
-#include "puzzle/errors/messages.h"
-#include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
 #include "support/files.h"
 #include "support/images.h"
+#include "support/page_fixture.h"
 
 namespace kestrune {
 namespace {

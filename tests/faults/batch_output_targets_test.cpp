@@ -16,15 +16,14 @@
 #include <cerrno>
 #include <thread>
 
-#include "batch/batch_messages.h"
 #include "batch_fault_fixture.h"
+#include "cli/usage_messages.h"
 #include "fat_mount.h"
-#include "puzzle/safe_file.h"
+#include "files/file_messages.h"
+#include "files/safe_file.h"
 
 namespace kestrune {
 namespace {
-
-namespace text = batch_messages;
 
 using test::Entries;
 using test::ReadAll;
@@ -112,7 +111,7 @@ TEST_F(OutputTargetsTest, ANameThatIsNotTheUsersOwnFifoOrDeviceIsTakenBeforeAnyP
       close(reader);
       ASSERT_TRUE(run.normalExit) << "did not end: something waited on what the name is";
       EXPECT_EQ(run.exitCode, 2);
-      EXPECT_EQ(run.err, ErrorLine(text::NameTaken(name)));
+      EXPECT_EQ(run.err, ErrorLine(file_messages::NameTaken(name)));
       EXPECT_TRUE(Entries(pages.path()).isEmpty()) << "something was written";
       EXPECT_LE(received, 0) << "written into the FIFO";
       EXPECT_TRUE(IsFifo(fifo));
@@ -160,7 +159,7 @@ TEST_F(OutputTargetsTest, AnotherUsersLinkIsNeverFollowed) {
     const Finished run = WaitForEnd(process, 120'000);
     ASSERT_TRUE(run.normalExit);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, ErrorLine(text::AnotherUsersLink(row.value)));
+    EXPECT_EQ(run.err, ErrorLine(file_messages::AnotherUsersLink(row.value)));
     EXPECT_EQ(ReadAll(log), "earlier lines\n");
     EXPECT_TRUE(Entries(pages.path()).isEmpty()) << "something was written";
     EXPECT_TRUE(Entries(theirs).isEmpty()) << "something was written into the other user's folder";
@@ -215,7 +214,7 @@ TEST_F(OutputTargetsTest, TheKeyAndThePdfCannotBothBeStandardOutput) {
     const Finished run = Run({"--count", "2", "--out", pages.path(), "--key", row.key, "--pdf", row.pdf});
     ASSERT_TRUE(run.normalExit);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, UsageErrorLines(text::kPdfIsTheKey));
+    EXPECT_EQ(run.err, UsageErrorLines(usage_messages::PdfIsTheKey()));
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(Entries(pages.path()).isEmpty()) << "something was written";
   }
@@ -250,7 +249,7 @@ TEST_F(OutputTargetsTest, AClosedPipeOnStandardOutputIsReportedAsAFailure) {
     close(writeEnd);
     ASSERT_TRUE(run.normalExit) << "killed, by SIGPIPE say";
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, ErrorLine(text::CannotWrite("-", EPIPE)));
+    EXPECT_EQ(run.err, ErrorLine(file_messages::CannotWrite("-", EPIPE)));
     EXPECT_EQ(PageFiles(pages.path()).size(), row.pages) << "the pages made are kept";
   }
 }
@@ -279,7 +278,7 @@ TEST_F(OutputTargetsTest, ANameTheFileSystemRefusesStopsTheBatchBeforeAnyPage) {
     const Finished run = Run({"--count", "3", "--out", directory, row.option, path});
     ASSERT_TRUE(run.normalExit);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, UsageErrorLines(text::UnusableOutput(row.role, path, EPERM)));
+    EXPECT_EQ(run.err, UsageErrorLines(file_messages::UnusableOutput(row.role, path, EPERM)));
     EXPECT_FALSE(QFileInfo::exists(directory)) << Entries(directory).join(' ').toStdString();
   }
 }
@@ -306,9 +305,9 @@ TEST_F(OutputTargetsTest, ANameWithoutRoomForItsTemporaryNameIsRefusedBeforeAnyP
         QString value;
         std::string refusal;
       } cases[] = {
-          {"--key", file + ".csv", text::UnusableOutput(OutputFileRole::Key, file + ".csv", ENAMETOOLONG)},
-          {"--pdf", file + ".pdf", text::UnusableOutput(OutputFileRole::Pdf, file + ".pdf", ENAMETOOLONG)},
-          {"--name", prefix, text::NameTooLong(prefix, longest)},
+          {"--key", file + ".csv", file_messages::UnusableOutput(OutputFileRole::Key, file + ".csv", ENAMETOOLONG)},
+          {"--pdf", file + ".pdf", file_messages::UnusableOutput(OutputFileRole::Pdf, file + ".pdf", ENAMETOOLONG)},
+          {"--name", prefix, usage_messages::NameTooLong(prefix, longest)},
       };
       for (const auto& row : cases) {
         SCOPED_TRACE(place.toStdString() + " " + row.option + " of " + std::to_string(length) + " bytes");
