@@ -231,6 +231,8 @@ void ReadPlayer(const Arguments& given, BatchOptions& options) {
   options.player = given.Has(Id::kHtml);
   if (!options.player) return;
   if (given.Has(Id::kOut)) throw UsageError(usage_messages::HtmlWithOut());
+  // The folder is copied to the child's device whole: its answers would go with it.
+  if (given.Has(Id::kAnswers)) throw UsageError(usage_messages::AnswersWithHtml());
   if (options.count > kMostPlayerPages) throw UsageError(usage_messages::TooManyToPlay());
   options.writePages = true;
 }

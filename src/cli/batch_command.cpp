@@ -93,8 +93,10 @@ bool WritePdf(OutputFile& file, const BatchPlan& plan, const WorksheetSettings& 
   const bool finished = WriteWorksheetPdf(
       plan, settings, jobs, [&file](const char* data, qint64 size) { file.Write(QByteArray::fromRawData(data, size)); },
       [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
-  if (finished) file.Finish();
-  return finished;
+  // A signal after the last sheet still stops the run: the PDF is then not named either.
+  if (!finished || StopRequested()) return false;
+  file.Finish();
+  return true;
 }
 
 // The key's and the PDF's files, made before the first page.

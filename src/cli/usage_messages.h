@@ -23,6 +23,7 @@ std::string PdfIsTheKey();            // --pdf and --key one file
 std::string SameTexts();              // --base and --odd the same
 std::string QuietWithProgress();      // --quiet and --progress
 std::string HtmlWithOut();            // --html and --out
+std::string AnswersWithHtml();        // --answers and --html
 std::string TitleWithoutPdfOrHtml();  // --title with neither
 std::string QualityWithPng();         // --quality with --format png
 std::string AnswersWithoutPages();    // --answers with a PDF alone

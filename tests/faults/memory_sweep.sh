@@ -3,7 +3,8 @@
 # limits (prlimit --as) and sorts every run's end: the right result with
 # status 0 ("ok"), "out of memory" with status 1 ("oom"), the dynamic loader
 # failing before main ("noload", the system's), the window still up after a
-# while ("up"), or a fault: a signal, a wrong result with status 0, another
+# while ("up") or ended saying it could not start its threads ("threads"), or
+# a fault: a signal, a wrong result with status 0, another
 # message or status. Prints a table, mode by limit, and exits 1 on any fault.
 #
 # memory_sweep.sh BATCH WINDOW [--from MiB] [--to MiB] [--step MiB]
@@ -109,6 +110,10 @@ run() {
     fi
   elif [ "$status" -eq 1 ] && [ "$err" = "kestrune-batch: out of memory" ]; then
     echo oom
+  elif [ "$mode" = window ] && [ "$status" -eq 1 ] && [ "$err" = "メモリが足りません" ]; then
+    echo oom  # the window's own words for it
+  elif [ "$mode" = window ] && [ "$status" -eq 1 ] && [[ $err == "QThread::start: Thread creation error"* ]]; then
+    echo threads  # no room for a thread's stack, said by Qt, and the window ends
   elif [ "$status" -eq 127 ] && [[ $err == *"error while loading shared libraries"* ]]; then
     echo noload
   elif [ "$status" -gt 128 ]; then
@@ -120,6 +125,7 @@ run() {
   rm -rf "$dir"
 }
 
+echo "seed $seed"
 limits=$(seq "$from" "$step" "$to")
 for mode in $modes; do
   if [ "$mode" != window ]; then
@@ -147,13 +153,14 @@ xargs -P "$jobs" -L 1 bash -c 'echo "$0 $1 $(run "$0" "$1")"' < "$tasks" | LC_AL
 
 faults=0
 printf '%-11s' mode
-printf ' %s' ok oom noload up faults
+printf ' %s' ok oom noload up threads faults
 echo
 for mode in $modes; do
   line=$(grep "^$mode " "$work/results")
   count() { echo "$line" | awk -v e="$1" '$3 == e' | wc -l; }
-  bad=$(echo "$line" | awk '$3 != "ok" && $3 != "oom" && $3 != "noload" && $3 != "up"')
-  printf '%-11s %s %s %s %s %s\n' "$mode" "$(count ok)" "$(count oom)" "$(count noload)" "$(count up)" \
+  bad=$(echo "$line" | awk '$3 != "ok" && $3 != "oom" && $3 != "noload" && $3 != "up" && $3 != "threads"')
+  printf '%-11s %s %s %s %s %s %s\n' "$mode" "$(count ok)" "$(count oom)" "$(count noload)" "$(count up)" \
+    "$(count threads)" \
     "$( [ -n "$bad" ] && echo "$bad" | awk '{printf "%s@%s ", $3, $2}' || echo 0)"
   [ -n "$bad" ] && faults=1
   # The limits at which each kind of end was seen, as ranges.
