@@ -1,5 +1,6 @@
 #include "batch_command.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <QDateTime>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -46,6 +48,9 @@
 namespace kestrune {
 
 namespace {
+
+// Fewer open files than this and Qt cannot start at all.
+constexpr rlim_t kFewestOpenFiles = 16;
 
 // The page font at the resolution the window uses on a standard screen.
 constexpr int kLogicalDpi = 96;
@@ -105,6 +110,8 @@ struct OtherFiles {
   std::optional<OutputFile> pdf;
 };
 
+bool OutOfResources(int systemError) { return systemError == EMFILE || systemError == ENFILE || systemError == ENOMEM; }
+
 // Makes the key's and the PDF's files, claiming their names, so that a name
 // the file system refuses (FAT's "?", say) or one taken meanwhile stops the
 // batch as a bad argument would, with nothing written: what was made for
@@ -124,6 +131,8 @@ void MakeOtherFiles(const BatchOptions& options, ExistingFile existing, OutputDi
       files.pdf.reset();
       if (directory != nullptr) directory->RemoveMade();
       if (error.SystemError() == EEXIST) throw ArgumentsMeetFiles(file_messages::NameTaken(*output.path));
+      // Out of descriptors or memory is the run's failure, not the name's.
+      if (OutOfResources(error.SystemError())) throw;
       throw UsageError(file_messages::UnusableOutput(output.role, *output.path, error.SystemError()));
     }
   }
@@ -214,7 +223,7 @@ int MakeBatch(const BatchOptions& options) {
     files.pdf.reset();
     if (directory) directory->RemoveMade();
     if (error.SystemError() == EEXIST) throw ArgumentsMeetFiles(file_messages::NameTaken(error.Path()));
-    throw UsageError(file_messages::CannotCreate(error.Path(), error.SystemError()));
+    throw;
   }
   if (OutputStamp(plan.startTime) != askedStamp && !options.quiet) {
     Report(file_messages::UsingLaterStamp(plan.namePrefix, askedStamp, OutputStamp(plan.startTime)));
@@ -288,8 +297,18 @@ int Run(const QStringList& arguments) {
 // Qt's own warnings (a font without a script's tables, a runtime directory's
 // permissions) are not the program's to say: standard error holds its
 // messages alone. A fatal one is said before Qt ends the program.
+// A fatal one is said, in the program's words where the cause is known, and
+// the program ends with status 1 before Qt would abort it.
 void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
-  if (type == QtFatalMsg) Report(message.toStdString());
+  if (type != QtFatalMsg) return;
+  rlimit files{};
+  // Qt's platform plugin needs a few descriptors of its own, beyond the standard three.
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < kFewestOpenFiles) {
+    Report(usage_messages::TooFewOpenFiles(static_cast<long>(files.rlim_cur)));
+  } else {
+    Report(message.toStdString());
+  }
+  std::_Exit(kExitFailure);
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ std::string AnswersWithHtml() {
          ": the player's folder would hold the answers beside the puzzles";
 }
 
+std::string TooFewOpenFiles(long allowed) {
+  return "cannot start: only " + std::to_string(allowed) + " open files are allowed (ulimit -n), too few for Qt";
+}
+
 std::string TitleWithoutPdfOrHtml() {
   return Spelled(Id::kTitle) + " needs " + Spelled(Id::kPdf) + " or " + Spelled(Id::kHtml);
 }
