@@ -52,9 +52,6 @@ namespace {
 // Fewer open files than this and Qt cannot start at all.
 constexpr rlim_t kFewestOpenFiles = 16;
 
-// The page font at the resolution the window uses on a standard screen.
-constexpr int kLogicalDpi = 96;
-
 void Report(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str()); }
 
 // Qt would turn bytes that are not UTF-8 into U+FFFD without a word.
@@ -73,18 +70,18 @@ QFont ChosenPageFont(const PageFontChoice& choice) {
   // Fontconfig is loaded and asked first while memory is there: where it
   // cannot give the default page font, which is installed, it has run short,
   // and any other family it gave would be a wrong page.
-  if (!IsFontFamilyResolved(PageFont(kLogicalDpi).family())) throw OutOfMemoryError();
+  if (!IsFontFamilyResolved(PageFont(kStandardDpi).family())) throw OutOfMemoryError();
   if (!choice.family.isEmpty() && !IsFontFamilyResolved(choice.family)) {
     throw UsageError(batch_messages::FontNotInstalled(choice.family));
   }
-  return PageFont(choice, kLogicalDpi);
+  return PageFont(choice, kStandardDpi);
 }
 
 bool StopRequested() { return InterruptingSignal() != 0; }
 
 // Writes the key for the pages `made` saved.
 void WriteKey(OutputFile& key, const BatchPlan& plan, const PagesMade& made) {
-  WriteAnswerKey(plan, made, [&key](const QByteArray& block) { key.Write(block); });
+  WriteAnswerKey(plan, made, [&key](const QByteArray& chunk) { key.Write(chunk); });
   key.Finish();
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdio>
 
+#include "exit_status.h"
 #include "option_table.h"
 #include "usage_messages.h"
 
@@ -61,7 +62,7 @@ std::string MakeManPage() {
          program + " \\- make find\\-the\\-odd\\-one puzzle pages without the window\n" + ".SH SYNOPSIS\n.B " +
          program + "\n[\\fIoptions\\fR]\n" + ".SH DESCRIPTION\n" + Roff(batch_help::kSummary) + "\n" + ".SH OPTIONS\n" +
          Options() + ".SH FILES\n" + Roff(batch_help::kFileNames) + "\n" + ".SH EXIT STATUS\n" +
-         Roff(batch_help::kExitStatus) + "\n";
+         Roff(ExitStatusSentence()) + "\n";
 }
 
 }  // namespace kestrune
