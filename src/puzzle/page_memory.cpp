@@ -16,7 +16,7 @@ constexpr int kRetainedBytes = 64 * 1024 * 1024;
 constexpr int kLargestHeapAllocation = 32 * 1024 * 1024;
 
 // Far more than a stroke or a line of text takes.
-constexpr std::size_t kRoomToPaint = 4 * 1024 * 1024;
+constexpr std::size_t kRoomToPaint = std::size_t{4} << 20;
 
 }  // namespace
 
