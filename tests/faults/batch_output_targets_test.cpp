@@ -311,7 +311,9 @@ TEST_F(OutputTargetsTest, ANameWithoutRoomForItsTemporaryNameIsRefusedBeforeAnyP
       };
       for (const auto& row : cases) {
         SCOPED_TRACE(place.toStdString() + " " + row.option + " of " + std::to_string(length) + " bytes");
-        const Finished run = Run({"--count", "2", "--out", directory, row.option, row.value});
+        // One page at a time: fusefat, making short names for long ones that begin alike,
+        // can refuse one of two made at once (EPERM), whatever their length.
+        const Finished run = Run({"--count", "2", "--jobs", "1", "--out", directory, row.option, row.value});
         ASSERT_TRUE(run.normalExit);
         if (!fits) {
           EXPECT_EQ(run.exitCode, 2);
