@@ -40,6 +40,7 @@
 #include "option_table.h"
 #include "puzzle/font_families.h"
 #include "puzzle/page_font.h"
+#include "puzzle/page_memory.h"
 #include "puzzle/random_source.h"
 #include "usage_messages.h"
 #include "worksheets/sheet_layout.h"
@@ -70,6 +71,7 @@ QFont ChosenPageFont(const PageFontChoice& choice) {
   // Fontconfig is loaded and asked first while memory is there: where it
   // cannot give the default page font, which is installed, it has run short,
   // and any other family it gave would be a wrong page.
+  KeepRoomToPaint();  // fontconfig does not check what it allocates
   if (!IsFontFamilyResolved(PageFont(kStandardDpi).family())) throw OutOfMemoryError();
   if (!choice.family.isEmpty() && !IsFontFamilyResolved(choice.family)) {
     throw UsageError(batch_messages::FontNotInstalled(choice.family));

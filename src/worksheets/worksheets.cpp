@@ -57,6 +57,8 @@ void LoadSheetFonts() {
   // Where the family is not installed at all, the sheets are drawn in what fontconfig gives for it.
   const bool installed = IsFontInstalled(family);
   for (const auto& [points, bold] : kSheetFonts) {
+    // Fontconfig does not check what it allocates either.
+    KeepRoomToPaint();
     const QFont font(SheetFont(points, bold), &device);
     const QFontMetricsF metrics(font, &device);
     if (metrics.ascent() <= 0 || metrics.horizontalAdvance(QStringLiteral("Aぬ")) <= 0) throw OutOfMemoryError();
