@@ -31,6 +31,7 @@ std::string NoGlyph(const QString& family, char32_t character);
 // A page's name taken during the run by what no run of this batch made: what it is (st_mode) and whose.
 std::string NameHeld(const QString& path, mode_t type, uid_t owner);
 std::string CannotStartWorkers(const std::string& reason);
+std::string SingleFileTooLarge();  // --html-file's pages past its bound
 std::string Interrupted(std::size_t saved, std::size_t count);
 // What went wrong, for any exception that ended a batch.
 std::string Failure(const std::exception_ptr& failure);

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "batch_plan.h"
 #include "batch_runner.h"
 #include "files/output_directory.h"
 #include "files/safe_file.h"
+#include "player/player_page.h"
 
 namespace kestrune {
 
@@ -24,5 +26,12 @@ namespace kestrune {
                                        ExistingFile existing, const std::function<void(std::size_t done)>& pageDone,
                                        const std::function<bool()>& stopRequested,
                                        std::unique_ptr<SafeFile> firstPage = nullptr);
+
+// The same with the pages kept as `pictures` (one for every page, by index)
+// for the single-file player instead of files. Their bytes past
+// kMostSingleFilePlayerBytes fail the run with SingleFileTooLarge.
+[[nodiscard]] PagesMade MakeEmbeddedPages(const BatchPlan& plan, int jobs, std::vector<EmbeddedPicture>& pictures,
+                                          const std::function<void(std::size_t done)>& pageDone,
+                                          const std::function<bool()>& stopRequested);
 
 }  // namespace kestrune

@@ -10,6 +10,7 @@
 #include "files/output_directory.h"
 #include "files/safe_file.h"
 #include "jpeg/jpeg_encoder.h"
+#include "player/player_page.h"
 #include "png/png_encoder.h"
 #include "puzzle/raster_page.h"
 
@@ -54,6 +55,10 @@ class NameHeld : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// `page` as the single-file player carries it: 1-bit PNG when it is black
+// and white, else JPEG of the plan's quality. Throws as the encoders do.
+EmbeddedPicture EmbeddedPictureOf(const BatchPlan& plan, const PageSource& page);
 
 // `page` as a raster of the page format. Throws Error(messages::kOutOfMemory)
 // when it cannot be had.

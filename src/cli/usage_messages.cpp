@@ -46,7 +46,9 @@ std::string DifficultyWithTexts() {
 
 std::string TopWithoutListPairs() { return Spelled(Id::kTop) + " goes with " + Spelled(Id::kListPairs); }
 
-std::string PdfIsTheKey() { return Spelled(Id::kPdf) + " and " + Spelled(Id::kKey) + " must name different files"; }
+std::string OneFileForTwo(OptionId first, OptionId second) {
+  return Spelled(first) + " and " + Spelled(second) + " must name different files";
+}
 
 std::string SameTexts() {
   return Spelled(Id::kBase) + " and " + Spelled(Id::kOdd) + " are the same text: the odd cell would not stand out";
@@ -75,6 +77,14 @@ std::string TitleWithoutPdfOrHtml() {
 
 std::string QualityWithPng() {
   return Spelled(Id::kQuality) + " is for JPEG pages, not " + Spelled(Id::kFormat) + " " + kPictureFormats[1].name;
+}
+
+std::string LabelsWithoutPdfOrHtml() {
+  return Spelled(Id::kLabels) + " needs " + Spelled(Id::kPdf) + " or " + Spelled(Id::kHtml);
+}
+
+std::string HtmlFileAlone() {
+  return Spelled(Id::kHtmlFile) + " holds the pages: no " + Spelled(Id::kOut) + " or " + Spelled(Id::kHtml);
 }
 
 std::string AnswersWithoutPages() {

@@ -60,13 +60,13 @@ arguments() {
 }
 
 # What a run made, without its time stamps: each file's name and bytes, and
-# standard output.
+# standard output. The player's digest is of its key, which holds the stamps.
 digest() {
   (
     cd "$1" || exit
     find . -type f ! -name err -print | LC_ALL=C sort | while read -r file; do
       echo "$file" | sed -E 's/[0-9]{10}/STAMP/g'
-      sed -E 's/[0-9]{10}-/STAMP-/g; s/^\/CreationDate .*//' "$file" | sha256sum
+      sed -E 's/[0-9]{10}-/STAMP-/g; s/^\/CreationDate .*//; s/data-digest="[0-9a-f]*"/data-digest/' "$file" | sha256sum
     done
   ) | sha256sum | cut -c1-16
 }

@@ -8,34 +8,43 @@
 #include <thread>
 #include <vector>
 
+#include "worksheets/worksheets.h"
+
 namespace kestrune {
+
+// A picture made for a sheet: compressed where the page is of black and
+// white, else an image; neither for a picture that its puzzle's stands for.
+struct MadePicture {
+  QImage image;
+  CompressedPicture compressed;
+};
 
 // Pictures 0 .. count-1 made ahead on worker threads and taken in order on
 // the calling thread, at most a few per worker ahead of it, so that memory
 // stays that of a few pictures however many there are.
-class SheetPictures {
+class PicturesAhead {
  public:
-  using Make = std::function<QImage(std::size_t item)>;
+  using Make = std::function<MadePicture(std::size_t item)>;
 
   // Starts up to `workers` threads that run `make`; those the system refuses
   // are done without, and with none (or `workers` 0) Take makes each picture
   // itself. A worker whose picture fails (memory runs out sooner on many
   // threads than on one) stops, and Take makes that picture again itself.
-  SheetPictures(std::size_t count, int workers, Make make);
+  PicturesAhead(std::size_t count, int workers, Make make);
   // Stops the workers once their pictures are made.
-  ~SheetPictures();
-  SheetPictures(const SheetPictures&) = delete;
-  SheetPictures& operator=(const SheetPictures&) = delete;
+  ~PicturesAhead();
+  PicturesAhead(const PicturesAhead&) = delete;
+  PicturesAhead& operator=(const PicturesAhead&) = delete;
 
   // Picture `item`, the one after the last taken; throws what making it on
   // the calling thread threw.
-  QImage Take(std::size_t item);
+  MadePicture Take(std::size_t item);
 
  private:
   struct Slot {
     bool ready = false;
     bool failed = false;
-    QImage picture;
+    MadePicture picture;
   };
 
   void Work();
