@@ -39,12 +39,13 @@ PagesMade MakeEmbeddedPages(const BatchPlan& plan, int jobs, std::vector<Embedde
                             const std::function<bool()>& stopRequested) {
   pictures.assign(static_cast<std::size_t>(plan.count), {});
   std::atomic<qint64> bytes = 0;
+  EncoderPool encoders;
   const PageWork work{
       Drawer(plan),
       plan.pairs.DrawsOnAnyThread(),
       // Each worker fills its own pages' places; base64 makes four bytes of three.
       [&](std::size_t index, const PageSource& page) {
-        EmbeddedPicture picture = EmbeddedPictureOf(plan, page);
+        EmbeddedPicture picture = EmbeddedPictureOf(plan, page, encoders);
         if ((bytes += (picture.bytes.size() + 2) / 3 * 4) > kMostSingleFilePlayerBytes) {
           throw Error(batch_messages::SingleFileTooLarge());
         }

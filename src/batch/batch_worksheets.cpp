@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "handed_on.h"
 #include "pictures_ahead.h"
 #include "png/one_bit_png.h"
 #include "png/png_encoder.h"
@@ -22,23 +23,29 @@ bool WriteWorksheetPdf(const BatchPlan& plan, const WorksheetSettings& settings,
   // from its sheet, so that memory stays that of a few pages however many.
   const std::size_t pictures = settings.answers ? 2 * count : count;
   Worksheets sheets(settings, write);
-  PicturesAhead made(pictures, plan.pairs.DrawsOnAnyThread() ? jobs : 0, [&plan, count](std::size_t item) {
-    thread_local OneBitPng compressor;
-    const BatchPage page = plan.Page(item % count);
-    // Read from the page's row strips, whose repeated lines are made 1-bit once.
-    const std::unique_ptr<PageSource> source =
-        plan.pairs.Drawing(page.pair).Source(plan.size.width, plan.size.height, page.plan);
-    MadePicture picture;
-    if (item >= count && PngPixelsOf(*source) == PngPixels::kBlackAndWhite) return picture;
-    if (item < count && compressor.Compress(*source, picture.compressed.rows)) {
-      picture.compressed.width = source->Width();
-      picture.compressed.height = source->Height();
-      return picture;
-    }
-    picture.image = SheetPicture(source->Width(), source->Height(),
-                                 [&source](int y, QRgb* scratch) { return source->Line(y, scratch); });
-    return picture;
-  });
+  HandedOn<OneBitPng> compressors;
+  PicturesAhead made(
+      pictures, plan.pairs.DrawsOnAnyThread() ? jobs : 0, [&plan, count, &compressors](std::size_t item) {
+        const BatchPage page = plan.Page(item % count);
+        // Read from the page's row strips, whose repeated lines are made 1-bit once.
+        const std::unique_ptr<PageSource> source =
+            plan.pairs.Drawing(page.pair).Source(plan.size.width, plan.size.height, page.plan);
+        MadePicture picture;
+        if (item >= count && PngPixelsOf(*source) == PngPixels::kBlackAndWhite) return picture;
+        if (item < count) {
+          std::unique_ptr<OneBitPng> compressor = compressors.Take();
+          const bool compressed = compressor->Compress(*source, picture.compressed.rows);
+          compressors.Give(std::move(compressor));
+          if (compressed) {
+            picture.compressed.width = source->Width();
+            picture.compressed.height = source->Height();
+            return picture;
+          }
+        }
+        picture.image = SheetPicture(source->Width(), source->Height(),
+                                     [&source](int y, QRgb* scratch) { return source->Line(y, scratch); });
+        return picture;
+      });
   std::size_t done = 0;
   for (std::size_t item = 0; item < pictures && !sheets.Failed(); ++item) {
     if (stopRequested()) return false;

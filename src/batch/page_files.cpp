@@ -54,35 +54,21 @@ JpegEncoder& PageEncoders::Jpeg(int wanted) {
   return *jpeg;
 }
 
-std::unique_ptr<PageEncoders> EncoderPool::Take() {
-  {
-    const std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      std::unique_ptr<PageEncoders> encoders = std::move(idle_.back());
-      idle_.pop_back();
-      return encoders;
-    }
-    // Giving it back then needs no memory.
-    idle_.reserve(++made_);
-  }
-  return std::make_unique<PageEncoders>();
-}
-
-void EncoderPool::Give(std::unique_ptr<PageEncoders> encoders) {
-  const std::lock_guard lock(mutex_);
-  if (idle_.size() < idle_.capacity()) idle_.push_back(std::move(encoders));
-}
-
-EmbeddedPicture EmbeddedPictureOf(const BatchPlan& plan, const PageSource& page) {
-  thread_local PageEncoders encoders;
+EmbeddedPicture EmbeddedPictureOf(const BatchPlan& plan, const PageSource& page, EncoderPool& pool) {
+  std::unique_ptr<PageEncoders> encoders = pool.Take();
+  EmbeddedPicture picture;
   if (PngPixelsOf(page) == PngPixels::kBlackAndWhite) {
-    encoders.png.Encode(page);
-    return {"image/png", QByteArray(reinterpret_cast<const char*>(encoders.png.Data()),
-                                    static_cast<qsizetype>(encoders.png.Size()))};
+    encoders->png.Encode(page);
+    picture = {"image/png", QByteArray(reinterpret_cast<const char*>(encoders->png.Data()),
+                                       static_cast<qsizetype>(encoders->png.Size()))};
+  } else {
+    JpegEncoder& jpeg = encoders->Jpeg(plan.quality);
+    jpeg.Encode(page);
+    picture = {"image/jpeg",
+               QByteArray(reinterpret_cast<const char*>(jpeg.Data()), static_cast<qsizetype>(jpeg.Size()))};
   }
-  JpegEncoder& jpeg = encoders.Jpeg(plan.quality);
-  jpeg.Encode(page);
-  return {"image/jpeg", QByteArray(reinterpret_cast<const char*>(jpeg.Data()), static_cast<qsizetype>(jpeg.Size()))};
+  pool.Give(std::move(encoders));
+  return picture;
 }
 
 QImage RasterOf(const PageSource& page) {

@@ -2,13 +2,13 @@
 
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <vector>
 
 #include "batch_plan.h"
 #include "files/output_directory.h"
 #include "files/safe_file.h"
+#include "handed_on.h"
 #include "jpeg/jpeg_encoder.h"
 #include "player/player_page.h"
 #include "png/png_encoder.h"
@@ -25,21 +25,8 @@ struct PageEncoders {
   JpegEncoder& Jpeg(int wanted);
 };
 
-// The encoders of a batch's pages, each set used by one thread at a time
-// and handed on to the next page. Not kept by each thread for good: what a
-// thread keeps needs memory the moment the thread ends, where running short
-// would end the process.
-class EncoderPool {
- public:
-  std::unique_ptr<PageEncoders> Take();
-  // Keeps `encoders` for the next page.
-  void Give(std::unique_ptr<PageEncoders> encoders);
-
- private:
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<PageEncoders>> idle_;
-  std::size_t made_ = 0;
-};
+// The encoders of a batch's pages, handed from page to page.
+using EncoderPool = HandedOn<PageEncoders>;
 
 // Writes page `index` of `plan`, drawn as `page`, in the plan's format and,
 // with answer pages, its answer page beside it, each through SafeFile into
@@ -58,7 +45,7 @@ class NameHeld : public std::runtime_error {
 
 // `page` as the single-file player carries it: 1-bit PNG when it is black
 // and white, else JPEG of the plan's quality. Throws as the encoders do.
-EmbeddedPicture EmbeddedPictureOf(const BatchPlan& plan, const PageSource& page);
+EmbeddedPicture EmbeddedPictureOf(const BatchPlan& plan, const PageSource& page, EncoderPool& pool);
 
 // `page` as a raster of the page format. Throws Error(messages::kOutOfMemory)
 // when it cannot be had.
