@@ -321,11 +321,29 @@ const std::vector<std::uint8_t>& SquareMemo::HeaderOf(int width, int height, Jpe
 
 namespace {
 
-// The first entry from which `entries` and `kept`'s are the same to the end.
-std::size_t SameFrom(const std::vector<std::uint32_t>& entries, const KeptScan& kept) {
-  std::size_t from = entries.size();
-  while (from > 0 && entries[from - 1] == kept.entries[from - 1]) --from;
-  return from;
+// Writes the rows of squares of `entries` from `row` on, `columns` to a row;
+// after the last row that differs from the plain page's, goes on with a shifted plain
+// scan once one starts its row at the same bit. Tells the bytes written in all.
+std::size_t WriteRows(const std::vector<std::uint32_t>& entries, std::size_t columns, std::size_t row,
+                      std::size_t lastDiffering, const WrittenScan* plain, ReferenceScans& reference,
+                      const CodedMcus& mcus, ScanWriter& scan) {
+  const std::size_t rows = entries.size() / columns;
+  for (; row < rows; ++row) {
+    if (plain != nullptr && row > lastDiffering) {
+      const ScanMark mark = scan.Mark();
+      const int shift =
+          (mark.partialBits - plain->rows[row].partialBits + ReferenceScans::kShifts) % ReferenceScans::kShifts;
+      const WrittenScan* shifted = reference.Shifted(shift, mcus);
+      if (shifted != nullptr && mark.SameByteAs(shifted->rows[row])) {
+        const std::size_t from = shifted->rows[row].bytes;
+        return scan.FinishWith(shifted->bytes.data() + from, shifted->bytes.size() - from);
+      }
+    }
+    for (std::size_t i = row * columns; i < (row + 1) * columns; ++i) {
+      scan.Append(mcus.Words(entries[i]), mcus.Bits(entries[i]));
+    }
+  }
+  return scan.Finish();
 }
 
 }  // namespace
@@ -336,7 +354,7 @@ void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& o
   const int height = (squares.rows - 1) * kSide + squares.lastHeight;
   // The pictures libjpeg encodes on the way go through `out` before the page does.
   const std::vector<std::uint32_t> remembered = memo.Remember(squares, out);
-  std::vector<std::uint32_t> entries = PageMcus(squares, remembered, memo).Entries(out);
+  const std::vector<std::uint32_t> entries = PageMcus(squares, remembered, memo).Entries(out);
   const std::vector<std::uint8_t>& header = memo.HeaderOf(width, height, out);
   const CodedMcus& mcus = memo.Mcus();
   std::size_t bits = 0;
@@ -348,56 +366,36 @@ void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& o
   std::copy(header.begin(), header.end(), bytes);
   const bool dropOneStuffing = memo.TakeDropOneStuffing();
   ScanWriter scan(bytes + header.size(), dropOneStuffing);
-  // A scan with a stuffed byte left out is no page to go on from.
-  const std::uint64_t generation = mcus.Generation();
-  KeptScans& kept = memo.Scans();
-  const auto [start, common] = dropOneStuffing ? std::pair<const KeptScan*, std::size_t>{nullptr, 0}
-                                               : kept.LongestStart(width, height, generation, entries);
-  const KeptScan* end = dropOneStuffing ? nullptr : kept.SameRemainder(width, height, generation, bits);
-  const std::size_t endFrom = end != nullptr ? SameFrom(entries, *end) : entries.size();
   const auto columns = static_cast<std::size_t>(squares.columns);
-  KeptScan made{width, height, generation, {}, {}, {}};
-  made.rows.reserve(static_cast<std::size_t>(squares.rows));
+  const std::uint64_t generation = mcus.Generation();
+  ReferenceScans& reference = memo.Reference();
+  // A scan with a stuffed byte left out takes nothing from the plain page's, nor teaches it.
+  const WrittenScan* plain = !dropOneStuffing && reference.Fits(width, height, generation, entries.size())
+                                 ? reference.Shifted(0, mcus)
+                                 : nullptr;
   std::size_t row = 0;
-  if (start != nullptr) {
-    // A page the same as the kept one is still written from its last row on.
-    row = std::min(common / columns, static_cast<std::size_t>(squares.rows) - 1);
-    const ScanMark& mark = start->rows[row];
-    std::copy_n(start->bytes.data(), mark.bytes, bytes + header.size());
-    scan.Resume(mark);
-    made.rows.assign(start->rows.begin(), start->rows.begin() + static_cast<std::ptrdiff_t>(row));
+  std::size_t lastDiffering = 0;
+  if (plain != nullptr) {
+    const std::vector<std::uint32_t>& theirs = reference.Entries();
+    const auto first =
+        static_cast<std::size_t>(std::mismatch(entries.begin(), entries.end(), theirs.begin()).first - entries.begin());
+    // The plain page itself is still written from its last row on.
+    row = std::min(first / columns, static_cast<std::size_t>(squares.rows) - 1);
+    const auto last = static_cast<std::size_t>(std::mismatch(entries.rbegin(), entries.rend(), theirs.rbegin()).first -
+                                               entries.rbegin());
+    lastDiffering = first == entries.size() ? row : (entries.size() - 1 - last) / columns;
+    std::copy_n(plain->bytes.data(), plain->rows[row].bytes, bytes + header.size());
+    scan.Resume(plain->rows[row]);
   }
-  std::size_t scanBytes = 0;
-  bool ended = false;
-  for (; row < static_cast<std::size_t>(squares.rows); ++row) {
-    const ScanMark mark = scan.Mark();
-    made.rows.push_back(mark);
-    if (end != nullptr && row * columns >= endFrom && mark.SameByteAs(end->rows[row])) {
-      const ScanMark& theirs = end->rows[row];
-      scanBytes = scan.FinishWith(end->bytes.data() + theirs.bytes, end->bytes.size() - theirs.bytes);
-      for (std::size_t later = row + 1; later < end->rows.size(); ++later) {
-        ScanMark moved = end->rows[later];
-        moved.bytes = moved.bytes - theirs.bytes + mark.bytes;
-        made.rows.push_back(moved);
-      }
-      ended = true;
-      break;
-    }
-    for (std::size_t i = row * columns; i < (row + 1) * columns; ++i) {
-      scan.Append(mcus.Words(entries[i]), mcus.Bits(entries[i]));
-    }
-  }
-  if (!ended) scanBytes = scan.Finish();
-  const std::size_t size = header.size() + scanBytes;
-  if (!dropOneStuffing && scanBytes <= KeptScans::kMostBytes) {
+  const std::size_t scanBytes = WriteRows(entries, columns, row, lastDiffering, plain, reference, mcus, scan);
+  if (!dropOneStuffing) {
     try {
-      made.bytes.assign(bytes + header.size(), bytes + size);
-      made.entries = std::move(entries);
-      kept.Keep(std::move(made), bits);
+      reference.Note(width, height, generation, columns, entries);
     } catch (const std::bad_alloc&) {
       // Only the next page's speed depends on it.
     }
   }
+  const std::size_t size = header.size() + scanBytes;
   std::copy(std::begin(kEndOfImage), std::end(kEndOfImage), bytes + size);
   out.SetSize(size + sizeof kEndOfImage);
 }
