@@ -149,12 +149,23 @@ class ZeroBlocks : public CoefficientSource {
 class PageMcus {
  public:
   PageMcus(const PageSquares& squares, const std::vector<std::uint32_t>& remembered, SquareMemo& memo)
-      : squares_(squares), remembered_(remembered), memo_(memo) {
+      : squares_(squares),
+        remembered_(remembered),
+        memo_(memo),
+        slots_(memo.Pairs().table),
+        used_(memo.Pairs().filled) {
     // At most a pair for each square of the page, or for each two distinct squares.
     const std::size_t pairs = std::min(squares.ids.size(), squares.Count() * (squares.Count() + 1));
     std::size_t capacity = 16;
     while (capacity < 2 * pairs) capacity *= 2;
-    slots_.assign(capacity, Slot{});
+    // The memo's table, with only the last page's pairs cleared: filling a
+    // new one took most of the time of finding the entries.
+    if (slots_.size() != capacity) {
+      slots_.assign(capacity, Slot{});
+    } else {
+      for (const std::uint32_t at : used_) slots_[at] = Slot{};
+    }
+    used_.clear();
   }
 
   std::vector<std::uint32_t> Entries(JpegBuffer& scratch) {
@@ -183,7 +194,8 @@ class PageMcus {
       std::sort(unknown.begin(), unknown.end(), Less);
       unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
       memo_.Mcus().Code(unknown, memo_.AllCoefficients(), scratch, memo_.Quality());
-      for (Slot& slot : slots_) {
+      for (const std::uint32_t at : used_) {
+        Slot& slot = slots_[at];
         if (slot.entry == kUnknown) slot.entry = memo_.Mcus().Find(slot.key);
       }
     }
@@ -195,11 +207,7 @@ class PageMcus {
   static constexpr std::uint32_t kFirst = UINT32_MAX;  // before the first square
   static constexpr std::uint32_t kUnknown = UINT32_MAX - 1;
 
-  struct Slot {
-    std::uint64_t pair = UINT64_MAX;
-    std::uint32_t entry = CodedMcus::kNone;
-    McuKey key;
-  };
+  using Slot = PairSlot;
 
   static bool Less(const McuKey& a, const McuKey& b) {
     return std::tie(a.square, a.prediction) < std::tie(b.square, b.prediction);
@@ -215,6 +223,7 @@ class PageMcus {
       Slot& slot = slots_[at];
       if (slot.pair == pair) return static_cast<std::uint32_t>(at);
       if (slot.pair == UINT64_MAX) {
+        used_.push_back(static_cast<std::uint32_t>(at));
         slot.pair = pair;
         return static_cast<std::uint32_t>(at);
       }
@@ -224,7 +233,8 @@ class PageMcus {
   const PageSquares& squares_;
   const std::vector<std::uint32_t>& remembered_;
   SquareMemo& memo_;
-  std::vector<Slot> slots_;
+  std::vector<Slot>& slots_;
+  std::vector<std::uint32_t>& used_;
 };
 
 }  // namespace

@@ -15,6 +15,20 @@
 
 namespace kestrune::jpeg {
 
+// A pair of squares one after the other on a page, and the entry of the
+// coded bits of the second after the first, in a page's table of them.
+struct PairSlot {
+  std::uint64_t pair = UINT64_MAX;
+  std::uint32_t entry = CodedMcus::kNone;
+  McuKey key;
+};
+
+// The table of a page's pairs, open addressing, and the slots it used.
+struct PairTable {
+  std::vector<PairSlot> table;
+  std::vector<std::uint32_t> filled;
+};
+
 // What an encoder keeps of the pages before, for one quality: the
 // coefficients of the squares met, by their kinds and pixels, the coded bits
 // of squares after the DC values they were predicted from, the headers of
@@ -52,6 +66,8 @@ class SquareMemo {
 
   CodedMcus& Mcus() { return mcus_; }
   ReferenceScans& Reference() { return reference_; }
+  // The table of a page's pairs of squares, kept for its memory.
+  PairTable& Pairs() { return pairs_; }
   // The bytes of a page of this size before its entropy-coded data, as
   // libjpeg writes them: made once a size, through `scratch`.
   const std::vector<std::uint8_t>& HeaderOf(int width, int height, JpegBuffer& scratch);
@@ -72,6 +88,7 @@ class SquareMemo {
   std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_;
   CodedMcus mcus_;
   ReferenceScans reference_;
+  PairTable pairs_;
   std::vector<std::uint64_t> linesPage_;  // the hashes of its squares, sorted
   std::map<std::pair<int, int>, std::vector<std::uint8_t>> headers_;
   bool dropOneStuffing_ = false;
