@@ -6,6 +6,11 @@
 namespace kestrune::jpeg {
 
 const WrittenScan* ReferenceScans::Shifted(int shift, const CodedMcus& mcus) {
+  if (stale_) {
+    for (auto& scan : shifted_) scan.reset();
+    tooLarge_.fill(false);
+    stale_ = false;
+  }
   const auto at = static_cast<std::size_t>(shift);
   if (shifted_[at]) return &*shifted_[at];
   if (tooLarge_[at]) return nullptr;
@@ -66,9 +71,7 @@ void ReferenceScans::Note(int width, int height, std::uint64_t generation, std::
       break;
     }
   }
-  if (!changed) return;
-  for (auto& scan : shifted_) scan.reset();
-  tooLarge_.fill(false);
+  if (changed) stale_ = true;
 }
 
 void ReferenceScans::Restart(int width, int height, std::uint64_t generation, std::size_t columns,
@@ -77,8 +80,7 @@ void ReferenceScans::Restart(int width, int height, std::uint64_t generation, st
   height_ = height;
   generation_ = generation;
   columns_ = columns;
-  for (auto& scan : shifted_) scan.reset();
-  tooLarge_.fill(false);
+  stale_ = true;
   for (auto& page : lastPages_) page.clear();
   // Empty, it fits no page, should the copy fail.
   entries_.clear();

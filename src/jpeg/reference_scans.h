@@ -39,7 +39,9 @@ class ReferenceScans {
   }
   const std::vector<std::uint32_t>& Entries() const { return entries_; }
   // The plain scan after `shift` bits, written on first use; nullptr when it
-  // is larger than kMostBytes or memory for it is refused.
+  // is larger than kMostBytes or memory for it is refused. Those of a plain
+  // page that Note has changed since are let go first, so that each lasts
+  // until the next page begins.
   const WrittenScan* Shifted(int shift, const CodedMcus& mcus);
 
   // Learns from a page of `columns` squares across just encoded.
@@ -57,6 +59,7 @@ class ReferenceScans {
   std::vector<std::uint32_t> entries_;
   std::array<std::optional<WrittenScan>, kShifts> shifted_;
   std::array<bool, kShifts> tooLarge_{};
+  bool stale_ = false;                                   // the scans are of entries Note has changed
   std::array<std::vector<std::uint32_t>, 3> lastPages_;  // in turn
   std::size_t nextPage_ = 0;
 };

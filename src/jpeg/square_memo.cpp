@@ -331,10 +331,17 @@ const std::vector<std::uint8_t>& SquareMemo::HeaderOf(int width, int height, Jpe
 
 namespace {
 
+// What WriteRows wrote, and the bytes of a shifted plain scan that end it.
+struct WrittenRows {
+  std::size_t bytes = 0;
+  const std::uint8_t* rest = nullptr;
+  std::size_t restBytes = 0;
+};
+
 // Writes the rows of squares of `entries` from `row` on, `columns` to a row;
-// after the last row that differs from the plain page's, goes on with a shifted plain
-// scan once one starts its row at the same bit. Tells the bytes written in all.
-std::size_t WriteRows(const std::vector<std::uint32_t>& entries, std::size_t columns, std::size_t row,
+// after the last row that differs from the plain page's, ends with the rest
+// of a shifted plain scan once one starts its row at the same bit.
+WrittenRows WriteRows(const std::vector<std::uint32_t>& entries, std::size_t columns, std::size_t row,
                       std::size_t lastDiffering, const WrittenScan* plain, ReferenceScans& reference,
                       const CodedMcus& mcus, ScanWriter& scan) {
   const std::size_t rows = entries.size() / columns;
@@ -346,20 +353,24 @@ std::size_t WriteRows(const std::vector<std::uint32_t>& entries, std::size_t col
       const WrittenScan* shifted = reference.Shifted(shift, mcus);
       if (shifted != nullptr && mark.SameByteAs(shifted->rows[row])) {
         const std::size_t from = shifted->rows[row].bytes;
-        return scan.FinishWith(shifted->bytes.data() + from, shifted->bytes.size() - from);
+        return {scan.FinishBefore(), shifted->bytes.data() + from, shifted->bytes.size() - from};
       }
     }
     for (std::size_t i = row * columns; i < (row + 1) * columns; ++i) {
       scan.Append(mcus.Words(entries[i]), mcus.Bits(entries[i]));
     }
   }
-  return scan.Finish();
+  return {scan.Finish()};
+}
+
+BytePiece PieceOf(const std::uint8_t* bytes, std::size_t size) {
+  return {reinterpret_cast<const char*>(bytes), static_cast<qint64>(size)};
 }
 
 }  // namespace
 
 void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& out) {
-  constexpr std::uint8_t kEndOfImage[] = {0xFF, 0xD9};
+  static constexpr std::uint8_t kEndOfImage[] = {0xFF, 0xD9};
   const int width = (squares.columns - 1) * kSide + squares.lastWidth;
   const int height = (squares.rows - 1) * kSide + squares.lastHeight;
   // The pictures libjpeg encodes on the way go through `out` before the page does.
@@ -369,13 +380,16 @@ void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& o
   const CodedMcus& mcus = memo.Mcus();
   std::size_t bits = 0;
   for (const std::uint32_t entry : entries) bits += mcus.Bits(entry);
-  // The writer puts 8 bytes at a time.
-  const std::size_t most = header.size() + ScanWriter::MostBytes(bits) + 8 + sizeof kEndOfImage;
-  if (!out.Grow(most)) throw OutOfMemoryError();
+  // The writer puts 8 bytes at a time. The bytes it writes are the piece in
+  // the storage; the header, the plain scan's before them and a shifted
+  // plain scan's after them stay where they lie.
+  if (!out.Grow(ScanWriter::MostBytes(bits) + 8)) throw OutOfMemoryError();
   std::uint8_t* bytes = out.Storage();
-  std::copy(header.begin(), header.end(), bytes);
+  std::array<BytePiece, JpegBuffer::kMostPieces> pieces{};
+  std::size_t count = 0;
+  pieces[count++] = PieceOf(header.data(), header.size());
   const bool dropOneStuffing = memo.TakeDropOneStuffing();
-  ScanWriter scan(bytes + header.size(), dropOneStuffing);
+  ScanWriter scan(bytes, dropOneStuffing);
   const auto columns = static_cast<std::size_t>(squares.columns);
   const std::uint64_t generation = mcus.Generation();
   ReferenceScans& reference = memo.Reference();
@@ -394,10 +408,15 @@ void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& o
     const auto last = static_cast<std::size_t>(std::mismatch(entries.rbegin(), entries.rend(), theirs.rbegin()).first -
                                                entries.rbegin());
     lastDiffering = first == entries.size() ? row : (entries.size() - 1 - last) / columns;
-    std::copy_n(plain->bytes.data(), plain->rows[row].bytes, bytes + header.size());
+    pieces[count++] = PieceOf(plain->bytes.data(), plain->rows[row].bytes);
     scan.Resume(plain->rows[row]);
   }
-  const std::size_t scanBytes = WriteRows(entries, columns, row, lastDiffering, plain, reference, mcus, scan);
+  const WrittenRows written = WriteRows(entries, columns, row, lastDiffering, plain, reference, mcus, scan);
+  const std::size_t stored = count;
+  pieces[count++] = PieceOf(bytes, written.bytes);
+  if (written.rest != nullptr) pieces[count++] = PieceOf(written.rest, written.restBytes);
+  pieces[count++] = PieceOf(kEndOfImage, sizeof kEndOfImage);
+  out.SetPieces({pieces.data(), count}, stored);
   if (!dropOneStuffing) {
     try {
       reference.Note(width, height, generation, columns, entries);
@@ -405,9 +424,6 @@ void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& o
       // Only the next page's speed depends on it.
     }
   }
-  const std::size_t size = header.size() + scanBytes;
-  std::copy(std::begin(kEndOfImage), std::end(kEndOfImage), bytes + size);
-  out.SetSize(size + sizeof kEndOfImage);
 }
 
 }  // namespace kestrune::jpeg

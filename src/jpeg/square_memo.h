@@ -105,7 +105,8 @@ class SquareMemo {
 // page's lines. The bytes of the plain page's scan are taken up to the
 // page's first row of squares that differs from it, and after its last, from
 // the plain scan shifted to the same bit of a byte. Throws as
-// JpegEncoder::Encode does.
+// JpegEncoder::Encode does. The page is left in `out` as pieces, valid until
+// the memo's next page.
 void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& out);
 
 }  // namespace kestrune::jpeg
