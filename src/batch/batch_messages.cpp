@@ -1,6 +1,12 @@
 #include "batch_messages.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <new>
+#include <string>
+#include <vector>
 
 #include "batch_runner.h"
 #include "errors/error.h"
@@ -39,6 +45,31 @@ std::string SingleFileTooLarge() {
 std::string DrawnAlike(const PuzzleTexts& texts) {
   return Quoted(texts.baseText) + " and " + Quoted(texts.oddText) +
          " are drawn alike, pixel for pixel: the odd cell would not stand out";
+}
+
+std::string NoGlyph(const QString& family, char32_t character) {
+  return "the page font " + family.toStdString() + " has no glyph for U+" +
+         QStringLiteral("%1").arg(character, 4, 16, QChar(u'0')).toUpper().toStdString();
+}
+
+std::string NameHeld(const QString& path, mode_t type, uid_t owner) {
+  const char* what = S_ISDIR(type)    ? "a directory"
+                     : S_ISLNK(type)  ? "a link"
+                     : S_ISREG(type)  ? "a file"
+                     : S_ISFIFO(type) ? "a FIFO"
+                     : S_ISSOCK(type) ? "a socket"
+                                      : "a device";
+  std::string whose = "of user " + std::to_string(owner);
+  passwd entry{};
+  passwd* user = nullptr;
+  std::vector<char> names(4096);  // getpwuid_r: a page may fail on any thread
+  if (owner == geteuid()) {
+    whose = "of this user";
+  } else if (getpwuid_r(owner, &entry, names.data(), names.size(), &user) == 0 && user != nullptr) {
+    whose = std::string("of user ").append(user->pw_name);
+  }
+  return "cannot create " + Quoted(path) + ": the name was taken meanwhile by " + what + " " + whose +
+         ", not by this batch";
 }
 
 std::string CannotStartWorkers(const std::string& reason) { return "cannot start a worker thread: " + reason; }

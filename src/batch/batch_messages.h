@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/types.h>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,10 @@ std::string NoCellFits(const PageShape& shape, std::int32_t cellWidth, std::int3
 std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& from);
 // Texts that differ but are drawn the same, pixel for pixel.
 std::string DrawnAlike(const PuzzleTexts& texts);
+// A character of the texts the page font has no glyph for.
+std::string NoGlyph(const QString& family, char32_t character);
+// A page's name taken during the run by what no run of this batch made: what it is (st_mode) and whose.
+std::string NameHeld(const QString& path, mode_t type, uid_t owner);
 std::string CannotStartWorkers(const std::string& reason);
 std::string SingleFileTooLarge();  // --html-file's pages past its bound
 std::string Interrupted(std::size_t saved, std::size_t count);

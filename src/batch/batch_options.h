@@ -50,7 +50,8 @@ struct BatchOptions {
 
 // What --list-pairs prints: the closest pairs of a set of characters.
 struct PairListOptions {
-  std::vector<char32_t> characters;  // --from, in ascending order
+  QString from;                      // --from as given
+  std::vector<char32_t> characters;  // its characters, in ascending order
   std::int32_t top = kClosestPairsListed;
   PageFontChoice font;  // the characters are drawn in
 };

@@ -21,11 +21,15 @@ std::function<std::unique_ptr<PageSource>(std::size_t)> Drawer(const BatchPlan& 
 
 PagesMade MakeBatchPages(const BatchPlan& plan, const OutputDirectory& directory, int jobs, ExistingFile existing,
                          const std::function<void(std::size_t done)>& pageDone,
-                         const std::function<bool()>& stopRequested) {
+                         const std::function<bool()>& stopRequested, std::unique_ptr<SafeFile> firstPage) {
+  EncoderPool encoders;
   const PageWork work{
       Drawer(plan),
       plan.pairs.DrawsOnAnyThread(),
-      [&](std::size_t index, const PageSource& page) { SavePageFiles(plan, directory, index, page, existing); },
+      // Page 0 is saved once, on one thread.
+      [&](std::size_t index, const PageSource& page) {
+        SavePageFiles(plan, directory, index, page, existing, encoders, index == 0 ? std::move(firstPage) : nullptr);
+      },
   };
   return RunPages(static_cast<std::size_t>(plan.count), jobs, work, pageDone, stopRequested);
 }

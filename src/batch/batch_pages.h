@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "batch_plan.h"
@@ -19,10 +20,12 @@ namespace kestrune {
 // thread, so pages that need the font are drawn on the calling thread and
 // only saved on the others. `pageDone(done)` reports progress on the calling
 // thread. The first failure, or `stopRequested()`, ends the run once the
-// pages in hand are finished; pages saved stay, each whole.
+// pages in hand are finished; pages saved stay, each whole. The first page
+// goes into `firstPage` where its name was claimed (ClaimStamp).
 [[nodiscard]] PagesMade MakeBatchPages(const BatchPlan& plan, const OutputDirectory& directory, int jobs,
                                        ExistingFile existing, const std::function<void(std::size_t done)>& pageDone,
-                                       const std::function<bool()>& stopRequested);
+                                       const std::function<bool()>& stopRequested,
+                                       std::unique_ptr<SafeFile> firstPage = nullptr);
 
 // The same with the pages kept as `pictures` (one for every page, by index)
 // for the single-file player instead of files. Their bytes past

@@ -33,13 +33,10 @@ QString BatchPlayerPath(const QString& directory) {
   return QDir(directory.isEmpty() ? QStringLiteral(".") : directory).filePath(QStringLiteral("index.html"));
 }
 
-void WriteBatchPlayer(const QString& path, ExistingFile existing, const BatchPlan& plan, const PagesMade& made,
-                      const PlayerWords& words) {
+void WriteBatchPlayer(SafeFile& file, const BatchPlan& plan, const PagesMade& made, const PlayerWords& words) {
   const PlayerContent content =
       ContentOf(plan, made, words, [&plan](std::size_t index) { return QFileInfo(plan.PagePath(index)).fileName(); });
-  OutputFile file(path, existing);
-  file.Write(PlayerDocument(content));
-  file.Finish();
+  file.WriteAndCommit(PlayerDocument(content));
 }
 
 void WriteSingleFilePlayer(OutputFile& file, const BatchPlan& plan, const PagesMade& made,

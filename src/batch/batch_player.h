@@ -21,9 +21,9 @@ struct PlayerWords {
   QString language;
 };
 
-// Writes the player (index.html) of the pages `made` saved.
-void WriteBatchPlayer(const QString& path, ExistingFile existing, const BatchPlan& plan, const PagesMade& made,
-                      const PlayerWords& words);
+// Writes the player (index.html) of the pages `made` saved into `file` (made
+// in the pages' directory, held open) and commits it.
+void WriteBatchPlayer(SafeFile& file, const BatchPlan& plan, const PagesMade& made, const PlayerWords& words);
 
 // Writes into `file` the single-file player of the pages `made`, with their
 // `pictures` inside, and finishes it.

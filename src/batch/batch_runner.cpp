@@ -1,5 +1,8 @@
 #include "batch_runner.h"
 
+#include <pthread.h>
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -8,6 +11,8 @@
 #include <optional>
 #include <thread>
 #include <utility>
+
+#include "errors/error.h"
 
 namespace kestrune {
 
@@ -25,7 +30,12 @@ struct DrawnPage {
 class Pipeline {
  public:
   Pipeline(std::size_t count, std::size_t workers, const PageWork& work, const std::function<bool()>& stopRequested)
-      : count_(count), queueLimit_(workers), work_(work), stopRequested_(stopRequested) {}
+      : count_(count), queueLimit_(workers), work_(work), stopRequested_(stopRequested) {
+    // A failing page is noted inside a handler, where running out of memory
+    // would end the process: room for every page that can be in hand at once
+    // (each worker's, the calling thread's, and those waiting) is taken here.
+    unsaved_.reserve(2 * workers + 1);
+  }
 
   // A worker's loop: take a page, make or save it, until none is left or the
   // work has stopped.
@@ -143,6 +153,22 @@ class Pipeline {
   std::exception_ptr failure_;
 };
 
+// Whether a thread's stack could be had: the system says EAGAIN alike when
+// a limit on threads is reached and when the address space has no room for
+// one more stack, which is memory running out.
+bool RoomForAStack() {
+  pthread_attr_t attributes;
+  std::size_t size = 0;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  const bool known = pthread_attr_getstacksize(&attributes, &size) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!known) return false;
+  void* stack = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (stack == MAP_FAILED) return false;
+  munmap(stack, size);
+  return true;
+}
+
 }  // namespace
 
 PagesMade RunPages(std::size_t count, int jobs, const PageWork& work,
@@ -157,7 +183,10 @@ PagesMade RunPages(std::size_t count, int jobs, const PageWork& work,
       threads.emplace_back([&pipeline] { pipeline.Work(); });
     } catch (const std::system_error& error) {
       // Out of threads (a process limit, say): go on with those there are.
-      if (threads.empty()) return {0, {}, std::make_exception_ptr(NoWorkerThread(error.code()))};
+      if (threads.empty()) {
+        if (!RoomForAStack()) return {0, {}, std::make_exception_ptr(OutOfMemoryError())};
+        return {0, {}, std::make_exception_ptr(NoWorkerThread(error.code()))};
+      }
       break;
     }
   }

@@ -1,7 +1,13 @@
 #include "page_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <QFile>
+#include <cerrno>
 #include <memory>
 
+#include "batch_messages.h"
+#include "errors/error.h"
 #include "files/path_parts.h"
 #include "jpeg/save_jpeg.h"
 #include "png/save_png.h"
@@ -12,26 +18,7 @@ namespace kestrune {
 
 namespace {
 
-// This thread's encoders, kept from page to page for what they learn.
-struct Encoders {
-  int quality = 0;
-  std::unique_ptr<JpegEncoder> jpeg;
-  PngEncoder png;
-
-  JpegEncoder& Jpeg(int wanted) {
-    if (!jpeg || quality != wanted) {
-      jpeg = std::make_unique<JpegEncoder>(wanted);
-      quality = wanted;
-    }
-    return *jpeg;
-  }
-};
-
-void Save(const BatchPlan& plan, const OutputDirectory& directory, const PageSource& page, const QString& path,
-          ExistingFile existing) {
-  thread_local Encoders encoders;
-  // As SaveJpeg: the file is opened before any work on the picture.
-  SafeFile file(directory.Descriptor(), FileNameOf(path), path, existing);
+void Encode(const BatchPlan& plan, const PageSource& page, SafeFile& file, PageEncoders& encoders) {
   if (plan.format == PictureFormat::kJpeg) {
     SaveJpeg(page, file, encoders.Jpeg(plan.quality));
     return;
@@ -39,10 +26,55 @@ void Save(const BatchPlan& plan, const OutputDirectory& directory, const PageSou
   SavePng(page, file, encoders.png);
 }
 
+void Save(const BatchPlan& plan, const OutputDirectory& directory, const PageSource& page, const QString& path,
+          ExistingFile existing, PageEncoders& encoders, std::unique_ptr<SafeFile> claimed = nullptr) {
+  try {
+    // As SaveJpeg: the file is opened before any work on the picture.
+    if (!claimed) claimed = std::make_unique<SafeFile>(directory.Descriptor(), FileNameOf(path), path, existing);
+    Encode(plan, page, *claimed, encoders);
+  } catch (const FileError& error) {
+    // The run's stamp is its own (ClaimStamp): what took one of its names is none of its kind.
+    struct stat holder {};
+    if (error.SystemError() != EEXIST ||
+        fstatat(directory.Descriptor(), QFile::encodeName(FileNameOf(path)).constData(), &holder,
+                AT_SYMLINK_NOFOLLOW) != 0) {
+      throw;
+    }
+    throw NameHeld(batch_messages::NameHeld(path, holder.st_mode, holder.st_uid));
+  }
+}
+
 }  // namespace
 
+JpegEncoder& PageEncoders::Jpeg(int wanted) {
+  if (!jpeg || quality != wanted) {
+    jpeg = std::make_unique<JpegEncoder>(wanted);
+    quality = wanted;
+  }
+  return *jpeg;
+}
+
+std::unique_ptr<PageEncoders> EncoderPool::Take() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!idle_.empty()) {
+      std::unique_ptr<PageEncoders> encoders = std::move(idle_.back());
+      idle_.pop_back();
+      return encoders;
+    }
+    // Giving it back then needs no memory.
+    idle_.reserve(++made_);
+  }
+  return std::make_unique<PageEncoders>();
+}
+
+void EncoderPool::Give(std::unique_ptr<PageEncoders> encoders) {
+  const std::lock_guard lock(mutex_);
+  if (idle_.size() < idle_.capacity()) idle_.push_back(std::move(encoders));
+}
+
 EmbeddedPicture EmbeddedPictureOf(const BatchPlan& plan, const PageSource& page) {
-  thread_local Encoders encoders;
+  thread_local PageEncoders encoders;
   if (PngPixelsOf(page) == PngPixels::kBlackAndWhite) {
     encoders.png.Encode(page);
     return {"image/png", QByteArray(reinterpret_cast<const char*>(encoders.png.Data()),
@@ -64,11 +96,14 @@ QImage RasterOf(const PageSource& page) {
 }
 
 void SavePageFiles(const BatchPlan& plan, const OutputDirectory& directory, std::size_t index, const PageSource& page,
-                   ExistingFile existing) {
-  Save(plan, directory, page, plan.PagePath(index), existing);
-  if (!plan.answerPages) return;
-  Save(plan, directory, RasterPage(AnswerPage(RasterOf(page), plan.Page(index).plan)), plan.AnswerPath(index),
-       existing);
+                   ExistingFile existing, EncoderPool& pool, std::unique_ptr<SafeFile> claimed) {
+  std::unique_ptr<PageEncoders> encoders = pool.Take();
+  Save(plan, directory, page, plan.PagePath(index), existing, *encoders, std::move(claimed));
+  if (plan.answerPages) {
+    Save(plan, directory, RasterPage(AnswerPage(RasterOf(page), plan.Page(index).plan)), plan.AnswerPath(index),
+         existing, *encoders);
+  }
+  pool.Give(std::move(encoders));
 }
 
 }  // namespace kestrune

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "batch_messages.h"
+#include "drawable_characters.h"
 #include "errors/usage_error.h"
 #include "lookalike/difficulty.h"
 #include "lookalike/drawn_characters.h"
@@ -44,6 +45,8 @@ bool PagePairs::DrawsOnAnyThread() const {
 
 PagePairs PagePairsFor(const BatchOptions& options, const QFont& font) {
   if (!options.difficulty) return PageDrawing(options.texts, font);
+  // The user's own characters are all drawn; a built-in set is what the font has of it.
+  if (options.pairsFrom.startsWith(u'@')) CheckDrawable(font, options.pairCharacters);
   const PairRanking ranking = RankCharacters(font, options.pairCharacters);
   const std::vector<LookAlikePair> pairs = PairsOfDifficulty(ranking, *options.difficulty, font.pixelSize());
   if (pairs.empty()) throw UsageError(batch_messages::NoPairsOfDifficulty(*options.difficulty, options.pairsFrom));

@@ -1,8 +1,8 @@
 #include "solvable_pages.h"
 
 #include "batch_messages.h"
+#include "drawable_characters.h"
 #include "errors/usage_error.h"
-#include "lookalike/glyph_bits.h"
 
 namespace kestrune {
 
@@ -21,26 +21,12 @@ bool OddCellShows(const PageDrawing& drawing, const GridLayout& layout) {
   return drawing.Compose(width, height, {small, 0}) != drawing.Compose(width, height, {small, 1});
 }
 
-// Whether what was drawn is what the font draws: texts of white space alone,
-// or a glyph of the font's own among them. Where the font could not be
-// loaded (memory running short), Qt draws every character as the same box:
-// that is a drawing that failed, not texts alike.
-bool DrawnForSure(const PageDrawing& drawing) {
-  const PuzzleTexts& texts = drawing.Texts();
-  if (texts.baseText.trimmed().isEmpty() && texts.oddText.trimmed().isEmpty()) return true;
-  for (const QString& text : {texts.baseText, texts.oddText}) {
-    for (const char32_t character : text.toUcs4()) {
-      if (HasOwnGlyph(drawing.Font(), character)) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 void CheckSolvable(const PagePairs& pairs, const PageShape& size) {
   for (std::size_t pair = 0; pair < pairs.Count(); ++pair) {
     const PageDrawing& drawing = pairs.Drawing(pair);
+    CheckDrawable(drawing.Font(), drawing.Texts().baseText + drawing.Texts().oddText);
     RandomSource scratch;
     const GridLayout layout = drawing.Plan(size.width, size.height, scratch).layout;
     if (layout.CellCount() == 0) {
@@ -48,7 +34,7 @@ void CheckSolvable(const PagePairs& pairs, const PageShape& size) {
     }
     // The pixels the texts differ in where they are known, else the pages.
     const bool alike = pairs.DifferingPixels(pair) ? *pairs.DifferingPixels(pair) == 0 : !OddCellShows(drawing, layout);
-    if (alike && DrawnForSure(drawing)) throw UsageError(batch_messages::DrawnAlike(drawing.Texts()));
+    if (alike) throw UsageError(batch_messages::DrawnAlike(drawing.Texts()));
   }
 }
 

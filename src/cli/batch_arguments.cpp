@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -68,12 +67,9 @@ std::vector<char32_t> CharactersFrom(const QString& value) {
     return set->Characters();
   }
   const QString path = value.mid(1);
-  const QByteArray bytes = ReadArgumentFile(path);
-  // Stateless: a sequence cut short at the end is an error too.
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString characters = utf8.decode(bytes);
-  if (utf8.hasError()) throw UsageError(usage_messages::FileNotUtf8(path));
-  return CharactersOf(characters);
+  std::optional<std::vector<char32_t>> characters = CharactersOfUtf8(ReadArgumentFile(path));
+  if (!characters) throw UsageError(usage_messages::FileNotUtf8(path));
+  return std::move(*characters);
 }
 
 // The command line as the table's options read it.
@@ -164,7 +160,8 @@ QString CharacterSource(const Arguments& given) {
 
 PairListOptions ReadPairList(const Arguments& given) {
   PairListOptions list;
-  list.characters = CharactersFrom(CharacterSource(given));
+  list.from = CharacterSource(given);
+  list.characters = CharactersFrom(list.from);
   if (given.Has(Id::kTop)) list.top = AtLeastOne(given.Value(Id::kTop), usage_messages::BadTop);
   list.font = ReadFontChoice(given);
   return list;
@@ -247,6 +244,8 @@ void ReadPlayer(const Arguments& given, BatchOptions& options) {
   }
   if (!options.player) return;
   if (given.Has(Id::kOut)) throw UsageError(usage_messages::HtmlWithOut());
+  // The folder is copied to the child's device whole: its answers would go with it.
+  if (given.Has(Id::kAnswers)) throw UsageError(usage_messages::AnswersWithHtml());
   if (options.count > kMostPlayerPages) throw UsageError(usage_messages::TooManyToPlay());
   options.writePages = true;
 }
@@ -288,9 +287,9 @@ void CheckNamePrefix(const BatchOptions& options) {
   const QString page = BatchPagePath({}, QDateTime::currentDateTime(), 0, options.count, ExtensionOf(options.format),
                                      options.namePrefix);
   const QString longestPage = options.answerPages ? AnswerPathOf(page) : page;
-  const long longest = LongestFileName(JoinOutputPath(options.outDirectory, longestPage));
-  if (QFile::encodeName(longestPage).size() > longest) {
-    throw UsageError(usage_messages::NameTooLong(options.namePrefix, longest));
+  const QString path = JoinOutputPath(options.outDirectory, longestPage);
+  if (!FitsWithItsTemporaryName(path)) {
+    throw UsageError(usage_messages::NameTooLong(options.namePrefix, LongestFileName(path)));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "batch_command.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <QDateTime>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -17,9 +19,11 @@
 #include "batch/batch_plan.h"
 #include "batch/batch_player.h"
 #include "batch/batch_worksheets.h"
+#include "batch/drawable_characters.h"
 #include "batch/page_pairs.h"
 #include "batch/progress.h"
 #include "batch/solvable_pages.h"
+#include "batch/stamp_claim.h"
 #include "batch_arguments.h"
 #include "errors/error.h"
 #include "errors/usage_error.h"
@@ -36,14 +40,19 @@
 #include "option_table.h"
 #include "puzzle/font_families.h"
 #include "puzzle/page_font.h"
+#include "puzzle/page_memory.h"
 #include "puzzle/random_source.h"
 #include "usage_messages.h"
 #include "worksheets/sheet_layout.h"
 #include "worksheets/sheet_texts.h"
+#include "worksheets/worksheets.h"
 
 namespace kestrune {
 
 namespace {
+
+// Fewer open files than this and Qt cannot start at all.
+constexpr rlim_t kFewestOpenFiles = 16;
 
 void Report(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str()); }
 
@@ -60,6 +69,11 @@ void CheckArgumentsAreUtf8(int argc, char** argv) {
 // The page font as chosen: a family fontconfig does not have, which Qt would
 // quietly replace with another, is a mistake in the arguments.
 QFont ChosenPageFont(const PageFontChoice& choice) {
+  // Fontconfig is loaded and asked first while memory is there: where it
+  // cannot give the default page font, which is installed, it has run short,
+  // and any other family it gave would be a wrong page.
+  KeepRoomToPaint();  // fontconfig does not check what it allocates
+  if (!IsFontFamilyResolved(PageFont(kStandardDpi).family())) throw OutOfMemoryError();
   if (!choice.family.isEmpty() && !IsFontFamilyResolved(choice.family)) {
     throw UsageError(batch_messages::FontNotInstalled(choice.family));
   }
@@ -84,8 +98,10 @@ bool WritePdf(OutputFile& file, const BatchPlan& plan, const WorksheetSettings& 
   const bool finished = WriteWorksheetPdf(
       plan, settings, jobs, [&file](const char* data, qint64 size) { file.Write(QByteArray::fromRawData(data, size)); },
       [&progress](std::size_t done) { progress.Update(done); }, StopRequested);
-  if (finished) file.Finish();
-  return finished;
+  // A signal after the last sheet still stops the run: the PDF is then not named either.
+  if (!finished || StopRequested()) return false;
+  file.Finish();
+  return true;
 }
 
 // The key's, the PDF's and the single-file player's files, made before the first page.
@@ -100,6 +116,8 @@ struct OtherFiles {
     player.reset();
   }
 };
+
+bool OutOfResources(int systemError) { return systemError == EMFILE || systemError == ENFILE || systemError == ENOMEM; }
 
 // Makes the key's, the PDF's and the player's files, claiming their names, so that a name
 // the file system refuses (FAT's "?", say) or one taken meanwhile stops the
@@ -121,9 +139,20 @@ void MakeOtherFiles(const BatchOptions& options, ExistingFile existing, OutputDi
       files.Reset();
       if (directory != nullptr) directory->RemoveMade();
       if (error.SystemError() == EEXIST) throw ArgumentsMeetFiles(file_messages::NameTaken(*output.path));
+      // Out of descriptors or memory is the run's failure, not the name's.
+      if (OutOfResources(error.SystemError())) throw;
       throw UsageError(file_messages::UnusableOutput(output.role, *output.path, error.SystemError()));
     }
   }
+}
+
+// Makes the player's file in the held output directory and claims its
+// name, as MakeOtherFiles does the key's, so that it goes where the pages go
+// whatever is put under the directory's name meanwhile. Throws FileError.
+std::unique_ptr<SafeFile> ClaimPlayer(const QString& path, const OutputDirectory& directory, ExistingFile existing) {
+  auto player = std::make_unique<SafeFile>(directory.Descriptor(), FileNameOf(path), path, existing);
+  player->ClaimName();
+  return player;
 }
 
 // Runs `write`; a wait that a signal ended is the batch stopped, not a failure.
@@ -151,6 +180,11 @@ void RemoveStraysOfKilledRuns(const BatchOptions& options) {
           return finalName.startsWith(prefix) && IsBatchFileName(window + finalName.mid(prefix.size()));
         });
   }
+  if (options.player) {
+    const QByteArray name = QFile::encodeName(FileNameOf(BatchPlayerPath(options.outDirectory)));
+    RemoveStrayTemporaries(options.outDirectory.isEmpty() ? QStringLiteral(".") : options.outDirectory,
+                           [&name](const QByteArray& finalName) { return finalName == name; });
+  }
   for (const std::optional<QString>& file : {options.keyPath, options.pdfPath, options.playerFile}) {
     if (!file || OutputDestinationOf(*file).target == OutputTarget::Stream) continue;
     const QByteArray name = QFile::encodeName(FileNameOf(*file));
@@ -163,6 +197,7 @@ void RemoveStraysOfKilledRuns(const BatchOptions& options) {
 int MakeBatch(const BatchOptions& options) {
   const PagePairs pairs = PagePairsFor(options, ChosenPageFont(options.font));
   CheckSolvable(pairs, options.size);
+  if (options.pdfPath) LoadSheetFonts();
   const std::uint32_t seed = options.seed.value_or(SeedFromClock());
   BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), pairs);
   std::vector<QString> otherNames;
@@ -172,21 +207,36 @@ int MakeBatch(const BatchOptions& options) {
   RemoveStraysOfKilledRuns(options);
   if (options.player) otherNames.push_back(BatchPlayerPath(options.outDirectory));
   CheckNamesFree(plan.writePages ? std::optional(plan.Names()) : std::nullopt, otherNames, options.overwrite);
+  const QStringList otherFiles(otherNames.begin(), otherNames.end());
+  const QString askedStamp = OutputStamp(plan.startTime);
   // Names taken by earlier batches, of this second or later ones, move the
   // batch on to the first second whose names are all free.
-  if (plan.writePages && !options.overwrite) {
-    const QDateTime free = FreeStartTime(plan.Names(), QStringList(otherNames.begin(), otherNames.end()));
-    if (OutputStamp(free) != OutputStamp(plan.startTime) && !options.quiet) {
-      Report(file_messages::UsingLaterStamp(plan.namePrefix, OutputStamp(plan.startTime), OutputStamp(free)));
-    }
-    plan.startTime = free;
-  }
+  if (plan.writePages && !options.overwrite) plan.startTime = FreeStartTime(plan.Names(), otherFiles);
   CatchInterruptions();
   std::optional<OutputDirectory> directory;
   if (plan.writePages) directory.emplace(options.outDirectory);
   const ExistingFile existing = options.overwrite ? ExistingFile::Replace : ExistingFile::Keep;
   OtherFiles files;
   MakeOtherFiles(options, existing, directory ? &*directory : nullptr, files);
+  // Batches started at once: each takes a second of its own.
+  std::unique_ptr<SafeFile> firstPage;
+  std::unique_ptr<SafeFile> player;
+  try {
+    if (plan.writePages && !options.overwrite) firstPage = ClaimStamp(plan, *directory, otherFiles);
+    if (options.player) player = ClaimPlayer(BatchPlayerPath(options.outDirectory), *directory, existing);
+  } catch (const FileError& error) {
+    // Nothing written: what was made for the run goes again, its directory too.
+    firstPage.reset();
+    files.key.reset();
+    files.pdf.reset();
+    files.player.reset();
+    if (directory) directory->RemoveMade();
+    if (error.SystemError() == EEXIST) throw ArgumentsMeetFiles(file_messages::NameTaken(error.Path()));
+    throw;
+  }
+  if (OutputStamp(plan.startTime) != askedStamp && !options.quiet) {
+    Report(file_messages::UsingLaterStamp(plan.namePrefix, askedStamp, OutputStamp(plan.startTime)));
+  }
 
   const auto count = static_cast<std::size_t>(plan.count);
   PagesMade made;
@@ -194,8 +244,9 @@ int MakeBatch(const BatchOptions& options) {
   if (plan.writePages || files.player) {
     Progress progress(count, stderr, options.progress);
     const auto done = [&progress](std::size_t pages) { progress.Update(pages); };
-    made = plan.writePages ? MakeBatchPages(plan, *directory, options.jobs, existing, done, StopRequested)
-                           : MakeEmbeddedPages(plan, options.jobs, pictures, done, StopRequested);
+    made = plan.writePages
+               ? MakeBatchPages(plan, *directory, options.jobs, existing, done, StopRequested, std::move(firstPage))
+               : MakeEmbeddedPages(plan, options.jobs, pictures, done, StopRequested);
   }
   // The worksheets show every page, so they are made only once all are.
   if (files.pdf && !made.failure && !StopRequested()) {
@@ -211,10 +262,7 @@ int MakeBatch(const BatchOptions& options) {
   // The player too plays the pages there are.
   const PlayerWords words{options.worksheet.Title(), sheet_texts::NameOf(options.worksheet.labels)};
   std::exception_ptr playerFailure;
-  if (options.player) {
-    playerFailure =
-        FailureOf([&] { WriteBatchPlayer(BatchPlayerPath(options.outDirectory), existing, plan, made, words); });
-  }
+  if (player) playerFailure = FailureOf([&] { WriteBatchPlayer(*player, plan, made, words); });
   if (files.player && !made.failure) {
     playerFailure = FailureOf([&] { WriteSingleFilePlayer(*files.player, plan, made, pictures, words); });
   }
@@ -231,8 +279,10 @@ int MakeBatch(const BatchOptions& options) {
 }
 
 void ListPairs(const PairListOptions& options) {
-  const QByteArray csv =
-      ListClosestPairs(ChosenPageFont(options.font), options.characters, static_cast<std::size_t>(options.top));
+  const QFont font = ChosenPageFont(options.font);
+  // The user's own characters are all drawn; a built-in set is what the font has of it.
+  if (options.from.startsWith(u'@')) CheckDrawable(font, options.characters);
+  const QByteArray csv = ListClosestPairs(font, options.characters, static_cast<std::size_t>(options.top));
   WriteToDescriptor(STDOUT_FILENO, csv.constData(), csv.size(), QStringLiteral("-"));
 }
 
@@ -258,8 +308,18 @@ int Run(const QStringList& arguments) {
 // Qt's own warnings (a font without a script's tables, a runtime directory's
 // permissions) are not the program's to say: standard error holds its
 // messages alone. A fatal one is said before Qt ends the program.
+// A fatal one is said, in the program's words where the cause is known, and
+// the program ends with status 1 before Qt would abort it.
 void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
-  if (type == QtFatalMsg) Report(message.toStdString());
+  if (type != QtFatalMsg) return;
+  rlimit files{};
+  // Qt's platform plugin needs a few descriptors of its own, beyond the standard three.
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < kFewestOpenFiles) {
+    Report(usage_messages::TooFewOpenFiles(static_cast<long>(files.rlim_cur)));
+  } else {
+    Report(message.toStdString());
+  }
+  std::_Exit(kExitFailure);
 }
 
 }  // namespace

@@ -62,6 +62,15 @@ std::string HtmlWithOut() {
   return Spelled(Id::kHtml) + " " + Option(Id::kHtml).valueName + " is where the pages go: no " + Spelled(Id::kOut);
 }
 
+std::string AnswersWithHtml() {
+  return Spelled(Id::kAnswers) + " does not go with " + Spelled(Id::kHtml) +
+         ": the player's folder would hold the answers beside the puzzles";
+}
+
+std::string TooFewOpenFiles(long allowed) {
+  return "cannot start: only " + std::to_string(allowed) + " open files are allowed (ulimit -n), too few for Qt";
+}
+
 std::string TitleWithoutPdfOrHtml() {
   return Spelled(Id::kTitle) + " needs " + Spelled(Id::kPdf) + " or " + Spelled(Id::kHtml);
 }

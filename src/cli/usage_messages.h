@@ -23,6 +23,8 @@ std::string OneFileForTwo(OptionId first, OptionId second);  // --pdf and --key 
 std::string SameTexts();                                     // --base and --odd the same
 std::string QuietWithProgress();                             // --quiet and --progress
 std::string HtmlWithOut();                                   // --html and --out
+std::string AnswersWithHtml();                               // --answers and --html
+std::string TooFewOpenFiles(long allowed);                   // a limit on open files too low for Qt to start
 std::string TitleWithoutPdfOrHtml();                         // --title with neither
 std::string LabelsWithoutPdfOrHtml();                        // --labels with neither
 std::string HtmlFileAlone();                                 // --html-file with --out or --html

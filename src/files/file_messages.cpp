@@ -44,6 +44,10 @@ std::string UnusableOutput(OutputFileRole role, const QString& path, int systemE
   return "cannot write " + std::string(RoleName(role)) + " " + Quoted(path) + ": " + Reason(systemError);
 }
 
+std::string AnotherUsersLink(const QString& path) {
+  return Quoted(path) + " goes through another user's link; only the user's own links and root's are followed";
+}
+
 std::string NameTaken(const QString& path) { return Quoted(path) + " already exists; --overwrite replaces it"; }
 
 std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp) {

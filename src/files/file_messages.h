@@ -14,7 +14,8 @@ std::string UnwritableDirectory(const QString& directory, int systemError);
 std::string CannotCreateDirectory(const QString& directory, int systemError);
 std::string CannotListDirectory(const QString& directory, int systemError);
 std::string UnusableOutput(OutputFileRole role, const QString& path, int systemError);
-std::string NameTaken(const QString& path);  // the key's or the PDF's name, without --overwrite
+std::string AnotherUsersLink(const QString& path);  // --out, --key, --pdf reached through it
+std::string NameTaken(const QString& path);         // the key's or the PDF's name, without --overwrite
 // A notice: the pages' names of `stamp` were taken, so the batch's names come from `freeStamp`.
 std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp);
 std::string CannotCreate(const QString& path, int systemError);

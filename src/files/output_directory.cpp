@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,19 @@
 #include "errors/usage_error.h"
 #include "file_messages.h"
 #include "file_status.h"
+#include "link_owners.h"
 #include "path_parts.h"
+#include "safe_file.h"
 
 namespace kestrune {
 
 namespace {
+
+// The file systems whose names are UTF-16 units, at most 255 of them: FAT,
+// exFAT, NTFS (the kernel's two drivers), and FUSE, which any of them may be
+// behind and which says nothing of what it is.
+constexpr long kUtf16NameSystems[] = {0x4d44, 0x2011BAB0, 0x5346544e, 0x7366746e, 0x65735546};
+constexpr qsizetype kLongestUtf16Name = 255;
 
 bool Exists(const QString& path) { return StatusOf(path).has_value(); }
 
@@ -53,6 +62,7 @@ QString Absolute(const QString& path) { return QDir::cleanPath(QDir::current().a
 }  // namespace
 
 void CheckOutputDirectory(const QString& directory) {
+  if (FollowsAnotherUsersLink(directory)) throw ArgumentsMeetFiles(file_messages::AnotherUsersLink(directory));
   if (const std::optional<struct stat> status = StatusOf(directory)) {
     if (!S_ISDIR(status->st_mode)) throw UsageError(file_messages::NotADirectory(directory));
     if (const int refusal = WriteRefusal(directory))
@@ -74,6 +84,11 @@ OutputDirectory::OutputDirectory(const QString& path) : path_(path) {
     if (refusal == EEXIST && QFileInfo(missing).isDir()) continue;  // made by somebody else meanwhile
     RemoveMade();
     throw UsageError(file_messages::CannotCreateDirectory(path, refusal));
+  }
+  // Checked again as it is opened: a link may have been put there since the arguments were.
+  if (FollowsAnotherUsersLink(path)) {
+    RemoveMade();
+    throw ArgumentsMeetFiles(file_messages::AnotherUsersLink(path));
   }
   const std::optional<struct stat> named = NameStatusOf(path);
   const int follow = named && S_ISLNK(named->st_mode) ? 0 : O_NOFOLLOW;
@@ -98,6 +113,16 @@ bool MadeWithOutputDirectory(const QString& directory, const QString& outDirecto
   const QStringList missing = MissingDirectories(outDirectory);
   return std::any_of(missing.begin(), missing.end(),
                      [&](const QString& made) { return Absolute(made) == Absolute(directory); });
+}
+
+bool FitsWithItsTemporaryName(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const qsizetype room = TemporaryNameRoom();
+  if (QFile::encodeName(name).size() + room > LongestFileName(path)) return false;
+  struct statfs system {};
+  const bool utf16Names = statfs(SystemPath(NearestExisting(path)).constData(), &system) == 0 &&
+                          std::ranges::count(kUtf16NameSystems, static_cast<long>(system.f_type)) > 0;
+  return !utf16Names || name.size() + room <= kLongestUtf16Name;
 }
 
 long LongestFileName(const QString& path) {

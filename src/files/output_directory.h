@@ -42,4 +42,10 @@ bool MadeWithOutputDirectory(const QString& directory, const QString& outDirecto
 // The longest file name the file system takes where `path` would go.
 long LongestFileName(const QString& path);
 
+// Whether the file name of `path` fits where it would go with room for the
+// temporary name it is saved under first (TemporaryNameRoom): within the
+// file system's longest name in bytes and, on FAT, exFAT and NTFS, whose
+// limit is 255 UTF-16 units, within that too.
+bool FitsWithItsTemporaryName(const QString& path);
+
 }  // namespace kestrune

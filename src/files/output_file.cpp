@@ -17,6 +17,7 @@
 #include "file_messages.h"
 #include "file_status.h"
 #include "interruption.h"
+#include "link_owners.h"
 #include "output_directory.h"
 #include "path_parts.h"
 
@@ -100,6 +101,8 @@ bool SameFile(const QString& a, const QString& b) {
 
 OutputDestination OutputDestinationOf(const QString& path) {
   if (path == QLatin1String(kStandardOutputName)) return {OutputTarget::Stream, STDOUT_FILENO};
+  // Whatever another user's link points at now, it may point elsewhere by the time it is written.
+  if (FollowsAnotherUsersLink(path)) return {};
   // /dev/stdout, or the very file the output was sent to: written through
   // the stream, at its place, not opened anew from the start.
   if (const std::optional<struct stat> named = StatusOf(path)) {
@@ -115,9 +118,10 @@ OutputDestination OutputDestinationOf(const QString& path) {
 }
 
 void CheckOutputFile(OutputFileRole role, const QString& path, const QString& outDirectory) {
+  if (FollowsAnotherUsersLink(path)) throw ArgumentsMeetFiles(file_messages::AnotherUsersLink(path));
   const OutputTarget target = OutputDestinationOf(path).target;
   if (target == OutputTarget::Stream) return;
-  if (QFile::encodeName(QFileInfo(path).fileName()).size() > LongestFileName(path)) {
+  if (!FitsWithItsTemporaryName(path)) {
     throw UsageError(file_messages::UnusableOutput(role, path, ENAMETOOLONG));
   }
   if (const std::optional<struct stat> status = StatusOf(path)) {

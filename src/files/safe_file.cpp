@@ -281,6 +281,8 @@ void SafeFile::Release() {
   directory_ = -1;
 }
 
+qsizetype TemporaryNameRoom() { return kTemporaryMarkSize + kRandomLetters; }
+
 void WriteToDescriptor(int descriptor, const char* data, qint64 size, const QString& path) {
   while (size > 0) {
     const ssize_t written = ::write(descriptor, data, static_cast<std::size_t>(size));

@@ -99,6 +99,10 @@ class SafeFile {
   int placeholder_ = -1;      // the empty file claiming the final name, until the bytes replace it
 };
 
+// How many bytes longer than its final name a temporary file's name is: a
+// final name must leave this much room below the file system's longest name.
+qsizetype TemporaryNameRoom();
+
 // Writes all bytes to an open descriptor, however many calls it takes.
 // Throws FileError(Write) naming `path`.
 void WriteToDescriptor(int descriptor, const char* data, qint64 size, const QString& path);

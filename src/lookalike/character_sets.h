@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace kestrune {
@@ -37,5 +39,10 @@ const CharacterSet* CharacterSetNamed(const QString& name);
 // The distinct code points of `text` but white space, in ascending order:
 // the characters a file of characters lists.
 std::vector<char32_t> CharactersOf(const QString& text);
+
+// The same of UTF-8 `bytes`; nothing where they are not UTF-8 (a sequence cut
+// short at the end included). Decoded a piece at a time into a table of the
+// code points, so that memory stays near the bytes' own however many there are.
+std::optional<std::vector<char32_t>> CharactersOfUtf8(QByteArrayView bytes);
 
 }  // namespace kestrune

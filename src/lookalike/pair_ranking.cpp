@@ -5,6 +5,9 @@
 #include <bit>
 #include <map>
 
+#include "errors/error.h"
+#include "missing_glyphs.h"
+
 namespace kestrune {
 
 namespace {
@@ -128,6 +131,8 @@ std::vector<LookAlikePair> PairRanking::Where(const PairFilter& keep) const {
 }
 
 PairRanking RankCharacters(const QFont& font, std::span<const char32_t> characters) {
+  // A font that could not be loaded would leave no character drawn: an empty list, not the font's.
+  if (!characters.empty() && !FontLoaded(font)) throw OutOfMemoryError();
   if ((font.styleStrategy() & QFont::NoAntialias) != 0) return PairRanking(DrawCharacters(font, characters));
   return PairRanking(DrawGreyCharacters(font, characters));
 }

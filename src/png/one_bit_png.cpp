@@ -13,6 +13,20 @@ namespace {
 constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr std::size_t kLongestPngChunk = 0x7fffffff;
 
+// Where the copies of rows come within a few per cent of zlib's stream,
+// measured over many shapes and texts: rows 64 to 513 bytes wide (up to 4096
+// pixels), pages of at least 32 KiB of rows. Elsewhere zlib's deflate is
+// tried too, and its stream kept when smaller: cheap on a small page, and on
+// very narrow or very wide rows worth its cost to stay near libpng's size.
+constexpr std::size_t kNarrowestRows = 64;
+constexpr std::size_t kWidestRows = 513;
+constexpr std::size_t kSmallPage = 32768;
+
+bool TriesZlib(const PageRows& rows) {
+  const std::size_t bytes = rows.RowBytes() * static_cast<std::size_t>(rows.Height());
+  return bytes < kSmallPage || rows.RowBytes() < kNarrowestRows || rows.RowBytes() > kWidestRows;
+}
+
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
@@ -32,6 +46,10 @@ bool OneBitPng::Compress(const PageSource& page, std::vector<std::uint8_t>& stre
   if (page.Width() <= 0 || page.Height() <= 0 || !rows_.Read(page)) return false;
   stream.clear();
   deflate_.Compress(rows_, stream);
+  if (TriesZlib(rows_)) {
+    zlib_.Compress(rows_, plain_);
+    if (plain_.size() < stream.size()) stream.swap(plain_);
+  }
   return true;
 }
 

@@ -6,11 +6,13 @@
 #include "page_rows.h"
 #include "puzzle/page_source.h"
 #include "row_deflate.h"
+#include "zlib_rows.h"
 
 namespace kestrune {
 
 // Writes pages of pure black and white as 1-bit grey PNG files of our own
-// making, from their distinct rows (PageRows, RowDeflate): libpng's kind of
+// making, from their distinct rows (PageRows, RowDeflate, and ZlibRows where
+// that is smaller): libpng's kind of
 // file, with no chunks but the image's. Kept from page to page for its buffers.
 class OneBitPng {
  public:
@@ -25,6 +27,8 @@ class OneBitPng {
  private:
   PageRows rows_;
   RowDeflate deflate_;
+  ZlibRows zlib_;
+  std::vector<std::uint8_t> plain_;
   std::vector<std::uint8_t> stream_;
 };
 

@@ -77,6 +77,8 @@ struct Escape {
 void OnError(png_structp png, png_const_charp message) {
   auto* escape = static_cast<Escape*>(png_get_error_ptr(png));
   std::strncpy(escape->message.data(), message, escape->message.size() - 1);
+  // libpng's own allocations ("Out of memory") and zlib's ("insufficient memory").
+  if (std::strstr(message, "memory") != nullptr) escape->outOfMemory = true;
   std::longjmp(escape->jump, 1);
 }
 

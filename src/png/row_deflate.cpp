@@ -30,8 +30,15 @@ constexpr std::size_t kCopyWeight = 5;
 constexpr std::size_t kOwnWeight = 4;
 
 // Lines of a run looked at, at most: enough that a copy's ragged end costs
-// little, few enough that a long run is not walked again at every line.
+// little (at least this many bytes of narrow rows), few enough that a long
+// run is not walked again at every line.
 constexpr int kLongestRun = 64;
+constexpr std::size_t kLongestRunBytes = 16384;
+
+// Rows wider than this copy what repeats the cell before from there; and
+// how far into a copy of lines that may start.
+constexpr std::size_t kWideRow = 384;
+constexpr std::size_t kPitchReach = 16;
 
 using Match = RowDeflate::Match;
 
@@ -122,6 +129,7 @@ void RowDeflate::Tokenize(const PageRows& rows) {
   const int height = rows.Height();
   const std::size_t rowBytes = rows.RowBytes();
   tokens_.clear();
+  lineCopy_ = 0;
   hashed_.assign(static_cast<std::size_t>(height), false);
   hashedLine_.assign(rows.Count(), -1);
   head_.assign(std::size_t{1} << kHashBits, -1);
@@ -142,14 +150,12 @@ void RowDeflate::Tokenize(const PageRows& rows) {
       const Alone& alone = AloneOf(rows, rows.RowOf(y));
       std::size_t covered = 0;
       std::size_t replaced = 0;
-      // Its first tokens taken into a copy of whole lines just before, as
-      // far as that agrees.
-      if (!tokens_.empty() && tokens_.back().length > 0 && tokens_.back().value % rowBytes == 0) {
+      // Its first tokens taken into the copy just before, as far as that agrees.
+      if (!tokens_.empty() && tokens_.back().length > 0) {
         DeflateToken& copy = tokens_.back();
-        const std::uint8_t* row = rows.LineBytes(y);
-        const std::uint8_t* source = rows.LineBytes(y - static_cast<int>(copy.value / rowBytes));
-        std::size_t agree = 0;
-        while (agree + copy.length < kLongestCopy && agree < rowBytes && row[agree] == source[agree]) ++agree;
+        const std::size_t start = static_cast<std::size_t>(y) * rowBytes;
+        const std::size_t agree =
+            Agreeing(rows, start, start - copy.value, std::min<std::size_t>(kLongestCopy - copy.length, rowBytes));
         for (std::size_t i = 0; i < alone.count; ++i) {
           const DeflateToken token = aloneTokens_[alone.first + i];
           const std::size_t next = covered + (token.length == 0 ? 1 : token.length);
@@ -194,12 +200,10 @@ RowDeflate::Run RowDeflate::BestRun(const PageRows& rows, int y) const {
   const int height = rows.Height();
   Run best;
   std::size_t bestBits = 0;
-  int tries = 0;
-  for (std::int32_t from = sameBefore_[static_cast<std::size_t>(y)];
-       from >= 0 && static_cast<std::size_t>(y - from) * rowBytes <= kFarthestCopy && tries < kRunTries;
-       from = sameBefore_[static_cast<std::size_t>(from)], ++tries) {
+  const int longest = std::max(kLongestRun, static_cast<int>(kLongestRunBytes / rowBytes));
+  const auto tryFrom = [&](std::int32_t from) {
     int same = 1;
-    while (same < kLongestRun && y + same < height && rows.RowOf(y + same) == rows.RowOf(from + same)) ++same;
+    while (same < longest && y + same < height && rows.RowOf(y + same) == rows.RowOf(from + same)) ++same;
     const std::size_t distance = static_cast<std::size_t>(y - from) * rowBytes;
     const std::size_t bits = CopyBits(static_cast<std::size_t>(same + 1) * rowBytes, distance);
     // Cheapest for each line it covers.
@@ -207,19 +211,100 @@ RowDeflate::Run RowDeflate::BestRun(const PageRows& rows, int y) const {
       best = {same, distance};
       bestBits = bits;
     }
+  };
+  int tries = 0;
+  for (std::int32_t from = sameBefore_[static_cast<std::size_t>(y)];
+       from >= 0 && static_cast<std::size_t>(y - from) * rowBytes <= kFarthestCopy && tries < kRunTries;
+       from = sameBefore_[static_cast<std::size_t>(from)], ++tries) {
+    tryFrom(from);
   }
+  // The lines as far back as the last copy: a page repeats at the pitch of
+  // its cells, farther back than the nearest lines of a run of white.
+  const auto back = static_cast<int>(lineCopy_ / rowBytes);
+  if (back > 0 && y >= back && rows.RowOf(y - back) == rows.RowOf(y)) tryFrom(y - back);
   // Too short to copy: a page one byte wide.
   if (static_cast<std::size_t>(best.lines) * rowBytes < kShortestCopy) return {};
   return best;
 }
 
+// How many of the `most` bytes from `at` on equal those from `from` on.
+std::size_t RowDeflate::Agreeing(const PageRows& rows, std::size_t at, std::size_t from, std::size_t most) {
+  const std::size_t rowBytes = rows.RowBytes();
+  std::size_t same = 0;
+  while (same < most) {
+    const std::size_t a = at + same;
+    const std::size_t b = from + same;
+    const std::uint8_t* left = rows.LineBytes(static_cast<int>(a / rowBytes)) + a % rowBytes;
+    const std::uint8_t* right = rows.LineBytes(static_cast<int>(b / rowBytes)) + b % rowBytes;
+    const std::size_t span = std::min({most - same, rowBytes - a % rowBytes, rowBytes - b % rowBytes});
+    std::size_t i = 0;
+    while (i < span && left[i] == right[i]) ++i;
+    same += i;
+    if (i < span) break;
+  }
+  return same;
+}
+
+// The copy distances within a row, shorter than a line, most recently used
+// (the pitch of the cells, which wide rows repeat across, and runs of one
+// byte), into pitches_.
+void RowDeflate::RecentPitches(std::size_t rowBytes) {
+  constexpr std::size_t kLookBack = 256;
+  constexpr std::size_t kMostPitches = 4;
+  pitches_.clear();
+  for (std::size_t i = tokens_.size(); i-- > 0 && tokens_.size() - i <= kLookBack && pitches_.size() < kMostPitches;) {
+    const DeflateToken token = tokens_[i];
+    if (token.length > 0 && token.value < rowBytes &&
+        std::find(pitches_.begin(), pitches_.end(), token.value) == pitches_.end()) {
+      pitches_.push_back(token.value);
+    }
+  }
+}
+
 void RowDeflate::Copy(const PageRows& rows, int y, std::size_t length, std::size_t distance) {
   const std::size_t rowBytes = rows.RowBytes();
   std::size_t at = static_cast<std::size_t>(y) * rowBytes;
+  pitches_.clear();
+  // On rows so wide that a line back is a long distance, the bytes that
+  // repeat the cell before are copied from there, as zlib finds them.
+  if (rowBytes > kWideRow) RecentPitches(rowBytes);
   while (length > 0) {
     std::size_t piece = std::min<std::size_t>(length, kLongestCopy);
+    std::size_t pitch = 0;
+    std::size_t same = 0;
+    for (const std::size_t candidate : pitches_) {
+      if (candidate > at) continue;
+      const std::size_t agree = Agreeing(rows, at, at - candidate, piece);
+      if (agree > same) {
+        same = agree;
+        pitch = candidate;
+      }
+    }
+    // A pitch only where it takes over whole pieces: else one copy of lines
+    // becomes many short ones.
+    if (pitch > 0 && same == piece && (length == piece || length - piece >= kShortestCopy)) {
+      tokens_.push_back({static_cast<std::uint16_t>(piece), static_cast<std::uint16_t>(pitch)});
+      at += piece;
+      length -= piece;
+      continue;
+    }
+    // The line's first bytes (its filter byte) from the lines before, up to
+    // where a pitch agrees for a whole piece.
+    const auto agreesAt = [&](std::size_t offset) {
+      const std::size_t whole = std::min<std::size_t>(length - offset, kLongestCopy);
+      return whole >= kShortestCopy && std::any_of(pitches_.begin(), pitches_.end(), [&](std::size_t candidate) {
+               return candidate <= at + offset && Agreeing(rows, at + offset, at + offset - candidate, whole) == whole;
+             });
+    };
+    for (std::size_t until = kShortestCopy; !pitches_.empty() && until < std::min(piece, kPitchReach); ++until) {
+      if (agreesAt(until)) {
+        piece = until;
+        break;
+      }
+    }
     // Never leave a piece too short to copy.
     if (length - piece > 0 && length - piece < kShortestCopy) piece = length - kShortestCopy;
+    if (piece < kShortestCopy) piece = length;
     // Each piece from the nearest earlier lines it repeats, as zlib would
     // find it: a short distance is a short code.
     const auto first = static_cast<int>(at / rowBytes);
@@ -238,6 +323,7 @@ void RowDeflate::Copy(const PageRows& rows, int y, std::size_t length, std::size
       }
     }
     tokens_.push_back({static_cast<std::uint16_t>(piece), static_cast<std::uint16_t>(nearest)});
+    if (nearest % rowBytes == 0) lineCopy_ = nearest;
     at += piece;
     length -= piece;
   }
@@ -297,16 +383,14 @@ void RowDeflate::NewRow(const PageRows& rows, int y) {
   hashedAt = std::max(hashedAt, y);
   const std::uint8_t* row = rows.LineBytes(y);
   const auto start = static_cast<std::int64_t>(static_cast<std::size_t>(y) * rowBytes);
-  // A copy of whole lines just before goes on into this line as far as it
-  // agrees: the white before the first ink, and no literal for the filter byte.
+  // The copy just before goes on into this line as far as it agrees: the
+  // white before the first ink, and no literal for the filter byte.
   std::size_t from = 0;
-  if (!tokens_.empty() && tokens_.back().length > 0 && tokens_.back().value % rowBytes == 0) {
+  if (!tokens_.empty() && tokens_.back().length > 0) {
     DeflateToken& copy = tokens_.back();
-    const std::uint8_t* source = rows.LineBytes(y - static_cast<int>(copy.value / rowBytes));
-    while (copy.length < kLongestCopy && from + 1 < rowBytes && row[from] == source[from]) {
-      ++from;
-      ++copy.length;
-    }
+    from = Agreeing(rows, static_cast<std::size_t>(start), static_cast<std::size_t>(start) - copy.value,
+                    std::min<std::size_t>(kLongestCopy - copy.length, rowBytes - 1));
+    copy.length = static_cast<std::uint16_t>(copy.length + from);
     for (std::size_t x = 0; x < from && x + kShortestCopy <= rowBytes; ++x) {
       Insert(row + x, start + static_cast<std::int64_t>(x));
     }

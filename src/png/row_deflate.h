@@ -50,13 +50,19 @@ class RowDeflate {
   // Copies `length` bytes from line `y` on, which repeat those `distance` back.
   void Copy(const PageRows& rows, int y, std::size_t length, std::size_t distance);
 
+  // How many of `most` bytes of the page's stream from `at` equal those from `from`.
+  static std::size_t Agreeing(const PageRows& rows, std::size_t at, std::size_t from, std::size_t most);
+  // The short distances the last tokens copied from, into pitches_.
+  void RecentPitches(std::size_t rowBytes);
   // Makes tokens_ for the whole page.
   void Tokenize(const PageRows& rows);
   std::size_t CopyBits(std::size_t bytes, std::size_t distance) const;
 
   TokenBits bits_;
   std::vector<DeflateToken> tokens_;
-  std::vector<Alone> alone_;  // per row
+  std::vector<std::size_t> pitches_;  // for Copy, on wide rows
+  std::size_t lineCopy_ = 0;          // the distance of the last copy of whole lines, or 0
+  std::vector<Alone> alone_;          // per row
   std::vector<DeflateToken> aloneTokens_;
   std::vector<std::int32_t> aloneHead_;
   std::vector<std::int32_t> alonePrevious_;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "errors/error.h"
+#include "page_memory.h"
+
 namespace kestrune {
 
 std::optional<QRectF> AnswerMarkCircle(const PuzzlePlan& plan) {
@@ -22,7 +25,9 @@ double AnswerMarkLineWidth(const PuzzlePlan& plan) { return std::max(2.0, plan.l
 QImage AnswerPage(QImage page, const PuzzlePlan& plan) {
   const std::optional<QRectF> circle = AnswerMarkCircle(plan);
   if (!circle || page.isNull()) return page;
+  KeepRoomToPaint();
   QPainter painter(&page);
+  if (!painter.isActive()) throw OutOfMemoryError();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(QColor::fromRgb(kAnswerMarkColour), AnswerMarkLineWidth(plan)));
   painter.setBrush(Qt::NoBrush);

@@ -2,6 +2,10 @@
 
 #include <malloc.h>
 
+#include <cstdlib>
+
+#include "errors/error.h"
+
 namespace kestrune {
 
 namespace {
@@ -11,7 +15,16 @@ namespace {
 constexpr int kRetainedBytes = 64 * 1024 * 1024;
 constexpr int kLargestHeapAllocation = 32 * 1024 * 1024;
 
+// Far more than a stroke or a line of text takes.
+constexpr std::size_t kRoomToPaint = std::size_t{4} << 20;
+
 }  // namespace
+
+void KeepRoomToPaint() {
+  void* room = std::malloc(kRoomToPaint);
+  if (room == nullptr) throw OutOfMemoryError();
+  std::free(room);
+}
 
 void KeepFreedPageMemory() {
   // Page-sized blocks come from the heap instead of fresh mappings, and the

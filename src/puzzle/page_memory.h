@@ -9,4 +9,11 @@ namespace kestrune {
 // start-up of a program that makes pages one after another.
 void KeepFreedPageMemory();
 
+// Makes sure this thread's heap has room for what Qt allocates while it
+// paints, which it does not check: a stroke's or a text's buffers that cannot
+// be had end the process with SIGSEGV. The room is had and given back, and
+// stays in the heap (KeepFreedPageMemory) for the painting that follows.
+// Throws OutOfMemoryError where it cannot be had.
+void KeepRoomToPaint();
+
 }  // namespace kestrune

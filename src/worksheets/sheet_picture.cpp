@@ -23,6 +23,7 @@ std::optional<QImage> OneBitPicture(int width, int height, const PageLine& line)
   QImage mono(width, height, QImage::Format_Mono);
   if (mono.isNull() != (width <= 0 || height <= 0)) throw OutOfMemoryError();
   mono.setColorTable(BlackAndWhite());
+  if (mono.colorCount() != 2 && !mono.isNull()) throw OutOfMemoryError();
   std::vector<QRgb> scratch(static_cast<std::size_t>(std::max(width, 0)));
   std::unordered_map<const QRgb*, int> packed;  // a line held by the page: where it was packed
   const auto bytes = static_cast<std::size_t>((width + 7) / 8);

@@ -1,5 +1,7 @@
 #include "worksheets.h"
 
+#include <QBuffer>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPen>
@@ -11,6 +13,7 @@
 #include "errors/error.h"
 #include "puzzle/answer_mark.h"
 #include "puzzle/font_families.h"
+#include "puzzle/page_memory.h"
 #include "puzzle/page_raster.h"
 #include "sheet_layout.h"
 #include "sheet_picture.h"
@@ -39,6 +42,12 @@ QFont SheetFont(double points, bool bold = false) {
   return font;
 }
 
+// Every font a sheet is drawn in.
+constexpr struct {
+  double points;
+  bool bold;
+} kSheetFonts[] = {{kHeadingPoints, true}, {kNameLinePoints, false}, {kLabelPoints, true}, {kLabelPoints, false}};
+
 // The image object of a compressed picture: 1-bit grey, its rows through PNG predictors.
 std::string ImageObject(const CompressedPicture& picture) {
   const std::string width = std::to_string(picture.width);
@@ -63,6 +72,23 @@ QImage StandInPicture() {
 }
 
 }  // namespace
+
+void LoadSheetFonts() {
+  QBuffer nowhere;
+  if (!nowhere.open(QIODevice::WriteOnly)) throw OutOfMemoryError();
+  const QPdfWriter device(&nowhere);
+  const QString family = QString::fromLatin1(kSheetFontFamily);
+  // Where the family is not installed at all, the sheets are drawn in what fontconfig gives for it.
+  const bool installed = IsFontInstalled(family);
+  for (const auto& [points, bold] : kSheetFonts) {
+    // Fontconfig does not check what it allocates either.
+    KeepRoomToPaint();
+    const QFont font(SheetFont(points, bold), &device);
+    const QFontMetricsF metrics(font, &device);
+    if (metrics.ascent() <= 0 || metrics.horizontalAdvance(QStringLiteral("Aぬ")) <= 0) throw OutOfMemoryError();
+    if (installed && QFontInfo(font).family().compare(family, Qt::CaseInsensitive) != 0) throw OutOfMemoryError();
+  }
+}
 
 Worksheets::Worksheets(const WorksheetSettings& settings, PdfOutput::Write write)
     : settings_(settings),
@@ -99,6 +125,7 @@ Worksheets::~Worksheets() {
 
 void Worksheets::AddPuzzle(const QImage& page) {
   const QImage picture = SheetPicture(page);
+  KeepRoomToPaint();
   const sheet_layout::PuzzleSheet layout = sheet_layout::LayOutPuzzleSheet(sheet_, picture.size());
   StartSheet();
   DrawHeading(words_.puzzleNumber(puzzles_));
@@ -108,6 +135,7 @@ void Worksheets::AddPuzzle(const QImage& page) {
 }
 
 void Worksheets::AddPuzzle(const CompressedPicture& picture) {
+  KeepRoomToPaint();
   const QSize size(picture.width, picture.height);
   const sheet_layout::PuzzleSheet layout = sheet_layout::LayOutPuzzleSheet(sheet_, size);
   StartSheet();
@@ -135,6 +163,7 @@ void Worksheets::AddAnswer(const PuzzlePlan& plan, const PuzzleTexts& texts) {
 }
 
 void Worksheets::AddAnswer(const QImage& drawn, QSize size, const PuzzlePlan& plan, const PuzzleTexts& texts) {
+  KeepRoomToPaint();
   const int slot = answers_ % sheet_layout::kAnswersPerSheet;
   if (slot == 0) {
     StartSheet();

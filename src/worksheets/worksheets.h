@@ -18,6 +18,14 @@
 
 namespace kestrune {
 
+// Loads the sheets' fonts, at each size and weight the sheets use, as a PDF
+// is drawn, so that fontconfig does its work while memory is there (before
+// the pages take theirs) and Qt keeps them for the sheets. Throws
+// OutOfMemoryError where fontconfig gives another family than the one asked
+// for, as it does when it runs short: a heading in another font would be a
+// wrong sheet.
+void LoadSheetFonts();
+
 // A page of black and white compressed already, as a PDF image holds it:
 // the zlib stream of its rows, 1 bit a pixel and white 1, each led by a PNG
 // filter byte.

@@ -1,7 +1,12 @@
 #include "batch/batch_pages.h"
+#include "batch/batch_messages.h"
+#include "batch/page_files.h"
 #include "files/output_directory.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +148,7 @@ TEST(BatchPages, EachPageOfATierShowsItsOwnPair) {
 
 TEST(BatchPages, APageThatCannotBeSavedStopsTheBatchWithItsMessage) {
   // A directory where the second page should go: nothing can take its name.
+  // Without replacing, what holds the name is said; replacing, the system's reason.
   const struct {
     ExistingFile existing;
     int systemError;
@@ -159,7 +165,11 @@ TEST(BatchPages, APageThatCannotBeSavedStopsTheBatchWithItsMessage) {
     try {
       ASSERT_TRUE(made.failure);
       std::rethrow_exception(made.failure);
+    } catch (const NameHeld& error) {
+      EXPECT_EQ(row.existing, ExistingFile::Keep);
+      EXPECT_EQ(error.what(), batch_messages::NameHeld(plan.Page(1).path, S_IFDIR, geteuid()));
     } catch (const FileError& error) {
+      EXPECT_EQ(row.existing, ExistingFile::Replace);
       EXPECT_EQ(error.what(), messages::CannotCreateFile(plan.Page(1).path));
       EXPECT_EQ(error.Step(), FileStep::Create);
       EXPECT_EQ(error.Path(), plan.Page(1).path);

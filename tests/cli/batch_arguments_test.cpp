@@ -13,6 +13,7 @@
 #include "cli/usage_messages.h"
 #include "errors/usage_error.h"
 #include "files/file_messages.h"
+#include "files/safe_file.h"
 #include "lookalike/character_sets.h"
 #include "support/files.h"
 #include "support/qstring_printer.h"
@@ -104,7 +105,8 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
 }
 
 // The longest prefix is the one that leaves the longest page name, its
-// counter included, within what the file system of the output directory takes.
+// counter included, within what the file system of the output directory
+// takes, with room for the temporary name the page is saved under first.
 TEST(BatchOptions, ANamePrefixLeavesEveryPageNameOneTheFileSystemTakes) {
   QTemporaryDir directory;
   const long longest = pathconf(QFile::encodeName(directory.path()).constData(), _PC_NAME_MAX);
@@ -113,7 +115,7 @@ TEST(BatchOptions, ANamePrefixLeavesEveryPageNameOneTheFileSystemTakes) {
   for (const std::int32_t count : {1, 12}) {
     SCOPED_TRACE(count);
     const QStringList batch{"--out", directory.path(), "--count", QString::number(count), "--name"};
-    const QString fits(static_cast<qsizetype>(longest) - fixedPart(count), u'n');
+    const QString fits(static_cast<qsizetype>(longest) - fixedPart(count) - TemporaryNameRoom(), u'n');
     EXPECT_EQ(Parse(batch + QStringList{fits}).options.namePrefix, fits);
     const QString tooLong = fits + u'n';
     EXPECT_EQ(ParseError(batch + QStringList{tooLong}), usage_messages::NameTooLong(tooLong, longest));

@@ -329,7 +329,8 @@ TEST_F(BatchFaultsTest, APdfUnderATakenNameIsKeptUnlessOverwriteIsGiven) {
 
 // Texts that would give pages nobody can solve are refused before anything
 // is written (the window still draws them: a white page, or no odd cell to
-// see); so are texts that are not one, and pairs the font draws alike.
+// see); so are texts that are not one, pairs the font draws alike, and
+// characters it has no glyph for.
 TEST_F(BatchFaultsTest, TextsThatMakeNoPuzzleAreRefused) {
   const struct {
     const char* what;
@@ -356,6 +357,18 @@ TEST_F(BatchFaultsTest, TextsThatMakeNoPuzzleAreRefused) {
       {"composed and decomposed が",
        {"--base", "が", "--odd", "か\u3099"},
        batch_messages::DrawnAlike({"が", "か\u3099"})},
+      // Each cell the same missing-glyph box.
+      {"emoji", {"--base", "😀", "--odd", "😃"}, batch_messages::NoGlyph("Unifont", 0x1F600)},
+      {"emoji in IPA Mincho",
+       {"--base", "😀", "--odd", "😃", "--font", "IPAMincho"},
+       batch_messages::NoGlyph("IPAMincho", 0x1F600)},
+      {"kanji beyond the basic plane",
+       {"--base", "\U00020000", "--odd", "\U00020001"},
+       batch_messages::NoGlyph("Unifont", 0x20000)},
+      {"private use", {"--base", "\uE000", "--odd", "\uE001"}, batch_messages::NoGlyph("Unifont", 0xE000)},
+      {"one glyph-less character among drawn ones",
+       {"--base", "ぬぬ", "--odd", "ぬ😃"},
+       batch_messages::NoGlyph("Unifont", 0x1F603)},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);
@@ -372,6 +385,27 @@ TEST_F(BatchFaultsTest, TextsThatMakeNoPuzzleAreRefused) {
   const Finished oneColumn = Run({"--base", "x", "--odd", QString(126, u'W'), "--size", "1024", "--key", "-"});
   EXPECT_EQ(oneColumn.exitCode, 0) << oneColumn.err.toStdString();
   EXPECT_EQ(oneColumn.out.split(',').mid(17, 2), (QList<QByteArray>{"1", "42"}));
+}
+
+// A file of characters with one the font cannot draw: refused for the pair
+// list and for pairs by difficulty alike, with nothing printed or written.
+TEST_F(BatchFaultsTest, CharactersOfAFileTheFontCannotDrawAreRefused) {
+  QTemporaryDir directory;
+  ASSERT_TRUE(test::WriteAll(directory.filePath("chars.txt"), "ぬめあお\n😀\n"));
+  const QString from = "@" + directory.filePath("chars.txt");
+  const QStringList cases[] = {
+      {"--list-pairs", "--from", from},
+      {"--difficulty", "hard", "--from", from, "--out", directory.filePath("pages")},
+  };
+  for (const QStringList& arguments : cases) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    const Finished run = Run(arguments);
+    ASSERT_TRUE(run.normalExit);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, UsageErrorLines(batch_messages::NoGlyph("Unifont", 0x1F600)));
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(Entries(directory.path()), QStringList{"chars.txt"});
+  }
 }
 
 }  // namespace

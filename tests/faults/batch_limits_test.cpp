@@ -12,6 +12,7 @@
 
 #include "batch/batch_messages.h"
 #include "batch_fault_fixture.h"
+#include "cli/usage_messages.h"
 #include "support/sanitizer.h"
 
 namespace kestrune {
@@ -155,6 +156,40 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
     EXPECT_EQ(Entries(out.path()).size(), left.size() + 1) << "a temporary file was left behind";
   }
   EXPECT_GT(outOfMemory, 0) << "no limit was tight enough to run out of memory";
+}
+
+// Too few open files for Qt's platform plugin to start: a message and status 1
+// in every mode instead of Qt's abort (what a claimed name leaves then, the
+// next run removes, as after a kill); too few for a file: status 1. How many
+// descriptors the test leaves open to the child varies, so the limit goes from
+// where the loader itself fails (the system's, status 127) to where the run
+// gets on; the message must have been met on the way.
+TEST_F(BatchFaultsTest, TooFewOpenFilesForQtIsAMessage) {
+  const QStringList cases[] = {
+      {"--count", "2", "--out", out.filePath("pages")},
+      {"--count", "2", "--pdf", out.filePath("x.pdf")},
+      {"--list-pairs"},
+  };
+  for (const QStringList& arguments : cases) {
+    int said = 0;
+    for (int limit = 3; limit <= 8; ++limit) {
+      SCOPED_TRACE(arguments.join(' ').toStdString() + " with " + std::to_string(limit) + " open files");
+      for (const QString& entry : Entries(out.path())) QFile::remove(out.filePath(entry));
+      QProcess process;
+      program.Prepare(process, {arguments, out.path()});
+      const Finished run = RunWrapped(process, {"prlimit", "--nofile=" + QString::number(limit)});
+      ASSERT_TRUE(run.normalExit) << "killed: " << run.err.toStdString();
+      if (run.exitCode == 127) continue;  // the loader's, before any code of ours
+      if (run.err == ErrorLine(usage_messages::TooFewOpenFiles(limit))) {
+        ++said;
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+      } else {
+        EXPECT_THAT(run.exitCode, testing::AnyOf(0, 1)) << run.err.toStdString();
+      }
+    }
+    EXPECT_GT(said, 0) << arguments.join(' ').toStdString() << ": no limit stopped Qt";
+  }
 }
 
 }  // namespace

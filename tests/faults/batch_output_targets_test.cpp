@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include "cli/usage_messages.h"
 #include "fat_mount.h"
 #include "files/file_messages.h"
+#include "files/safe_file.h"
 
 namespace kestrune {
 namespace {
@@ -80,8 +82,7 @@ TEST_F(OutputTargetsTest, ANameThatIsNotTheUsersOwnFifoOrDeviceIsTakenBeforeAnyP
   } cases[] = {
       {"a link to the user's own FIFO", [&](const QString& name) { return QFile::link(fifo, name); }, false},
       {"a link to a device", [](const QString& name) { return QFile::link("/dev/null", name); }, false},
-      {"another user's link to their file",
-       [&](const QString& name) { return QFile::link(precious, name) && (!root || GiveToOtherUser(name)); }, false},
+      {"a link to the user's own file", [&](const QString& name) { return QFile::link(precious, name); }, false},
       {"a socket", MakeSocket, false},
       {"another user's FIFO", [](const QString& name) { return MakeFifo(name) && GiveToOtherUser(name); }, true},
       // What /dev/null is, made here and given away.
@@ -116,6 +117,65 @@ TEST_F(OutputTargetsTest, ANameThatIsNotTheUsersOwnFifoOrDeviceIsTakenBeforeAnyP
       EXPECT_TRUE(IsFifo(fifo));
       EXPECT_EQ(ReadAll(precious), "precious bytes");
     }
+  }
+}
+
+// Another user's link, wherever it is on the way to --key, --pdf or --out,
+// is refused before any page whatever it points at now: the file standard
+// output goes to, a device, that user's own folder. It could point anywhere
+// by the time it is written through.
+TEST_F(OutputTargetsTest, AnotherUsersLinkIsNeverFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+  const QString log = Elsewhere("batch.log");
+  ASSERT_TRUE(WriteAll(log, "earlier lines\n"));
+  const QString theirs = Elsewhere("theirs");
+  ASSERT_TRUE(QDir().mkdir(theirs));
+  ASSERT_TRUE(GiveToOtherUser(theirs));
+  const QString planted = Elsewhere("planted");
+  const struct {
+    const char* option;
+    QString pointsAt;
+    QString value;  // the option's value
+  } cases[] = {
+      {"--key", log, planted},
+      {"--pdf", log, planted},
+      {"--key", "/dev/null", planted},
+      {"--pdf", "/dev/zero", planted},
+      {"--out", theirs, planted},
+      {"--out", theirs, planted + "/pages"},
+      {"--key", theirs, planted + "/key.csv"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(std::string(row.option) + " " + row.value.toStdString() + " -> " + row.pointsAt.toStdString());
+    QFile::remove(planted);
+    ASSERT_TRUE(QFile::link(row.pointsAt, planted));
+    ASSERT_TRUE(GiveToOtherUser(planted));
+    QStringList arguments{"--count", "2", row.option, row.value};
+    if (QString(row.option) != "--out") arguments << "--out" << pages.path();
+    QProcess process;
+    program.Prepare(process, {arguments, out.path()});
+    process.setStandardOutputFile(log, QIODevice::Append);
+    process.start();
+    const Finished run = WaitForEnd(process, 120'000);
+    ASSERT_TRUE(run.normalExit);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, ErrorLine(file_messages::AnotherUsersLink(row.value)));
+    EXPECT_EQ(ReadAll(log), "earlier lines\n");
+    EXPECT_TRUE(Entries(pages.path()).isEmpty()) << "something was written";
+    EXPECT_TRUE(Entries(theirs).isEmpty()) << "something was written into the other user's folder";
+  }
+}
+
+// The names of standard output, links of root's and the kernel's own, still
+// write the key into the stream, as "-" does.
+TEST_F(OutputTargetsTest, TheNamesOfStandardOutputWriteToIt) {
+  for (const char* name : {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    SCOPED_TRACE(name);
+    const Finished run = Run({"--count", "2", "--out", pages.path(), "--key", name});
+    ASSERT_TRUE(run.normalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("file,size,")) << run.out.left(40).toStdString();
+    EXPECT_EQ(run.out.count('\n'), 3);
   }
 }
 
@@ -220,6 +280,56 @@ TEST_F(OutputTargetsTest, ANameTheFileSystemRefusesStopsTheBatchBeforeAnyPage) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, UsageErrorLines(file_messages::UnusableOutput(row.role, path, EPERM)));
     EXPECT_FALSE(QFileInfo::exists(directory)) << Entries(directory).join(' ').toStdString();
+  }
+}
+
+// A name near the file system's longest: refused before any page where its
+// temporary name would not fit, whole otherwise, for the key, the PDF and
+// the pages' --name alike, on ext4 or tmpfs and on a FAT card.
+TEST_F(OutputTargetsTest, ANameWithoutRoomForItsTemporaryNameIsRefusedBeforeAnyPage) {
+  const FatMount card;
+  QStringList places{pages.path()};
+  if (card.Mounted()) places << card.Path();
+  if (!card.Mounted()) std::cout << "not run on a FAT card: no FUSE, fusefat or mkfs.vfat here\n";
+  for (const QString& place : places) {
+    const long longest = pathconf(Encoded(place).constData(), _PC_NAME_MAX);
+    ASSERT_EQ(longest, 255);
+    for (qsizetype length = 239; length <= 256; ++length) {
+      const bool fits = length + TemporaryNameRoom() <= longest;
+      const QString directory = place + "/b" + QString::number(length);
+      const QString file = directory + u'/' + QString(length - 4, u'k');
+      // "-0001.jpg" and the stamp after the prefix.
+      const QString prefix(length - 19, u'n');
+      const struct {
+        const char* option;
+        QString value;
+        std::string refusal;
+      } cases[] = {
+          {"--key", file + ".csv", file_messages::UnusableOutput(OutputFileRole::Key, file + ".csv", ENAMETOOLONG)},
+          {"--pdf", file + ".pdf", file_messages::UnusableOutput(OutputFileRole::Pdf, file + ".pdf", ENAMETOOLONG)},
+          {"--name", prefix, usage_messages::NameTooLong(prefix, longest)},
+      };
+      for (const auto& row : cases) {
+        SCOPED_TRACE(place.toStdString() + " " + row.option + " of " + std::to_string(length) + " bytes");
+        // One page at a time: fusefat, making short names for long ones that begin alike,
+        // can refuse one of two made at once (EPERM), whatever their length.
+        const Finished run = Run({"--count", "2", "--jobs", "1", "--out", directory, row.option, row.value});
+        ASSERT_TRUE(run.normalExit);
+        if (!fits) {
+          EXPECT_EQ(run.exitCode, 2);
+          EXPECT_EQ(run.err, UsageErrorLines(row.refusal));
+          EXPECT_FALSE(QFileInfo::exists(directory)) << Entries(directory).join(' ').toStdString();
+          continue;
+        }
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList written = Entries(directory);
+        EXPECT_EQ(written.size(), QString(row.option) == "--name" ? 2 : 3) << written.join(' ').toStdString();
+        if (QString(row.option) != "--name") {
+          EXPECT_TRUE(written.contains(QFileInfo(row.value).fileName()));
+        }
+        ASSERT_TRUE(QDir(directory).removeRecursively());
+      }
+    }
   }
 }
 

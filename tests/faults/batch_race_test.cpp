@@ -1,13 +1,16 @@
-// Two kestrune-batch runs started in the same second into one directory race
-// for the same names. Neither replaces the other's pages: one of them stops
-// before it starts or fails where it meets the other's page, and every key
-// row names a page that is there and is the page of that key's seed.
+// kestrune-batch runs started at once into one directory, as cron and a hand
+// run or `parallel` start them: each takes a time stamp of its own, none
+// stops for another's pages, and each key names exactly its own pages.
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QProcess>
 #include <QThread>
 #include <array>
+#include <set>
 
+#include "batch/batch_messages.h"
 #include "batch_fault_fixture.h"
 
 namespace kestrune {
@@ -17,76 +20,106 @@ using test::Entries;
 using test::ReadAll;
 
 constexpr int kTimeoutMs = 120'000;
-constexpr int kAttempts = 5;
+constexpr int kRunsAtOnce = 8;
+constexpr int kRepetitions = 20;
+constexpr int kPagesEach = 4;
 
 // Sleeps until just past the start of the next second, so that runs started
-// now begin within the same second and take the same names.
+// now begin within the same second and would take the same names.
 void WaitForANewSecond() {
   const QTime now = QTime::currentTime();
   QThread::msleep(static_cast<unsigned long>(1000 - now.msec() + 20));
 }
 
-TEST_F(BatchFaultsTest, RacingRunsNeverReplaceEachOthersPagesAndTheirKeysAgreeWithThePagesLeft) {
+// The files a key names: its pages and, with answer pages, theirs.
+std::set<QString> FilesOfKey(const QByteArray& key) {
+  std::set<QString> files;
+  QStringList lines = QString::fromUtf8(key).split("\r\n", Qt::SkipEmptyParts);
+  if (!lines.isEmpty()) lines.removeFirst();  // the header
+  for (const QString& line : lines) {
+    const QStringList fields = line.split(u',');
+    if (fields.size() != 14) continue;
+    files.insert(fields[0]);
+    if (!fields[13].isEmpty()) files.insert(fields[13]);
+  }
+  return files;
+}
+
+TEST_F(BatchFaultsTest, BatchesStartedAtOnceIntoOneFolderAllSucceedWithStampsOfTheirOwn) {
   const struct {
     const char* what;
-    std::array<QStringList, 2> runs;
+    QStringList arguments;
+    int filesPerPage;
+    QString prefix;
   } cases[] = {
-      {"three pages each, other seeds and pairs",
-       {QStringList{"--count", "3", "--seed", "1"}, QStringList{"--count", "3", "--seed", "2", "--pair", "colon"}}},
-      {"two hundred pages each",
-       {QStringList{"--count", "200", "--seed", "1"}, QStringList{"--count", "200", "--seed", "2"}}},
+      {"pages", {}, 1, "kestrune"},
+      {"one shared --name", {"--name", "drill-"}, 1, "drill-"},
+      {"answer pages", {"--answers"}, 2, "kestrune"},
+      {"PNG pages", {"--format", "png"}, 1, "kestrune"},
   };
-  ExpectedPages expected;
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.what);
-    bool raced = false;
-    for (int attempt = 0; attempt < kAttempts && !raced; ++attempt) {
-      QTemporaryDir directory;
-      std::array<QProcess, 2> processes;
-      std::array<QString, 2> keys;
-      WaitForANewSecond();
-      for (std::size_t i = 0; i < 2; ++i) {
-        keys[i] = directory.filePath(QStringLiteral("k%1.csv").arg(i + 1));
-        program.Prepare(processes[i], {row.runs[i] + QStringList{"--out", directory.path(), "--key", keys[i]}});
-        processes[i].start();
-      }
-      std::array<int, 2> exitCodes{};
-      for (std::size_t i = 0; i < 2; ++i) {
-        ASSERT_TRUE(processes[i].waitForFinished(kTimeoutMs)) << "run " << i + 1 << " hung";
-        ASSERT_EQ(processes[i].exitStatus(), QProcess::NormalExit) << "run " << i + 1 << " was killed";
-        exitCodes[i] = processes[i].exitCode();
-        EXPECT_THAT(exitCodes[i], testing::AnyOf(0, 1, 2)) << processes[i].readAllStandardError().toStdString();
-      }
-
-      // Every page there is listed by exactly one key and is that key's page.
-      std::set<QString> listed;
-      for (std::size_t i = 0; i < 2; ++i) {
-        // A run that stopped before its first page (status 2) wrote no key.
-        if (exitCodes[i] == 2) {
-          EXPECT_FALSE(QFileInfo::exists(keys[i]));
-          continue;
-        }
-        for (const QString& page : CheckKeyAgainstPages(ReadAll(keys[i]), directory.path(), expected)) {
-          EXPECT_TRUE(listed.insert(page).second) << page.toStdString() << " is in both keys";
-        }
-      }
-      const QStringList pages = PageFiles(directory.path());
-      EXPECT_EQ(listed, std::set<QString>(pages.begin(), pages.end()));
-      EXPECT_EQ(Entries(directory.path()).size(), pages.size() + (exitCodes[0] != 2) + (exitCodes[1] != 2))
-          << "a temporary file was left behind";
-
-      // The same names were at stake when both counted from the same second;
-      // then at most one of them can have made all its pages.
-      const int count = row.runs[0][1].toInt();
-      raced = pages.size() < 2 * count;
-      if (raced) {
-        EXPECT_LE(pages.size(), count);
-        EXPECT_FALSE(exitCodes[0] == 0 && exitCodes[1] == 0);
-      }
+  // The cases take turns, so that each meets the others' leftovers of no
+  // kind and every repetition starts its runs within one second.
+  for (int repetition = 0; repetition < kRepetitions; ++repetition) {
+    const auto& row = cases[repetition % std::size(cases)];
+    SCOPED_TRACE(std::string(row.what) + ", repetition " + std::to_string(repetition + 1));
+    QTemporaryDir directory;
+    const QString pages = directory.filePath("pages");
+    std::array<QProcess, kRunsAtOnce> processes;
+    std::array<QString, kRunsAtOnce> keys;
+    WaitForANewSecond();
+    for (std::size_t i = 0; i < processes.size(); ++i) {
+      keys[i] = directory.filePath(QStringLiteral("k%1.csv").arg(i + 1));
+      program.Prepare(processes[i], {row.arguments + QStringList{"--count", QString::number(kPagesEach), "--out", pages,
+                                                                 "--key", keys[i], "--quiet"}});
+      processes[i].start();
     }
-    // A loaded machine may start them seconds apart: nothing was tested, nothing failed.
-    if (!raced) GTEST_SKIP() << "the runs never started in the same second";
+    std::set<QString> listed;
+    std::set<QString> stamps;
+    for (std::size_t i = 0; i < processes.size(); ++i) {
+      SCOPED_TRACE("run " + std::to_string(i + 1));
+      ASSERT_TRUE(processes[i].waitForFinished(kTimeoutMs)) << "hung";
+      ASSERT_EQ(processes[i].exitStatus(), QProcess::NormalExit) << "killed";
+      EXPECT_EQ(processes[i].exitCode(), 0) << processes[i].readAllStandardError().toStdString();
+      const std::set<QString> own = FilesOfKey(ReadAll(keys[i]));
+      EXPECT_EQ(own.size(), static_cast<std::size_t>(kPagesEach * row.filesPerPage));
+      std::set<QString> ownStamps;
+      for (const QString& file : own) {
+        EXPECT_TRUE(listed.insert(file).second) << file.toStdString() << " is in two keys";
+        ownStamps.insert(file.mid(row.prefix.size(), kOutputStampDigits));
+      }
+      EXPECT_EQ(ownStamps.size(), 1U) << "one run's pages under two stamps";
+      stamps.insert(ownStamps.begin(), ownStamps.end());
+    }
+    EXPECT_EQ(stamps.size(), static_cast<std::size_t>(kRunsAtOnce));
+    const QStringList written = Entries(pages);
+    EXPECT_EQ(std::set<QString>(written.begin(), written.end()), listed) << "a file no key names, or a key's missing";
   }
+}
+
+// A page's name taken during the run by what no batch made (a directory
+// here): the run stops with status 1 and says what holds the name and whose.
+TEST_F(BatchFaultsTest, ANameTakenMidRunIsReportedWithWhatHoldsIt) {
+  QTemporaryDir directory;
+  const QString pages = directory.filePath("pages");
+  QProcess process;
+  program.Prepare(process,
+                  {{"--count", "300", "--size", "1024", "--jobs", "1", "--out", pages, "--quiet"}, out.path()});
+  process.start();
+  // The first page's name is claimed before any page is drawn: it carries the run's stamp.
+  QString first;
+  for (int wait = 0; wait < 2000 && first.isEmpty(); ++wait) {
+    const QStringList names = Entries(pages);
+    if (!names.isEmpty()) first = names.front();
+    QThread::msleep(5);
+  }
+  ASSERT_FALSE(first.isEmpty()) << "no page appeared";
+  const QString last = pages + u'/' + QString(first).replace("-0001.jpg", "-0300.jpg");
+  ASSERT_TRUE(QDir().mkdir(last));
+  const Finished run = WaitForEnd(process, kTimeoutMs);
+  ASSERT_TRUE(run.normalExit);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, ErrorLine(batch_messages::NameHeld(last, S_IFDIR, geteuid())));
+  EXPECT_EQ(PageFiles(pages).size(), 299);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ Finished RunWrapped(const test::BatchProgram& program, const QString& directory,
 
 // The address space limited from too small for a sheet to enough for the
 // whole PDF: every run ends by itself, with the whole PDF or the message and
-// no PDF, never a stray temporary, and always with its key. The sanitizer's
+// no PDF, never a stray temporary, and with its key once the pages began. The sanitizer's
 // shadow memory cannot live under such a limit; there the sanitizer refuses
 // every allocation of a page's raster instead.
 TEST_F(BatchFaultsTest, RunningOutOfMemoryInThePdfIsAMessageNotACrash) {
@@ -70,10 +70,14 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryInThePdfIsAMessageNotACrash) {
       EXPECT_EQ(Entries(out.path()), (QStringList{"k.csv", "x.pdf"}));
     } else {
       ++outOfMemory;
-      EXPECT_EQ(keyLines, 1);
       EXPECT_EQ(run.exitCode, 1);
       EXPECT_EQ(run.err, ErrorLine(batch_messages::kOutOfMemory));
-      EXPECT_EQ(Entries(out.path()), QStringList{"k.csv"}) << "a PDF or a temporary file was left";
+      // Short before the fonts were loaded, nothing was made; else the key of no puzzle.
+      const QStringList left = Entries(out.path());
+      EXPECT_TRUE(left.isEmpty() || left == QStringList{"k.csv"}) << "a PDF or a temporary file was left";
+      if (!left.isEmpty()) {
+        EXPECT_EQ(keyLines, 1);
+      }
     }
   }
   EXPECT_GT(outOfMemory, 0) << "no limit was tight enough to run out of memory";

@@ -58,6 +58,7 @@ TEST_F(PlayerProgramTest, BadArgumentsWriteNothing) {
     std::string message;
   } cases[] = {
       {{"--html", "play", "--out", "play"}, usage_messages::HtmlWithOut()},
+      {{"--html", "play", "--answers"}, usage_messages::AnswersWithHtml()},
       {{"--html", "play", "--count", "10001"}, usage_messages::TooManyToPlay()},
       {{"--html", "/etc/hostname"}, file_messages::NotADirectory("/etc/hostname")},
       {{"--labels", "ja"}, usage_messages::LabelsWithoutPdfOrHtml()},

@@ -159,6 +159,7 @@ namespace {
 // Every built-in pair and some texts of the user's, from the strips.
 TEST(PngEncoder, BlackAndWhitePagesOfEveryPairComeBackExactly) {
   std::vector<PuzzleTexts> texts;
+  texts.reserve(kBuiltinPairs.size() + 3);
   for (const BuiltinPair& pair : kBuiltinPairs) texts.push_back(pair.Texts());
   texts.push_back({QStringLiteral("WWW"), QStringLiteral("VVV")});  // wide ink: strips that overlap
   texts.push_back({QStringLiteral("g"), QStringLiteral("q")});      // ink below the line
@@ -172,12 +173,15 @@ TEST(PngEncoder, BlackAndWhitePagesOfEveryPairComeBackExactly) {
 }
 
 // Sides at the batch's bounds and widths that leave bits over in a row's
-// last byte; rows too wide for a copy of the line above to reach far.
+// last byte; rows too wide for a copy of the line above to reach far; pages
+// on either side of where zlib's deflate is tried beside the row copies (by
+// the page's bytes, 32 KiB, and by the row's, 64 and 513).
 TEST(PngEncoder, BlackAndWhitePagesOfEveryShapeComeBackExactly) {
   const struct {
     int width;
     int height;
-  } shapes[] = {{64, 64}, {8192, 64}, {64, 8192}, {67, 301}, {1081, 97}, {8191, 130}, {4095, 200}, {1920, 1080}};
+  } shapes[] = {{64, 64},     {8192, 64}, {64, 8192}, {67, 301},  {1081, 97}, {8191, 130}, {4095, 200},
+                {1920, 1080}, {512, 503}, {512, 505}, {504, 600}, {505, 600}, {4096, 100}, {4097, 100}};
   for (const auto& shape : shapes) {
     SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
     const BatchPage page = PageOf({QStringLiteral("ぬ"), QStringLiteral("め")}, shape.width, shape.height, 3);
@@ -247,19 +251,28 @@ TEST(PngEncoder, OnePixelOfGreyOrColourTakesTheGeneralPath) {
   EXPECT_THROW(encoder.Encode(RasterPage(QImage())), Error);
 }
 
-// Pages of 512 to 2048 and the screens' shapes: no more than 5 % over
-// libpng's file of the same rows.
+// Every pair and some texts of the user's, on small, narrow, wide and odd
+// pages as well as the usual ones: no more than 5 % over libpng's file of the
+// same rows, and exactly the page's pixels.
 TEST(PngEncoder, BlackAndWhitePagesAreAboutLibpngsSize) {
+  std::vector<std::pair<std::string, PuzzleTexts>> texts;
+  texts.reserve(kBuiltinPairs.size() + 2);
+  for (const BuiltinPair& pair : kBuiltinPairs) texts.emplace_back(pair.name, pair.Texts());
+  texts.emplace_back("日本語", PuzzleTexts{QStringLiteral("日本語"), QStringLiteral("日本話")});
+  texts.emplace_back("g", PuzzleTexts{QStringLiteral("g"), QStringLiteral("q")});
   const struct {
     int width;
     int height;
-  } shapes[] = {{512, 512}, {700, 700}, {1024, 1024}, {1080, 1920}, {1920, 1080}, {2048, 2048}};
+  } shapes[] = {{64, 64},     {300, 300},   {512, 512},   {700, 700},   {1000, 333}, {1024, 1024},
+                {1080, 1920}, {1920, 1080}, {2048, 2048}, {4096, 1024}, {8192, 256}, {8192, 64},
+                {64, 8192},   {333, 1000},  {4095, 700},  {8191, 300}};
   for (const auto& shape : shapes) {
-    for (const BuiltinPair& pair : kBuiltinPairs) {
-      SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + pair.name);
-      const BatchPage page = PageOf(pair.Texts(), shape.width, shape.height, 5);
+    for (const auto& [name, pair] : texts) {
+      SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + name);
+      const BatchPage page = PageOf(pair, shape.width, shape.height, 5);
       const QByteArray ours = Encoded(*page.source);
       EXPECT_LE(static_cast<double>(ours.size()), 1.05 * static_cast<double>(LibpngFileOf(page.raster).size()));
+      ExpectOneBitFileOf(page.raster, ours);
     }
   }
 }
