@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -156,6 +158,15 @@ void SafeFile::Write(const char* data, qint64 size) {
   }
 }
 
+void SafeFile::Write(std::span<const BytePiece> pieces) {
+  try {
+    WriteToDescriptor(file_, pieces, path_);
+  } catch (const FileError&) {
+    Release();
+    throw;
+  }
+}
+
 void SafeFile::Commit() {
   if (fdatasync(file_) != 0) Fail(FileStep::Write, errno);
   if (placeholder_ >= 0) {
@@ -281,6 +292,36 @@ void WriteToDescriptor(int descriptor, const char* data, qint64 size, const QStr
     }
     data += written;
     size -= written;
+  }
+}
+
+void WriteToDescriptor(int descriptor, std::span<const BytePiece> pieces, const QString& path) {
+  // As many pieces as one call takes; a write cut short goes on where it stopped.
+  constexpr std::size_t kMostAtOnce = 64;
+  std::array<iovec, kMostAtOnce> vectors{};
+  std::size_t next = 0;
+  qint64 doneOfNext = 0;  // bytes of pieces[next] already written
+  while (next < pieces.size()) {
+    std::size_t count = 0;
+    for (std::size_t i = next; i < pieces.size() && count < vectors.size(); ++i) {
+      const qint64 skip = i == next ? doneOfNext : 0;
+      if (pieces[i].size - skip == 0) continue;
+      // writev takes the bytes as non-const although it only reads them.
+      vectors[count++] = {const_cast<char*>(pieces[i].data + skip), static_cast<std::size_t>(pieces[i].size - skip)};
+    }
+    if (count == 0) return;
+    const ssize_t written = ::writev(descriptor, vectors.data(), static_cast<int>(count));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(FileStep::Write, path, errno);
+    }
+    qint64 left = written;
+    while (next < pieces.size() && left >= pieces[next].size - doneOfNext) {
+      left -= pieces[next].size - doneOfNext;
+      doneOfNext = 0;
+      ++next;
+    }
+    doneOfNext += left;
   }
 }
 

@@ -3,10 +3,18 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <span>
 
 namespace kestrune {
 
 enum class FileStep;
+
+// Bytes that lie somewhere in memory, one of several written one after the
+// other in one gathered write.
+struct BytePiece {
+  const char* data = nullptr;
+  qint64 size = 0;
+};
 
 // What saving does when its name is already taken.
 enum class ExistingFile {
@@ -50,6 +58,10 @@ class SafeFile {
 
   // Appends the bytes. Throws FileError(Write).
   void Write(const char* data, qint64 size);
+  // Appends the pieces one after the other, gathered in as few writes as the
+  // system takes, so that bytes kept elsewhere need no copy into one buffer
+  // first. Throws FileError(Write).
+  void Write(std::span<const BytePiece> pieces);
 
   // Flushes the file to disk and gives it its name. Throws FileError(Write)
   // when the flush fails and FileError(Create) when the name cannot be had.
@@ -60,6 +72,10 @@ class SafeFile {
     Commit();
   }
   void WriteAndCommit(const QByteArray& bytes) { WriteAndCommit(bytes.constData(), bytes.size()); }
+  void WriteAndCommit(std::span<const BytePiece> pieces) {
+    Write(pieces);
+    Commit();
+  }
 
  private:
   void Open();
@@ -90,6 +106,8 @@ qsizetype TemporaryNameRoom();
 // Writes all bytes to an open descriptor, however many calls it takes.
 // Throws FileError(Write) naming `path`.
 void WriteToDescriptor(int descriptor, const char* data, qint64 size, const QString& path);
+// The same for pieces, one after the other.
+void WriteToDescriptor(int descriptor, std::span<const BytePiece> pieces, const QString& path);
 
 // Whose final name a file in a directory is, to a save that left it: a
 // temporary file's or a placeholder's.

@@ -17,6 +17,10 @@ void JpegEncoder::Encode(const PageSource& page, std::size_t mostSquares) {
 
 void JpegEncoder::Encode(const PageSource& page) { Encode(page, SquareMemoLimit(page.Width(), page.Height())); }
 
+void JpegEncoder::EncodeInPieces(const PageSource& page) {
+  jpeg::EncodePage(page, SquareMemoLimit(page.Width(), page.Height()), memo_, out_, quality_, jpeg::Output::kPieces);
+}
+
 std::size_t SquareMemoLimit(int width, int height) {
   constexpr int kSide = jpeg::kSquareSide;
   // Encoding a distinct square of noise and reading its coefficients back

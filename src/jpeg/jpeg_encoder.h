@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "jpeg_buffer.h"
 #include "jpeg_quality.h"
@@ -33,10 +34,15 @@ class JpegEncoder {
   void Encode(const PageSource& page, std::size_t mostSquares);
   // The same with the limit that pays for a page of this size.
   void Encode(const PageSource& page);
+  // The same, the page left as pieces for a gathered write: some of its
+  // bytes are where the encoder keeps them, none copied to one buffer.
+  void EncodeInPieces(const PageSource& page);
 
-  // The last page's bytes; nothing after a failure.
+  // The last page's bytes, from Encode; nothing after a failure.
   const std::uint8_t* Data() const { return out_.Data(); }
   std::size_t Size() const { return out_.Size(); }
+  // The last page's bytes in order, from either; valid until the next page.
+  std::span<const BytePiece> Pieces() const { return out_.Pieces(); }
 
  private:
   int quality_;

@@ -36,7 +36,7 @@ bool HasPixels(const PageSource& page) { return page.Width() > 0 && page.Height(
 // the last page that went by lines from the next page on (a batch's pages
 // share nearly all theirs), so only the others count against `mostSquares`.
 bool EncodedBySquares(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo,
-                      JpegBuffer& out, int quality) {
+                      JpegBuffer& out, int quality, Output output) {
   try {
     if (!HasPixels(page) || mostSquares == 0) return false;
     const std::optional<PageSquares> squares =
@@ -49,6 +49,7 @@ bool EncodedBySquares(const PageSource& page, std::size_t mostSquares, std::uniq
       return false;
     }
     EncodeBySquares(*squares, *memo, out);
+    if (output == Output::kWhole && !out.Gather()) throw OutOfMemoryError();
     return true;
   } catch (const std::bad_alloc&) {
   } catch (const OutOfMemoryError&) {
@@ -62,9 +63,9 @@ bool EncodedBySquares(const PageSource& page, std::size_t mostSquares, std::uniq
 }  // namespace
 
 Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo, JpegBuffer& out,
-               int quality) {
+               int quality, Output output) {
   try {
-    if (EncodedBySquares(page, mostSquares, memo, out, quality)) return Way::kSquareMemo;
+    if (EncodedBySquares(page, mostSquares, memo, out, quality, output)) return Way::kSquareMemo;
     EncodeLinesOf(page, out, quality);
     return Way::kLines;
   } catch (const std::bad_alloc&) {

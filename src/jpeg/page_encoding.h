@@ -17,9 +17,15 @@ enum class Way {
   kSquareMemo,  // libjpeg encoded the page's distinct squares once each
 };
 
+// How the page is left in the buffer.
+enum class Output {
+  kWhole,   // its bytes one after the other in the storage: Data(), Size()
+  kPieces,  // as pieces (Pieces()), some where the memo keeps them, valid until its next page
+};
+
 // What JpegEncoder::Encode does with its buffer and memo (made on first use,
 // for `quality`, and made anew for another), telling which way it took.
 Way EncodePage(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo, JpegBuffer& out,
-               int quality = kJpegQuality);
+               int quality = kJpegQuality, Output output = Output::kWhole);
 
 }  // namespace kestrune::jpeg

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 namespace kestrune::jpeg {
@@ -56,7 +57,10 @@ int CeilSquares(int side) { return (side + kSide - 1) / kSide; }
 class SquareFinder {
  public:
   SquareFinder(const PageSource& page, std::size_t mostDistinct)
-      : page_(page), mostDistinct_(mostDistinct), scratch_(static_cast<std::size_t>(page.Width()) * kSide) {
+      : page_(page),
+        mostDistinct_(mostDistinct),
+        // Not zeroed: a line is built in it before it is read.
+        scratch_(new QRgb[static_cast<std::size_t>(page.Width()) * kSide]) {
     squares_.columns = CeilSquares(page.Width());
     squares_.rows = CeilSquares(page.Height());
     squares_.lastWidth = page.Width() - (squares_.columns - 1) * kSide;
@@ -64,6 +68,9 @@ class SquareFinder {
     squares_.ids.resize(static_cast<std::size_t>(squares_.columns) * static_cast<std::size_t>(squares_.rows));
     // Whole squares across; the last column is filled out apart.
     wholeColumns_ = page.Width() / kSide;
+    // Room for the few dozen distinct squares of a puzzle page at once.
+    constexpr std::size_t kFewSquares = 64;
+    squares_.pixels.reserve(std::min(mostDistinct, kFewSquares) * kSquarePixels);
   }
 
   std::optional<PageSquares> Find() {
@@ -85,7 +92,7 @@ class SquareFinder {
         lines[static_cast<std::size_t>(y)] = lines[static_cast<std::size_t>(height - 1)];
         continue;
       }
-      QRgb* scratch = scratch_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(page_.Width());
+      QRgb* scratch = scratch_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(page_.Width());
       lines[static_cast<std::size_t>(y)] = page_.Line(row * kSide + y, scratch);
       held = held && lines[static_cast<std::size_t>(y)] != scratch;
     }
@@ -158,7 +165,7 @@ class SquareFinder {
   const PageSource& page_;
   const std::size_t mostDistinct_;
   int wholeColumns_ = 0;
-  std::vector<QRgb> scratch_;  // kSide lines the page may build its lines in
+  std::unique_ptr<QRgb[]> scratch_;  // kSide lines the page may build its lines in
   std::array<QRgb, kSquarePixels> lastSquare_{};
   PageSquares squares_;
   std::vector<SquareHash> hashes_;  // of the row of squares at hand

@@ -19,8 +19,8 @@ void SaveJpeg(const PageSource& page, const QString& path, JpegEncoder& encoder,
 }
 
 void SaveJpeg(const PageSource& page, SafeFile& file, JpegEncoder& encoder) {
-  encoder.Encode(page);
-  file.WriteAndCommit(reinterpret_cast<const char*>(encoder.Data()), static_cast<qint64>(encoder.Size()));
+  encoder.EncodeInPieces(page);
+  file.WriteAndCommit(encoder.Pieces());
 }
 
 }  // namespace kestrune

@@ -21,7 +21,7 @@ void SaveJpeg(const QImage& page, const QString& path, ExistingFile existing = E
 
 // The same for a program that saves page after page with one encoder, which
 // keeps its buffer and what it learnt for the next page; the bytes are written
-// from its buffer.
+// from where the encoder holds them, in one gathered write.
 void SaveJpeg(const PageSource& page, const QString& path, JpegEncoder& encoder, ExistingFile existing);
 // The same into a file already opened, in a directory held open, say.
 void SaveJpeg(const PageSource& page, SafeFile& file, JpegEncoder& encoder);

@@ -1,7 +1,5 @@
 #include "scan_writer.h"
 
-#include <cstring>
-
 namespace kestrune::jpeg {
 
 namespace {
@@ -51,15 +49,12 @@ ScanMark ScanWriter::Mark() const {
 }
 
 void ScanWriter::Resume(const ScanMark& mark) {
-  out_ = start_ + mark.bytes;
   pending_ = std::uint64_t{mark.partial} << 56;
   used_ = mark.partialBits;
 }
 
-std::size_t ScanWriter::FinishWith(const std::uint8_t* rest, std::size_t count) {
+std::size_t ScanWriter::FinishBefore() {
   out_ = WriteBytes(out_, pending_, used_ / 8);
-  std::memcpy(out_, rest, count);
-  out_ += count;
   pending_ = 0;
   used_ = 0;
   return static_cast<std::size_t>(out_ - start_);

@@ -51,13 +51,13 @@ class ScanWriter {
   std::size_t Finish();
 
   ScanMark Mark() const;
-  // Goes on from `mark` of another scan whose first mark.bytes bytes are
-  // already at the start of this one's output.
+  // Goes on from `mark` of another scan, whose bytes before it lie
+  // elsewhere: what this writes from here on follows them.
   void Resume(const ScanMark& mark);
-  // Ends the scan with the bytes of another from a mark of the same partial
-  // byte as Mark() now, when the bits after both are the same; tells how
-  // many bytes were written in all.
-  std::size_t FinishWith(const std::uint8_t* rest, std::size_t count);
+  // Writes the whole bytes so far, for a scan that ends with the bytes of
+  // another from a mark of the same partial byte as Mark() now, when the bits
+  // after both are the same; tells how many bytes were written.
+  std::size_t FinishBefore();
 
  private:
   struct Bits {

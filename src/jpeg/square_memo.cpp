@@ -149,12 +149,23 @@ class ZeroBlocks : public CoefficientSource {
 class PageMcus {
  public:
   PageMcus(const PageSquares& squares, const std::vector<std::uint32_t>& remembered, SquareMemo& memo)
-      : squares_(squares), remembered_(remembered), memo_(memo) {
+      : squares_(squares),
+        remembered_(remembered),
+        memo_(memo),
+        slots_(memo.Pairs().table),
+        used_(memo.Pairs().filled) {
     // At most a pair for each square of the page, or for each two distinct squares.
     const std::size_t pairs = std::min(squares.ids.size(), squares.Count() * (squares.Count() + 1));
     std::size_t capacity = 16;
     while (capacity < 2 * pairs) capacity *= 2;
-    slots_.assign(capacity, Slot{});
+    // The memo's table, with only the last page's pairs cleared: filling a
+    // new one took most of the time of finding the entries.
+    if (slots_.size() != capacity) {
+      slots_.assign(capacity, Slot{});
+    } else {
+      for (const std::uint32_t at : used_) slots_[at] = Slot{};
+    }
+    used_.clear();
   }
 
   std::vector<std::uint32_t> Entries(JpegBuffer& scratch) {
@@ -183,7 +194,8 @@ class PageMcus {
       std::sort(unknown.begin(), unknown.end(), Less);
       unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
       memo_.Mcus().Code(unknown, memo_.AllCoefficients(), scratch, memo_.Quality());
-      for (Slot& slot : slots_) {
+      for (const std::uint32_t at : used_) {
+        Slot& slot = slots_[at];
         if (slot.entry == kUnknown) slot.entry = memo_.Mcus().Find(slot.key);
       }
     }
@@ -195,11 +207,7 @@ class PageMcus {
   static constexpr std::uint32_t kFirst = UINT32_MAX;  // before the first square
   static constexpr std::uint32_t kUnknown = UINT32_MAX - 1;
 
-  struct Slot {
-    std::uint64_t pair = UINT64_MAX;
-    std::uint32_t entry = CodedMcus::kNone;
-    McuKey key;
-  };
+  using Slot = PairSlot;
 
   static bool Less(const McuKey& a, const McuKey& b) {
     return std::tie(a.square, a.prediction) < std::tie(b.square, b.prediction);
@@ -215,6 +223,7 @@ class PageMcus {
       Slot& slot = slots_[at];
       if (slot.pair == pair) return static_cast<std::uint32_t>(at);
       if (slot.pair == UINT64_MAX) {
+        used_.push_back(static_cast<std::uint32_t>(at));
         slot.pair = pair;
         return static_cast<std::uint32_t>(at);
       }
@@ -224,7 +233,8 @@ class PageMcus {
   const PageSquares& squares_;
   const std::vector<std::uint32_t>& remembered_;
   SquareMemo& memo_;
-  std::vector<Slot> slots_;
+  std::vector<Slot>& slots_;
+  std::vector<std::uint32_t>& used_;
 };
 
 }  // namespace
@@ -321,85 +331,99 @@ const std::vector<std::uint8_t>& SquareMemo::HeaderOf(int width, int height, Jpe
 
 namespace {
 
-// The first entry from which `entries` and `kept`'s are the same to the end.
-std::size_t SameFrom(const std::vector<std::uint32_t>& entries, const KeptScan& kept) {
-  std::size_t from = entries.size();
-  while (from > 0 && entries[from - 1] == kept.entries[from - 1]) --from;
-  return from;
-}
+// What WriteRows wrote, and the bytes of a shifted plain scan that end it.
+struct WrittenRows {
+  std::size_t bytes = 0;
+  const std::uint8_t* rest = nullptr;
+  std::size_t restBytes = 0;
+};
 
-}  // namespace
-
-void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& out) {
-  constexpr std::uint8_t kEndOfImage[] = {0xFF, 0xD9};
-  const int width = (squares.columns - 1) * kSide + squares.lastWidth;
-  const int height = (squares.rows - 1) * kSide + squares.lastHeight;
-  // The pictures libjpeg encodes on the way go through `out` before the page does.
-  const std::vector<std::uint32_t> remembered = memo.Remember(squares, out);
-  std::vector<std::uint32_t> entries = PageMcus(squares, remembered, memo).Entries(out);
-  const std::vector<std::uint8_t>& header = memo.HeaderOf(width, height, out);
-  const CodedMcus& mcus = memo.Mcus();
-  std::size_t bits = 0;
-  for (const std::uint32_t entry : entries) bits += mcus.Bits(entry);
-  // The writer puts 8 bytes at a time.
-  const std::size_t most = header.size() + ScanWriter::MostBytes(bits) + 8 + sizeof kEndOfImage;
-  if (!out.Grow(most)) throw OutOfMemoryError();
-  std::uint8_t* bytes = out.Storage();
-  std::copy(header.begin(), header.end(), bytes);
-  const bool dropOneStuffing = memo.TakeDropOneStuffing();
-  ScanWriter scan(bytes + header.size(), dropOneStuffing);
-  // A scan with a stuffed byte left out is no page to go on from.
-  const std::uint64_t generation = mcus.Generation();
-  KeptScans& kept = memo.Scans();
-  const auto [start, common] = dropOneStuffing ? std::pair<const KeptScan*, std::size_t>{nullptr, 0}
-                                               : kept.LongestStart(width, height, generation, entries);
-  const KeptScan* end = dropOneStuffing ? nullptr : kept.SameRemainder(width, height, generation, bits);
-  const std::size_t endFrom = end != nullptr ? SameFrom(entries, *end) : entries.size();
-  const auto columns = static_cast<std::size_t>(squares.columns);
-  KeptScan made{width, height, generation, {}, {}, {}};
-  made.rows.reserve(static_cast<std::size_t>(squares.rows));
-  std::size_t row = 0;
-  if (start != nullptr) {
-    // A page the same as the kept one is still written from its last row on.
-    row = std::min(common / columns, static_cast<std::size_t>(squares.rows) - 1);
-    const ScanMark& mark = start->rows[row];
-    std::copy_n(start->bytes.data(), mark.bytes, bytes + header.size());
-    scan.Resume(mark);
-    made.rows.assign(start->rows.begin(), start->rows.begin() + static_cast<std::ptrdiff_t>(row));
-  }
-  std::size_t scanBytes = 0;
-  bool ended = false;
-  for (; row < static_cast<std::size_t>(squares.rows); ++row) {
-    const ScanMark mark = scan.Mark();
-    made.rows.push_back(mark);
-    if (end != nullptr && row * columns >= endFrom && mark.SameByteAs(end->rows[row])) {
-      const ScanMark& theirs = end->rows[row];
-      scanBytes = scan.FinishWith(end->bytes.data() + theirs.bytes, end->bytes.size() - theirs.bytes);
-      for (std::size_t later = row + 1; later < end->rows.size(); ++later) {
-        ScanMark moved = end->rows[later];
-        moved.bytes = moved.bytes - theirs.bytes + mark.bytes;
-        made.rows.push_back(moved);
+// Writes the rows of squares of `entries` from `row` on, `columns` to a row;
+// after the last row that differs from the plain page's, ends with the rest
+// of a shifted plain scan once one starts its row at the same bit.
+WrittenRows WriteRows(const std::vector<std::uint32_t>& entries, std::size_t columns, std::size_t row,
+                      std::size_t lastDiffering, const WrittenScan* plain, ReferenceScans& reference,
+                      const CodedMcus& mcus, ScanWriter& scan) {
+  const std::size_t rows = entries.size() / columns;
+  for (; row < rows; ++row) {
+    if (plain != nullptr && row > lastDiffering) {
+      const ScanMark mark = scan.Mark();
+      const int shift =
+          (mark.partialBits - plain->rows[row].partialBits + ReferenceScans::kShifts) % ReferenceScans::kShifts;
+      const WrittenScan* shifted = reference.Shifted(shift, mcus);
+      if (shifted != nullptr && mark.SameByteAs(shifted->rows[row])) {
+        const std::size_t from = shifted->rows[row].bytes;
+        return {scan.FinishBefore(), shifted->bytes.data() + from, shifted->bytes.size() - from};
       }
-      ended = true;
-      break;
     }
     for (std::size_t i = row * columns; i < (row + 1) * columns; ++i) {
       scan.Append(mcus.Words(entries[i]), mcus.Bits(entries[i]));
     }
   }
-  if (!ended) scanBytes = scan.Finish();
-  const std::size_t size = header.size() + scanBytes;
-  if (!dropOneStuffing && scanBytes <= KeptScans::kMostBytes) {
+  return {scan.Finish()};
+}
+
+BytePiece PieceOf(const std::uint8_t* bytes, std::size_t size) {
+  return {reinterpret_cast<const char*>(bytes), static_cast<qint64>(size)};
+}
+
+}  // namespace
+
+void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& out) {
+  static constexpr std::uint8_t kEndOfImage[] = {0xFF, 0xD9};
+  const int width = (squares.columns - 1) * kSide + squares.lastWidth;
+  const int height = (squares.rows - 1) * kSide + squares.lastHeight;
+  // The pictures libjpeg encodes on the way go through `out` before the page does.
+  const std::vector<std::uint32_t> remembered = memo.Remember(squares, out);
+  const std::vector<std::uint32_t> entries = PageMcus(squares, remembered, memo).Entries(out);
+  const std::vector<std::uint8_t>& header = memo.HeaderOf(width, height, out);
+  const CodedMcus& mcus = memo.Mcus();
+  std::size_t bits = 0;
+  for (const std::uint32_t entry : entries) bits += mcus.Bits(entry);
+  // The writer puts 8 bytes at a time. The bytes it writes are the piece in
+  // the storage; the header, the plain scan's before them and a shifted
+  // plain scan's after them stay where they lie.
+  if (!out.Grow(ScanWriter::MostBytes(bits) + 8)) throw OutOfMemoryError();
+  std::uint8_t* bytes = out.Storage();
+  std::array<BytePiece, JpegBuffer::kMostPieces> pieces{};
+  std::size_t count = 0;
+  pieces[count++] = PieceOf(header.data(), header.size());
+  const bool dropOneStuffing = memo.TakeDropOneStuffing();
+  ScanWriter scan(bytes, dropOneStuffing);
+  const auto columns = static_cast<std::size_t>(squares.columns);
+  const std::uint64_t generation = mcus.Generation();
+  ReferenceScans& reference = memo.Reference();
+  // A scan with a stuffed byte left out takes nothing from the plain page's, nor teaches it.
+  const WrittenScan* plain = !dropOneStuffing && reference.Fits(width, height, generation, entries.size())
+                                 ? reference.Shifted(0, mcus)
+                                 : nullptr;
+  std::size_t row = 0;
+  std::size_t lastDiffering = 0;
+  if (plain != nullptr) {
+    const std::vector<std::uint32_t>& theirs = reference.Entries();
+    const auto first =
+        static_cast<std::size_t>(std::mismatch(entries.begin(), entries.end(), theirs.begin()).first - entries.begin());
+    // The plain page itself is still written from its last row on.
+    row = std::min(first / columns, static_cast<std::size_t>(squares.rows) - 1);
+    const auto last = static_cast<std::size_t>(std::mismatch(entries.rbegin(), entries.rend(), theirs.rbegin()).first -
+                                               entries.rbegin());
+    lastDiffering = first == entries.size() ? row : (entries.size() - 1 - last) / columns;
+    pieces[count++] = PieceOf(plain->bytes.data(), plain->rows[row].bytes);
+    scan.Resume(plain->rows[row]);
+  }
+  const WrittenRows written = WriteRows(entries, columns, row, lastDiffering, plain, reference, mcus, scan);
+  const std::size_t stored = count;
+  pieces[count++] = PieceOf(bytes, written.bytes);
+  if (written.rest != nullptr) pieces[count++] = PieceOf(written.rest, written.restBytes);
+  pieces[count++] = PieceOf(kEndOfImage, sizeof kEndOfImage);
+  out.SetPieces({pieces.data(), count}, stored);
+  if (!dropOneStuffing) {
     try {
-      made.bytes.assign(bytes + header.size(), bytes + size);
-      made.entries = std::move(entries);
-      kept.Keep(std::move(made), bits);
+      reference.Note(width, height, generation, columns, entries);
     } catch (const std::bad_alloc&) {
       // Only the next page's speed depends on it.
     }
   }
-  std::copy(std::begin(kEndOfImage), std::end(kEndOfImage), bytes + size);
-  out.SetSize(size + sizeof kEndOfImage);
 }
 
 }  // namespace kestrune::jpeg

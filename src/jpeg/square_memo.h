@@ -10,16 +10,31 @@
 #include "coded_mcus.h"
 #include "compressor.h"
 #include "jpeg_buffer.h"
-#include "kept_scans.h"
 #include "page_squares.h"
+#include "reference_scans.h"
 
 namespace kestrune::jpeg {
+
+// A pair of squares one after the other on a page, and the entry of the
+// coded bits of the second after the first, in a page's table of them.
+struct PairSlot {
+  std::uint64_t pair = UINT64_MAX;
+  std::uint32_t entry = CodedMcus::kNone;
+  McuKey key;
+};
+
+// The table of a page's pairs, open addressing, and the slots it used.
+struct PairTable {
+  std::vector<PairSlot> table;
+  std::vector<std::uint32_t> filled;
+};
 
 // What an encoder keeps of the pages before, for one quality: the
 // coefficients of the squares met, by their kinds and pixels, the coded bits
 // of squares after the DC values they were predicted from, the headers of
-// each page size and the last pages' scans. The pages of a batch share nearly all their squares, so
-// libjpeg need encode only the new ones.
+// each page size and the scans of the plain page of a batch. The pages of a
+// batch share nearly all their squares, so libjpeg need encode only the new
+// ones.
 class SquareMemo {
  public:
   // Most squares and coded squares kept; past them it forgets.
@@ -50,7 +65,9 @@ class SquareMemo {
   const JCOEF* AllCoefficients() const { return coefficients_.data(); }
 
   CodedMcus& Mcus() { return mcus_; }
-  KeptScans& Scans() { return scans_; }
+  ReferenceScans& Reference() { return reference_; }
+  // The table of a page's pairs of squares, kept for its memory.
+  PairTable& Pairs() { return pairs_; }
   // The bytes of a page of this size before its entropy-coded data, as
   // libjpeg writes them: made once a size, through `scratch`.
   const std::vector<std::uint8_t>& HeaderOf(int width, int height, JpegBuffer& scratch);
@@ -70,7 +87,8 @@ class SquareMemo {
   std::vector<JCOEF> coefficients_;  // kCoefficientsOfASquare each
   std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_;
   CodedMcus mcus_;
-  KeptScans scans_;
+  ReferenceScans reference_;
+  PairTable pairs_;
   std::vector<std::uint64_t> linesPage_;  // the hashes of its squares, sorted
   std::map<std::pair<int, int>, std::vector<std::uint8_t>> headers_;
   bool dropOneStuffing_ = false;
@@ -84,10 +102,11 @@ class SquareMemo {
 // subsampled with the same rounding wherever it lies, a square's coefficients
 // depend on its own pixels and kind only, and its coded bits on them and the
 // DC values of the square before, so the bytes are those of encoding the
-// page's lines. Where the page's squares begin as a kept page's, the bytes
-// of that page's scan are taken up to there; past the last square that
-// differs from a kept page's whose bits have the same remainder by 8, the
-// rest of its bytes are. Throws as JpegEncoder::Encode does.
+// page's lines. The bytes of the plain page's scan are taken up to the
+// page's first row of squares that differs from it, and after its last, from
+// the plain scan shifted to the same bit of a byte. Throws as
+// JpegEncoder::Encode does. The page is left in `out` as pieces, valid until
+// the memo's next page.
 void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& out);
 
 }  // namespace kestrune::jpeg

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "errors/error.h"
 #include "support/files.h"
@@ -238,6 +239,24 @@ TEST_F(SafeFileTest, AFileInAnOpenDirectoryStaysThereAndADroppedOneLeavesNothing
   }
   EXPECT_EQ(test::Entries(Path("moved")), QStringList{"page.jpg"});
   close(out);
+}
+
+// Pieces are written one after the other, empty ones among them and more
+// than one system call takes at once.
+TEST_F(SafeFileTest, PiecesAreWrittenOneAfterTheOther) {
+  QByteArray expected;
+  std::vector<QByteArray> held;
+  for (int i = 0; i < 150; ++i) held.push_back(i % 7 == 3 ? QByteArray() : QByteArray(i % 11 + 1, char('a' + i % 26)));
+  std::vector<BytePiece> pieces;
+  for (const QByteArray& bytes : held) {
+    pieces.push_back({bytes.constData(), bytes.size()});
+    expected += bytes;
+  }
+  const QString path = Path("pieces.jpg");
+  SafeFile(path, ExistingFile::Keep).WriteAndCommit(pieces);
+  EXPECT_EQ(ReadAll(path), expected);
+  SafeFile(Path("none.jpg"), ExistingFile::Keep).WriteAndCommit(std::span<const BytePiece>());
+  EXPECT_EQ(ReadAll(Path("none.jpg")), QByteArray());
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 
 #include "errors/error.h"
 #include "jpeg/jpeg_encoder.h"
+#include "jpeg_oracle.h"
+#include "puzzle/page_drawing.h"
+#include "puzzle/page_font.h"
 #include "support/files.h"
 #include "support/page_fixture.h"
 #include "support/qstring_printer.h"
@@ -52,6 +55,49 @@ TEST_F(SaveJpegTest, WritesTheWholePictureAndReplacesAnOlderFile) {
   const mode_t mask = umask(0);
   umask(mask);
   EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+}
+
+// A batch's pages saved through one encoder are written from the pieces it
+// keeps (the headers, the plain page's scans) and the bytes between: each
+// file is libjpeg's bytes for its page, in black and white and in grey, at a
+// size of whole squares and not, and the odd cell at the first and last cell.
+TEST_F(SaveJpegTest, PagesSavedFromTheEncodersPiecesAreLibjpegsBytes) {
+  const Cjpeg cjpeg;
+  const struct {
+    const char* name;
+    PageDrawing drawing;
+    QSize size;
+  } batches[] = {
+      {"ぬ/め", PageDrawing({"ぬ", "め"}, PageFont(96)), {512, 512}},
+      {"grey", PageDrawing({"露", "霧"}, PageFont(PageFontChoice{"IPAMincho", 24}, 96)), {512, 512}},
+      {"off the squares", PageDrawing({"I", "1"}, PageFont(96)), {333, 250}},
+  };
+  for (const auto& batch : batches) {
+    JpegEncoder encoder;
+    RandomSource random(5);
+    const auto save = [&](const PuzzlePlan& plan, const std::string& name) {
+      const std::unique_ptr<PageSource> page = batch.drawing.Source(batch.size.width(), batch.size.height(), plan);
+      const QString path = Path("page.jpg");
+      SaveJpeg(*page, path, encoder, ExistingFile::Replace);
+      const QByteArray saved = ReadAll(path);
+      EXPECT_EQ(saved, Encoded(*page, kAlwaysLines)) << batch.name << ", " << name;
+      return saved;
+    };
+    for (int page = 0; page < 40; ++page) {
+      const PuzzlePlan plan = batch.drawing.Plan(batch.size.width(), batch.size.height(), random);
+      const QByteArray saved = save(plan, "page " + std::to_string(page));
+      if (page % 13 == 12) {
+        EXPECT_EQ(saved, cjpeg.Encode(batch.drawing.Compose(batch.size.width(), batch.size.height(), plan)))
+            << batch.name << ", page " << page << ", cjpeg";
+      }
+    }
+    PuzzlePlan corner = batch.drawing.Plan(batch.size.width(), batch.size.height(), random);
+    for (const std::uint32_t odd : {0U, static_cast<std::uint32_t>(corner.layout.CellCount() - 1), 0U}) {
+      corner.oddIndex = odd;
+      save(corner, "odd cell " + std::to_string(odd));
+    }
+  }
+  EXPECT_EQ(Entries(), QStringList{"page.jpg"});
 }
 
 TEST_F(SaveJpegTest, FailuresLeaveNoFileAndKeepAnOlderOne) {
