@@ -47,7 +47,13 @@ class ThreadLimitTest : public BatchFaultsTest {
     ASSERT_TRUE(QFile::setPermissions(programCopy(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                                                          QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
     ASSERT_EQ(chmod(QFile::encodeName(copyDirectory.path()).constData(), 0755), 0);
+    // The pages' directory stays open to the test, which reads and removes them.
+    ASSERT_EQ(chmod(QFile::encodeName(out.path()).constData(), 0777), 0);
     for (const QTemporaryDir* owned : {&home, &runtime, &out}) ASSERT_TRUE(test::GiveAway(owned->path(), user));
+  }
+  void TearDown() override {
+    if (!test::CanActAsOtherUser()) return;
+    for (const QTemporaryDir* owned : {&home, &runtime, &out}) EXPECT_TRUE(test::TakeBack(owned->path()));
   }
 
   QString programCopy() const { return copyDirectory.filePath("kestrune-batch"); }

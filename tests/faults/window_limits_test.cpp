@@ -35,6 +35,10 @@ class WindowLimitsTest : public testing::Test {
     ASSERT_EQ(chmod(QFile::encodeName(copyDirectory.path()).constData(), 0755), 0);
     for (const QTemporaryDir* owned : {&home, &runtime}) ASSERT_TRUE(test::GiveAway(owned->path(), user));
   }
+  void TearDown() override {
+    if (!test::CanActAsOtherUser()) return;
+    for (const QTemporaryDir* owned : {&home, &runtime}) EXPECT_TRUE(test::TakeBack(owned->path()));
+  }
 
   QString programCopy() const { return copyDirectory.filePath("kestrune"); }
 

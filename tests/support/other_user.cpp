@@ -44,4 +44,10 @@ bool GiveAway(const QString& path, uid_t user) {
   return RunAsRoot({"chown", "--no-dereference", id + u':' + id, path});
 }
 
+bool TakeBack(const QString& tree) {
+  // Root removes whatever is there.
+  if (Root()) return true;
+  return RunAsRoot({"chown", "--recursive", QStringLiteral("%1:%2").arg(geteuid()).arg(getegid()), tree});
+}
+
 }  // namespace kestrune::test

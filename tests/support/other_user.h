@@ -28,4 +28,8 @@ bool RunAsRoot(const QStringList& command);
 // Gives `path` (a link itself, not what it points at) to `user`.
 bool GiveAway(const QString& path, uid_t user = kNobody);
 
+// Makes `tree` and all in it this user's again, so that its temporary
+// directory can remove what the other user made there.
+bool TakeBack(const QString& tree);
+
 }  // namespace kestrune::test
