@@ -3,11 +3,15 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "batch_runner.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/pair_list.h"
+#include "nearest_name.h"
+#include "option_table.h"
 #include "picture_format.h"
 #include "player/player_page.h"
 #include "puzzle/builtin_pairs.h"
@@ -59,6 +63,20 @@ const char* RoleOption(OutputFileRole role) { return role == OutputFileRole::Key
 
 std::string PairNameList() { return ListOf(kBuiltinPairs, NameOf<BuiltinPair>); }
 
+// "; did you mean 'X'?" after a message, where one of `names` is what `typed` most likely misspells.
+std::string DidYouMean(const std::string& typed, const std::vector<std::string>& names) {
+  const std::optional<std::string> nearest = NearestName(typed, names);
+  return nearest ? "; did you mean '" + *nearest + "'?" : std::string();
+}
+
+// The choices the option table gives option `name`.
+std::string DidYouMeanChoice(const QString& typed, std::string_view name) {
+  for (const BatchOption& option : BatchOptionTable()) {
+    if (option.Name() == name) return DidYouMean(typed.toStdString(), option.choices);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string PageSizeList() {
@@ -91,7 +109,7 @@ std::string BadSize(const QString& value) {
 }
 
 std::string BadFormat(const QString& value) {
-  return "--format must be " + PictureFormatList() + ", not " + Quoted(value);
+  return "--format must be " + PictureFormatList() + ", not " + Quoted(value) + DidYouMeanChoice(value, "format");
 }
 
 std::string BadQuality(const QString& value) {
@@ -119,7 +137,7 @@ std::string NoCellFits(const PageShape& shape, std::int32_t cellWidth, std::int3
 }
 
 std::string UnknownPair(const QString& value) {
-  return "unknown pair " + Quoted(value) + " (choose " + PairNameList() + ")";
+  return "unknown pair " + Quoted(value) + " (choose " + PairNameList() + ")" + DidYouMeanChoice(value, "pair");
 }
 
 std::string BadSeed(const QString& value) {
@@ -132,7 +150,13 @@ std::string BadJobs(const QString& value) {
 
 std::string UnexpectedArgument(const QString& argument) { return "unexpected argument " + Quoted(argument); }
 
-std::string UnknownOption(const std::string& spelled) { return "unknown option '" + spelled + "'"; }
+std::string UnknownOption(const std::string& spelled) {
+  std::vector<std::string> spellings;
+  for (const BatchOption& option : BatchOptionTable()) {
+    for (const std::string& name : option.names) spellings.push_back(Spelled(name));
+  }
+  return "unknown option '" + spelled + "'" + DidYouMean(spelled, spellings);
+}
 
 std::string MissingValue(const std::string& spelled) { return "option '" + spelled + "' needs a value"; }
 
@@ -143,7 +167,8 @@ std::string NotWith(const std::string& spelled, const char* actionOption) {
 }
 
 std::string UnknownCharacterSet(const QString& value) {
-  return "unknown character set " + Quoted(value) + " (choose " + CharacterSetList() + ")";
+  return "unknown character set " + Quoted(value) + " (choose " + CharacterSetList() + ")" +
+         DidYouMeanChoice(value, "from");
 }
 
 std::string CannotReadCharacters(const QString& path, int systemError) {
@@ -160,7 +185,8 @@ std::string CharacterFileTooLarge(const QString& path, qint64 limitBytes) {
 std::string BadTop(const QString& value) { return "--top must be a whole number of at least 1, not " + Quoted(value); }
 
 std::string UnknownDifficulty(const QString& value) {
-  return "unknown difficulty " + Quoted(value) + " (choose " + ListOf(kDifficulties, NameOf<Difficulty>) + ")";
+  return "unknown difficulty " + Quoted(value) + " (choose " + ListOf(kDifficulties, NameOf<Difficulty>) + ")" +
+         DidYouMeanChoice(value, "difficulty");
 }
 
 std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& from) {
@@ -168,10 +194,12 @@ std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& fro
          " to " + std::to_string(difficulty.most) + " differing pixels)";
 }
 
-std::string BadPaper(const QString& value) { return "--paper must be " + PaperNameList() + ", not " + Quoted(value); }
+std::string BadPaper(const QString& value) {
+  return "--paper must be " + PaperNameList() + ", not " + Quoted(value) + DidYouMeanChoice(value, "paper");
+}
 
 std::string BadLabels(const QString& value) {
-  return "--labels must be " + LabelsNameList() + ", not " + Quoted(value);
+  return "--labels must be " + LabelsNameList() + ", not " + Quoted(value) + DidYouMeanChoice(value, "labels");
 }
 
 std::string NeedsPdf(const QString& option) { return "--" + option.toStdString() + " needs --pdf"; }
