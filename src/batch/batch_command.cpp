@@ -33,6 +33,7 @@
 #include "puzzle/path_parts.h"
 #include "puzzle/random_source.h"
 #include "puzzle/safe_file.h"
+#include "room_needed.h"
 #include "solvable_pages.h"
 #include "taken_names.h"
 #include "worksheets/sheet_layout.h"
@@ -172,6 +173,7 @@ int MakeBatch(const BatchOptions& options) {
     }
     plan.startTime = free;
   }
+  if (options.checkRoom) CheckRoomFor(plan, options);
   CatchInterruptions();
   std::optional<OutputDirectory> directory;
   if (plan.writePages) directory.emplace(options.outDirectory);

@@ -1,6 +1,8 @@
 #include "batch_messages.h"
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <optional>
@@ -56,6 +58,21 @@ std::string ListOf(const Table& table, const Describe& describe, const char* las
 }
 
 std::string NameOf(const auto& entry) { return entry.name; }
+
+// Bytes as people read them: "812 bytes", "3.5 MiB", "20.1 GiB".
+std::string AmountOf(std::uint64_t bytes) {
+  constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB"};
+  if (bytes < 1024) return std::to_string(bytes) + " bytes";
+  auto amount = static_cast<double>(bytes) / 1024;
+  std::size_t unit = 0;
+  while (amount >= 1024 && unit + 1 < std::size(kUnits)) {
+    amount /= 1024;
+    ++unit;
+  }
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.1f %s", amount, kUnits[unit]);
+  return shown;
+}
 
 // How messages name an output file and its option.
 const char* RoleName(OutputFileRole role) { return role == OutputFileRole::Key ? "key" : "PDF"; }
@@ -253,6 +270,11 @@ std::string UnusableOutput(OutputFileRole role, const QString& path, int systemE
 }
 
 std::string NameTaken(const QString& path) { return Quoted(path) + " already exists; --overwrite replaces it"; }
+
+std::string NoRoom(const QString& directory, std::uint64_t needed, std::uint64_t free) {
+  return "not enough room in " + Quoted(directory) + ": the batch needs about " + AmountOf(needed) + ", " +
+         AmountOf(free) + " is free";
+}
 
 std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp) {
   return "names of " + (prefix + stamp).toStdString() + " are taken; using " + (prefix + freeStamp).toStdString();

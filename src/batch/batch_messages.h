@@ -79,6 +79,8 @@ std::string CannotListDirectory(const QString& directory, int systemError);
 std::string EmptyOutputName(OutputFileRole role);
 std::string UnusableOutput(OutputFileRole role, const QString& path, int systemError);
 std::string NameTaken(const QString& path);  // the key's or the PDF's name, without --overwrite
+// The file system of `directory` has `free` bytes where the batch needs about `needed`.
+std::string NoRoom(const QString& directory, std::uint64_t needed, std::uint64_t free);
 // A notice: the pages' names of `stamp` were taken, so the batch's names come from `freeStamp`.
 std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp);
 

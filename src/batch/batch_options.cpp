@@ -252,6 +252,7 @@ BatchOptions ReadBatchOptions(const Arguments& given, int cores) {
   ReadPlayer(given, options);
   if (options.answerPages && !options.writePages) throw UsageError(text::kAnswersWithoutPages);
   options.overwrite = given.Has("overwrite");
+  options.checkRoom = !given.Has("no-room-check");
   if (given.Has("name")) options.namePrefix = NamePrefix(given.Value("name"));
   ReadTalk(given, options);
   options.outDirectory = given.Value(options.player ? "html" : "out");

@@ -12,8 +12,7 @@ QString BatchPlayerPath(const QString& directory) {
   return QDir(directory.isEmpty() ? QStringLiteral(".") : directory).filePath(QStringLiteral("index.html"));
 }
 
-void WriteBatchPlayer(const QString& path, ExistingFile existing, const BatchPlan& plan, const PagesMade& made,
-                      const QString& title) {
+QByteArray BatchPlayerDocument(const BatchPlan& plan, const PagesMade& made, const QString& title) {
   PlayerContent content{title, {}};
   auto unsaved = made.unsaved.begin();
   for (std::size_t index = 0; index < made.started; ++index) {
@@ -25,8 +24,13 @@ void WriteBatchPlayer(const QString& path, ExistingFile existing, const BatchPla
     content.pages.push_back({QFileInfo(page.path).fileName(), plan.size.width, plan.size.height,
                              plan.pairs.Drawing(page.pair).Texts(), page.plan.layout, page.plan.OddCell()});
   }
+  return PlayerDocument(content);
+}
+
+void WriteBatchPlayer(const QString& path, ExistingFile existing, const BatchPlan& plan, const PagesMade& made,
+                      const QString& title) {
   OutputFile file(path, existing);
-  file.Write(PlayerDocument(content));
+  file.Write(BatchPlayerDocument(plan, made, title));
   file.Finish();
 }
 

@@ -11,7 +11,10 @@ namespace kestrune {
 // The player's file in the pages' directory.
 QString BatchPlayerPath(const QString& directory);
 
-// Writes the player (index.html) of the pages `made` saved, under `title`.
+// The player (index.html) of the pages `made` saved, under `title`.
+QByteArray BatchPlayerDocument(const BatchPlan& plan, const PagesMade& made, const QString& title);
+
+// Writes the player of the pages `made` saved, under `title`.
 void WriteBatchPlayer(const QString& path, ExistingFile existing, const BatchPlan& plan, const PagesMade& made,
                       const QString& title);
 
