@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringDecoder>
 #include <QThread>
@@ -150,6 +151,27 @@ void RemoveStraysOfKilledRuns(const BatchOptions& options) {
   }
 }
 
+// A path the shell did not expand "~/" in (after '=', or quoted) is said
+// plainly, with what it names, before anything is made under it.
+void SayUnexpandedHome(const BatchOptions& options) {
+  if (options.quiet) return;
+  const struct {
+    const char* option;
+    std::optional<QString> path;
+    bool folder;
+  } paths[] = {
+      {options.player ? "--html" : "--out", options.writePages ? std::optional(options.outDirectory) : std::nullopt,
+       true},
+      {"--key", options.keyPath, false},
+      {"--pdf", options.pdfPath, false},
+  };
+  for (const auto& named : paths) {
+    if (!named.path || (*named.path != u'~' && !named.path->startsWith(QStringLiteral("~/")))) continue;
+    Report(batch_messages::UnexpandedHome(named.option, *named.path, QFileInfo(*named.path).absoluteFilePath(),
+                                          named.folder));
+  }
+}
+
 // Makes the batch; returns the exit status. Throws UsageError for a name
 // already taken, and whatever fails before the first page.
 int MakeBatch(const BatchOptions& options) {
@@ -240,6 +262,7 @@ int Run(const QStringList& arguments) {
     case BatchAction::Run:
       break;
   }
+  SayUnexpandedHome(command.options);
   CheckBatchOutputs(command.options);
   return MakeBatch(command.options);
 }

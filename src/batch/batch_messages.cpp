@@ -276,6 +276,14 @@ std::string NoRoom(const QString& directory, std::uint64_t needed, std::uint64_t
          AmountOf(free) + " is free";
 }
 
+std::string UnexpandedHome(const char* option, const QString& value, const QString& absolute, bool folder) {
+  return std::string(option) + " " + Quoted(value) + (folder ? " makes the folder " : " is the file ") +
+         Quoted(absolute) +
+         ", in a folder named '~' here, not in your home: the shell expands ~ only at the start "
+         "of a word (write " +
+         option + " " + value.toStdString() + ")";
+}
+
 std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp) {
   return "names of " + (prefix + stamp).toStdString() + " are taken; using " + (prefix + freeStamp).toStdString();
 }

@@ -81,6 +81,10 @@ std::string UnusableOutput(OutputFileRole role, const QString& path, int systemE
 std::string NameTaken(const QString& path);  // the key's or the PDF's name, without --overwrite
 // The file system of `directory` has `free` bytes where the batch needs about `needed`.
 std::string NoRoom(const QString& directory, std::uint64_t needed, std::uint64_t free);
+// A notice: `value` of `option` starts with "~/", which the shell left as it
+// was (after '=', or quoted), so it names `absolute`: a folder the batch
+// makes, or a file.
+std::string UnexpandedHome(const char* option, const QString& value, const QString& absolute, bool folder);
 // A notice: the pages' names of `stamp` were taken, so the batch's names come from `freeStamp`.
 std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp);
 
