@@ -51,7 +51,7 @@ std::string Fallbacks(const std::set<char32_t>& wide) {
     const std::string name = GroffCharacter(code);
     char shown[16];
     std::snprintf(shown, sizeof shown, "<U+%04X>", static_cast<unsigned>(code));
-    fallbacks += ".if !c" + name + " .char " + name + " " + shown + "\n";
+    fallbacks.append(".if !c").append(name).append(" .char ").append(name).append(" ").append(shown).append("\n");
   }
   return fallbacks;
 }

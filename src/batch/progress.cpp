@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <string>
 
 namespace kestrune {
@@ -12,7 +13,7 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
 
 // "1:05" or "2:03:07".
 std::string Duration(double seconds) {
-  const auto whole = static_cast<long long>(seconds + 0.5);
+  const long long whole = std::llround(seconds);
   char shown[32];
   if (whole >= 3600) {
     std::snprintf(shown, sizeof shown, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
