@@ -8,7 +8,7 @@
 
 #include "batch/batch_pages.h"
 #include "batch/batch_plan.h"
-#include "batch/output_directory.h"
+#include "files/output_directory.h"
 #include "page_counters.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"

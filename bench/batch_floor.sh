@@ -12,7 +12,7 @@ count=${3:-400}
 shift $(($# < 3 ? $# : 3))
 sizes=("$@")
 [[ ${#sizes[@]} -eq 0 ]] && sizes=(512 768 1024)
-batch=$build/src/batch/kestrune-batch
+batch=$build/src/cli/kestrune-batch
 floor=$build/bench/kestrune_floor_pages
 export QT_QPA_PLATFORM=offscreen
 out=$(mktemp -d /dev/shm/kestrune-bench.XXXXXX)

@@ -5,11 +5,11 @@
 #include <QString>
 #include <cstdint>
 
-#include "puzzle/output_path.h"
+#include "files/output_path.h"
+#include "jpeg/save_jpeg.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/random_source.h"
-#include "puzzle/save_jpeg.h"
 
 namespace kestrune {
 

@@ -1,6 +1,6 @@
 #include "jpeg_floor.h"
 
-#include "puzzle/jpeg/compressor.h"
+#include "jpeg/compressor.h"
 
 namespace kestrune {
 

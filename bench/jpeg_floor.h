@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "puzzle/jpeg/jpeg_buffer.h"
+#include "jpeg/jpeg_buffer.h"
 
 namespace kestrune {
 

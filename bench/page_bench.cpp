@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "generate_press.h"
+#include "jpeg/jpeg_encoder.h"
 #include "jpeg_floor.h"
 #include "page_counters.h"
-#include "puzzle/jpeg/jpeg_encoder.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "shm_directory.h"

@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "jpeg/jpeg_encoder.h"
 #include "jpeg_floor.h"
 #include "page_counters.h"
 #include "png/png_encoder.h"
 #include "png_floor.h"
-#include "puzzle/jpeg/jpeg_encoder.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_raster.h"
@@ -32,7 +32,7 @@ const Shape kShapes[] = {
 };
 
 struct DrawnShape {
-  explicit DrawnShape(const Shape& shape) : shape(shape), drawing({"ぬ", "め"}, PageFont(shape.font, 96)) {
+  explicit DrawnShape(const Shape& chosen) : shape(chosen), drawing({"ぬ", "め"}, PageFont(chosen.font, 96)) {
     RandomSource random(1);
     plan = drawing.Plan(shape.width, shape.height, random);
     page = drawing.Compose(shape.width, shape.height, plan);

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 cmake -S "$root" -B "$build_dir" >/dev/null
 cmake --build "$build_dir" --target kestrune-batch --parallel "$(nproc)" >/dev/null
-XDG_RUNTIME_DIR=$work "$build_dir/src/batch/kestrune-batch" --out "$work/pages" --seed 42 --size 540x960 \
+XDG_RUNTIME_DIR=$work "$build_dir/src/cli/kestrune-batch" --out "$work/pages" --seed 42 --size 540x960 \
   --pair ro-kiri --glyph-size 32 --format png --answers
 mkdir -p "$root/docs"
 cp "$work"/pages/kestrune*[0-9].png "$root/docs/phone-page.png"

@@ -15,13 +15,13 @@ trap 'rm -rf "$work"' EXIT
 "$root/scripts/setup.sh" --tests
 cmake -S "$root" -B "$build_dir" >/dev/null
 cmake --build "$build_dir" --target kestrune-batch --parallel "$(nproc)" >/dev/null
-XDG_RUNTIME_DIR=$work "$build_dir/src/batch/kestrune-batch" \
+XDG_RUNTIME_DIR=$work "$build_dir/src/cli/kestrune-batch" \
   --pdf "$work/sheets.pdf" --count 8 --seed 42 --paper a4
 mkdir -p "$root/docs"
 pdftoppm -png -r "$dpi" -singlefile -f 1 -l 1 "$work/sheets.pdf" "$root/docs/worksheet-puzzle"
 pdftoppm -png -r "$dpi" -singlefile -f 9 -l 9 "$work/sheets.pdf" "$root/docs/worksheet-answers"
-XDG_RUNTIME_DIR=$work "$build_dir/src/batch/kestrune-batch" \
+XDG_RUNTIME_DIR=$work "$build_dir/src/cli/kestrune-batch" \
   --pdf "$work/mincho.pdf" --count 1 --seed 42 --paper a4 --pair ro-kiri --font IPAMincho --glyph-size 24 \
-  --title "漢字ドリル" --no-answers
+  --title "漢字ドリル" --no-answer-sheets
 pdftoppm -png -r "$dpi" -singlefile -f 1 -l 1 "$work/mincho.pdf" "$root/docs/worksheet-mincho"
 echo "wrote docs/worksheet-puzzle.png, docs/worksheet-answers.png and docs/worksheet-mincho.png"

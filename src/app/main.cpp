@@ -6,11 +6,11 @@
 #include <new>
 
 #include "application.h"
+#include "errors/error.h"
+#include "errors/messages.h"
+#include "files/safe_file.h"
 #include "gui_support/error_box.h"
 #include "mainform1/tform1.h"
-#include "puzzle/errors/error.h"
-#include "puzzle/errors/messages.h"
-#include "puzzle/save_jpeg.h"
 
 namespace {
 

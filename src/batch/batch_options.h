@@ -6,18 +6,16 @@
 #include <optional>
 #include <vector>
 
-#include "argument_file.h"
+#include "files/output_path.h"
+#include "files/picture_format.h"
+#include "jpeg/jpeg_encoder.h"
 #include "lookalike/difficulty.h"
 #include "lookalike/pair_list.h"
-#include "picture_format.h"
 #include "progress.h"
-#include "puzzle/jpeg/jpeg_encoder.h"
-#include "puzzle/output_path.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_shape.h"
 #include "puzzle/page_sizes.h"
 #include "puzzle/puzzle_plan.h"
-#include "usage_error.h"
 #include "worksheets/worksheet_settings.h"
 
 namespace kestrune {
@@ -56,28 +54,5 @@ struct PairListOptions {
   std::int32_t top = kClosestPairsListed;
   PageFontChoice font;  // the characters are drawn in
 };
-
-enum class BatchAction { Run, ShowHelp, ShowVersion, ListPairs };
-
-struct BatchCommand {
-  BatchAction action = BatchAction::Run;
-  BatchOptions options;      // for Run
-  PairListOptions pairList;  // for ListPairs
-};
-
-// Reads the command line (arguments[0] is the program) into a command and
-// checks its values and their combinations, everything but the file system.
-// `cores` is what --jobs is when not given, and the most it can be. Throws
-// UsageError.
-BatchCommand ParseBatchArguments(const QStringList& arguments, int cores);
-
-// Checks, before any work, what the run's options ask of the file system:
-// that the output directory is writable or can be made, that the key and the
-// PDF can be written, and that they are not one file. Throws UsageError.
-void CheckBatchOutputs(const BatchOptions& options);
-
-// Checks that the longest page name --name gives, counter included, is one
-// the file system of the output directory takes. Throws UsageError.
-void CheckNamePrefix(const BatchOptions& options);
 
 }  // namespace kestrune

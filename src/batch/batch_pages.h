@@ -5,8 +5,8 @@
 
 #include "batch_plan.h"
 #include "batch_runner.h"
-#include "output_directory.h"
-#include "puzzle/safe_file.h"
+#include "files/output_directory.h"
+#include "files/safe_file.h"
 
 namespace kestrune {
 

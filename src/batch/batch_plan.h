@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "batch_options.h"
+#include "files/page_names.h"
+#include "files/picture_format.h"
+#include "jpeg/jpeg_encoder.h"
 #include "page_pairs.h"
-#include "picture_format.h"
-#include "puzzle/jpeg/jpeg_encoder.h"
-#include "puzzle/output_path.h"
 #include "puzzle/page_shape.h"
 #include "puzzle/puzzle_plan.h"
 
@@ -44,6 +44,8 @@ struct BatchPlan {
 
   // Page `index`, from 0.
   BatchPage Page(std::size_t index) const;
+  // The names of its page files, whether they are written or not.
+  PageNames Names() const;
   // Its path alone, without planning its cells; empty when pages are not written.
   QString PagePath(std::size_t index) const;
   // Its answer page's path; empty when there is none.
@@ -56,47 +58,5 @@ struct BatchPlan {
 // before any page.
 BatchPlan PlanBatch(const BatchOptions& options, std::uint32_t seed, const QDateTime& startTime,
                     const PagePairs& pairs);
-
-// Page `index` (from 0) of `count`: the window's name for a single page, and
-// for more a counter, at least 4 digits, before the extension, so that the
-// pages of a batch never overwrite each other. The extension is `extension`
-// (the window's ".jpg" unless given); `prefix` stands for "kestrune".
-QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index, std::int32_t count,
-                      const QString& extension = QStringLiteral(".jpg"),
-                      const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
-
-// A page's file name read back: the time stamp (OutputStamp) of the batch it
-// belongs to and its index there.
-struct BatchPageName {
-  QString stamp;
-  std::int32_t index = 0;
-};
-
-// What `fileName` (no directory) is of a batch of `count` pages named from
-// `prefix` with `extension`, if it is a page's name of any such batch: the
-// naming rule inverted.
-std::optional<BatchPageName> ReadBatchPageName(const QString& fileName, const QString& prefix, std::int32_t count,
-                                               const QString& extension = QStringLiteral(".jpg"));
-
-// The page index whose file name (no directory) `fileName` is, if it is one
-// of the batch's.
-std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
-                                           const QString& extension = QStringLiteral(".jpg"),
-                                           const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
-
-// Whether `name` is that of a page of some batch: a window page's name, with
-// or without a counter before its extension.
-bool IsBatchPageName(const QByteArray& name);
-
-// The same for any file a batch writes as a page: a page of either format,
-// or an answer page.
-bool IsBatchFileName(const QByteArray& name);
-
-// A page's answer page: "-answer" before the page's extension.
-QString AnswerPathOf(const QString& pagePath);
-
-// The page name whose answer page `fileName` is; nothing when it is not an
-// answer page's name of that extension.
-std::optional<QString> PageNameOfAnswer(const QString& fileName, const QString& extension);
 
 }  // namespace kestrune

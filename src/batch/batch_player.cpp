@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "output_file.h"
+#include "files/output_file.h"
 #include "player/player_document.h"
 
 namespace kestrune {

@@ -4,7 +4,7 @@
 
 #include "batch_plan.h"
 #include "batch_runner.h"
-#include "puzzle/safe_file.h"
+#include "files/safe_file.h"
 
 namespace kestrune {
 

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "puzzle/page_source.h"
+#include "puzzle/raster_page.h"
 
 namespace kestrune {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "puzzle/jpeg/page_source.h"
+#include "puzzle/page_source.h"
 #include "sheet_pictures.h"
 #include "worksheets/sheet_layout.h"
 #include "worksheets/sheet_picture.h"

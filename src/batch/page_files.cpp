@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "png/png_encoder.h"
+#include "files/path_parts.h"
+#include "jpeg/save_jpeg.h"
+#include "png/save_png.h"
 #include "puzzle/answer_mark.h"
 #include "puzzle/page_raster.h"
-#include "puzzle/path_parts.h"
-#include "puzzle/save_jpeg.h"
 
 namespace kestrune {
 
@@ -36,8 +36,7 @@ void Save(const BatchPlan& plan, const OutputDirectory& directory, const PageSou
     SaveJpeg(page, file, encoders.Jpeg(plan.quality));
     return;
   }
-  encoders.png.Encode(page);
-  file.WriteAndCommit(reinterpret_cast<const char*>(encoders.png.Data()), static_cast<qint64>(encoders.png.Size()));
+  SavePng(page, file, encoders.png);
 }
 
 }  // namespace

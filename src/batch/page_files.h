@@ -3,9 +3,9 @@
 #include <cstddef>
 
 #include "batch_plan.h"
-#include "output_directory.h"
-#include "puzzle/page_source.h"
-#include "puzzle/safe_file.h"
+#include "files/output_directory.h"
+#include "files/safe_file.h"
+#include "puzzle/raster_page.h"
 
 namespace kestrune {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "batch_messages.h"
+#include "errors/usage_error.h"
 #include "lookalike/difficulty.h"
 #include "lookalike/drawn_characters.h"
 #include "lookalike/glyph_bits.h"

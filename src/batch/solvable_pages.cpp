@@ -1,8 +1,8 @@
 #include "solvable_pages.h"
 
 #include "batch_messages.h"
+#include "errors/usage_error.h"
 #include "lookalike/glyph_bits.h"
-#include "usage_error.h"
 
 namespace kestrune {
 

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <new>
 
-#include "puzzle/errors/messages.h"
+#include "errors/messages.h"
 
 namespace kestrune {
 

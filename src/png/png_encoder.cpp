@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "puzzle/errors/error.h"
+#include "errors/error.h"
 
 namespace kestrune {
 

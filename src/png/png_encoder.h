@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "puzzle/jpeg/page_source.h"
+#include "puzzle/page_source.h"
 
 namespace kestrune {
 

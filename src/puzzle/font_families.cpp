@@ -5,8 +5,8 @@
 #include <QFontInfo>
 #include <QStringList>
 
-#include "puzzle/errors/error.h"
-#include "puzzle/errors/messages.h"
+#include "errors/error.h"
+#include "errors/messages.h"
 
 namespace kestrune {
 

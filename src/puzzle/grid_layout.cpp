@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "puzzle/errors/error.h"
-#include "puzzle/errors/messages.h"
+#include "errors/error.h"
+#include "errors/messages.h"
 
 namespace kestrune {
 

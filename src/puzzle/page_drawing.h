@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "grid_layout.h"
-#include "page_source.h"
 #include "puzzle_plan.h"
 #include "puzzle_stamps.h"
 #include "random_source.h"
+#include "raster_page.h"
 
 namespace kestrune {
 

@@ -1,6 +1,6 @@
 #include "page_raster.h"
 
-#include "puzzle/errors/error.h"
+#include "errors/error.h"
 
 namespace kestrune {
 

@@ -9,21 +9,21 @@ namespace kestrune {
 inline constexpr std::int32_t kSmallestPageSide = 64;
 inline constexpr std::int32_t kLargestPageSide = 8192;
 
-// A page's width and height in pixels. A single side is a square page, as
+// A page's width and height in pixels. A single side gives both, as
 // the window's sizes are.
 struct PageShape {
   std::int32_t width = 0;
   std::int32_t height = 0;
 
   constexpr PageShape() = default;
-  constexpr PageShape(std::int32_t width, std::int32_t height) : width(width), height(height) {}
+  constexpr PageShape(std::int32_t pageWidth, std::int32_t pageHeight) : width(pageWidth), height(pageHeight) {}
   // NOLINTNEXTLINE(google-explicit-constructor): a side is the square of that side.
   constexpr PageShape(std::int32_t side) : width(side), height(side) {}
 
-  bool IsSquare() const { return width == height; }
-  // "512" for a square, "1080x1920" for another shape: how --size writes it.
+  bool EqualSides() const { return width == height; }
+  // "512" for equal sides, "1080x1920" for others: how --size writes it.
   QString Text() const {
-    return IsSquare() ? QString::number(width) : QString::number(width) + u'x' + QString::number(height);
+    return EqualSides() ? QString::number(width) : QString::number(width) + u'x' + QString::number(height);
   }
   bool operator==(const PageShape&) const = default;
 };

@@ -1,24 +1,23 @@
 #pragma once
 
-#include <QImage>
 #include <QRgb>
-
-#include "puzzle/jpeg/jpeg_encoder.h"
 
 namespace kestrune {
 
-// A page that is a whole raster, in the page format or converted to it.
-class RasterPage final : public PageSource {
+// A page as the encoder reads it: line by line, in the page format, so that a
+// page made of repeated pieces need not be laid out whole in memory first.
+class PageSource {
  public:
-  // Throws Error(messages::kOutOfMemory) when a conversion cannot be had.
-  explicit RasterPage(QImage page);
+  virtual ~PageSource() = default;
 
-  int Width() const override { return page_.width(); }
-  int Height() const override { return page_.height(); }
-  const QRgb* Line(int y, QRgb* scratch) const override;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
 
- private:
-  QImage page_;
+  // The Width() pixels of line `y`, either built in `scratch` (room for
+  // Width() pixels) or held by the source, unchanged while it lives; so two
+  // lines for which it returns the same pointer outside their scratch have the
+  // same pixels. Never throws: it is called from inside libjpeg.
+  virtual const QRgb* Line(int y, QRgb* scratch) const = 0;
 };
 
 }  // namespace kestrune

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "page_source.h"
 #include "puzzle_plan.h"
+#include "raster_page.h"
 #include "row_strips.h"
 
 namespace kestrune {

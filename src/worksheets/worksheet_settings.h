@@ -9,7 +9,7 @@
 namespace kestrune {
 
 // How the worksheets PDF looks: chosen by --title, --paper, --labels and
-// --no-answers.
+// --no-answer-sheets.
 struct WorksheetSettings {
   std::optional<QString> title;  // the heading and the PDF's title; none: the labels' default title
   QPageSize::PageSizeId paper = QPageSize::A4;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "errors/error.h"
 #include "puzzle/answer_mark.h"
-#include "puzzle/errors/error.h"
 #include "puzzle/font_families.h"
 #include "sheet_layout.h"
 #include "sheet_picture.h"

@@ -7,9 +7,9 @@
 
 #include "key_fixture.h"
 #include "puzzle/page_drawing.h"
-#include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
 #include "support/images.h"
+#include "support/page_fixture.h"
 
 namespace kestrune {
 namespace {

@@ -1,4 +1,3 @@
-#include "batch/batch_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +5,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "batch/batch_messages.h"
 #include "batch/batch_runner.h"
-#include "puzzle/errors/error.h"
+#include "errors/error.h"
 
 namespace kestrune {
 namespace {

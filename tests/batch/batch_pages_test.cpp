@@ -1,5 +1,5 @@
 #include "batch/batch_pages.h"
-#include "batch/output_directory.h"
+#include "files/output_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include <cerrno>
 #include <set>
 
+#include "errors/error.h"
+#include "errors/messages.h"
 #include "key_fixture.h"
 #include "puzzle/builtin_pairs.h"
-#include "puzzle/errors/error.h"
-#include "puzzle/errors/messages.h"
-#include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
 #include "support/files.h"
 #include "support/images.h"
+#include "support/page_fixture.h"
 
 namespace kestrune {
 namespace {

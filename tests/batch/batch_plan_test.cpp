@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "batch/tier_order.h"
+#include "files/output_path.h"
 #include "key_fixture.h"
-#include "puzzle/output_path.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 

@@ -16,6 +16,8 @@
 
 #include "batch/batch_messages.h"
 #include "batch/tier_order.h"
+#include "cli/usage_messages.h"
+#include "files/file_messages.h"
 #include "lookalike/character_sets.h"
 #include "lookalike/difficulty.h"
 #include "lookalike/pair_list.h"
@@ -40,23 +42,22 @@ class BatchProgramTest : public testing::Test {
 };
 
 TEST_F(BatchProgramTest, BadArgumentsWriteNothingAndExitWithTwo) {
-  namespace text = batch_messages;
   QTemporaryDir out;
   const struct {
     QStringList arguments;
     std::string message;
   } cases[] = {
-      {{"--size", "8193"}, text::BadSize("8193")},
-      {{"--count", "0"}, text::BadCount("0")},
-      {{"--pair", "xy"}, text::UnknownPair("xy")},
-      {{"--base", "O"}, text::kBaseWithoutOdd},
-      {{"--pdf", "sheets.pdf", "--paper", "b5"}, text::BadPaper("b5")},
-      {{"--title", "Drill"}, text::kTitleWithoutPdfOrHtml},
+      {{"--size", "8193"}, usage_messages::BadSize("8193")},
+      {{"--count", "0"}, usage_messages::BadCount("0")},
+      {{"--pair", "xy"}, usage_messages::UnknownPair("xy")},
+      {{"--base", "O"}, usage_messages::BaseWithoutOdd()},
+      {{"--pdf", "sheets.pdf", "--paper", "b5"}, usage_messages::BadPaper("b5")},
+      {{"--title", "Drill"}, usage_messages::TitleWithoutPdfOrHtml()},
   };
   for (const auto& row : cases) {
     const BatchRun run = Run(QStringList{"--out", out.path(), "--key", "key.csv"} + row.arguments);
     EXPECT_EQ(run.exitCode, 2) << row.message;
-    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + text::kSeeHelp + "\n");
+    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + usage_messages::SeeHelp() + "\n");
     EXPECT_TRUE(run.out.isEmpty());
   }
   EXPECT_TRUE(Written(out.path()).isEmpty());
@@ -67,8 +68,8 @@ TEST_F(BatchProgramTest, AKeyThatCannotBeWrittenStopsTheBatchBeforeAnyPage) {
   const BatchRun run = Run({"--count", "3", "--key", "no/such/key.csv"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err.toStdString(),
-            "kestrune-batch: " + batch_messages::UnusableOutput(OutputFileRole::Key, "no/such/key.csv", ENOENT) + "\n" +
-                batch_messages::kSeeHelp + "\n");
+            "kestrune-batch: " + file_messages::UnusableOutput(OutputFileRole::Key, "no/such/key.csv", ENOENT) + "\n" +
+                usage_messages::SeeHelp() + "\n");
   EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());
 }
 
@@ -76,7 +77,6 @@ TEST_F(BatchProgramTest, AKeyThatCannotBeWrittenStopsTheBatchBeforeAnyPage) {
 // parents, and a key inside it is fine; but only once every argument has
 // passed, so a bad one leaves nothing behind.
 TEST_F(BatchProgramTest, AMissingOutputDirectoryIsMadeWithItsParentsOnceEveryArgumentIsGood) {
-  namespace text = batch_messages;
   ASSERT_TRUE(test::WriteAll(workingDirectory.filePath("plain-file"), "x"));
   const struct {
     const char* what;
@@ -86,17 +86,20 @@ TEST_F(BatchProgramTest, AMissingOutputDirectoryIsMadeWithItsParentsOnceEveryArg
   } cases[] = {
       {"made, the key inside", {"--out", "psp/pages", "--key", "psp/pages/key.csv"}, 0, ""},
       {"made, the key in a parent it makes", {"--out", "psp/pages", "--key", "psp/key.csv"}, 0, ""},
-      {"a regular file", {"--out", "plain-file"}, 2, text::NotADirectory("plain-file")},
+      {"a regular file", {"--out", "plain-file"}, 2, file_messages::NotADirectory("plain-file")},
       {"under a regular file",
        {"--out", "plain-file/pages"},
        2,
-       text::CannotCreateDirectory("plain-file/pages", ENOTDIR)},
-      {"refused by the system", {"--out", "/proc/1/pages"}, 2, text::CannotCreateDirectory("/proc/1/pages", EPERM)},
-      {"a bad argument after it", {"--out", "psp/pages", "--size", "8193"}, 2, text::BadSize("8193")},
+       file_messages::CannotCreateDirectory("plain-file/pages", ENOTDIR)},
+      {"refused by the system",
+       {"--out", "/proc/1/pages"},
+       2,
+       file_messages::CannotCreateDirectory("/proc/1/pages", EPERM)},
+      {"a bad argument after it", {"--out", "psp/pages", "--size", "8193"}, 2, usage_messages::BadSize("8193")},
       {"a key beside it in no directory",
        {"--out", "psp/pages", "--key", "other/key.csv"},
        2,
-       text::UnusableOutput(OutputFileRole::Key, "other/key.csv", ENOENT)},
+       file_messages::UnusableOutput(OutputFileRole::Key, "other/key.csv", ENOENT)},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);
@@ -108,7 +111,7 @@ TEST_F(BatchProgramTest, AMissingOutputDirectoryIsMadeWithItsParentsOnceEveryArg
       EXPECT_EQ(Written(workingDirectory.filePath("psp/pages")).filter(".jpg").size(), 1);
       EXPECT_TRUE(QFileInfo::exists(workingDirectory.filePath(row.arguments[3])));
     } else {
-      EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + text::kSeeHelp + "\n");
+      EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + usage_messages::SeeHelp() + "\n");
       EXPECT_EQ(Written(workingDirectory.path()), QStringList{"plain-file"});
     }
   }
@@ -273,7 +276,7 @@ TEST_F(BatchProgramTest, VersionAndHelp) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.startsWith("Usage: kestrune-batch [options]\n"));
   for (const char* option : {"\n  --list-pairs ", "\n  --from SET ", "\n  --top N ", "\n  --difficulty D ",
-                             "\n  --pdf FILE ", "\n  --title TEXT ", "\n  --no-answers ", "\n  --paper P "}) {
+                             "\n  --pdf FILE ", "\n  --title TEXT ", "\n  --no-answer-sheets", "\n  --paper P "}) {
     EXPECT_TRUE(help.out.contains(option)) << option;
   }
   EXPECT_TRUE(Written(workingDirectory.path()).isEmpty());
@@ -392,7 +395,7 @@ TEST_F(BatchProgramTest, ATierWithoutPairsIsABadArgument) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err.toStdString(),
             "kestrune-batch: " + batch_messages::NoPairsOfDifficulty(*DifficultyNamed("hard"), "@kana.txt") + "\n" +
-                batch_messages::kSeeHelp + "\n");
+                usage_messages::SeeHelp() + "\n");
   EXPECT_EQ(Written(workingDirectory.path()), QStringList{"kana.txt"});
 }
 
@@ -404,7 +407,7 @@ TEST_F(BatchProgramTest, ListPairsReportsAnOutputThatCannotBeWritten) {
   ASSERT_TRUE(process.waitForFinished(120000));
   EXPECT_EQ(process.exitCode(), 1);
   EXPECT_EQ(process.readAllStandardError().toStdString(),
-            "kestrune-batch: " + batch_messages::CannotWrite("-", ENOSPC) + "\n");
+            "kestrune-batch: " + file_messages::CannotWrite("-", ENOSPC) + "\n");
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_raster.h"
 #include "support/batch_process.h"
 #include "support/files.h"
+#include "support/page_fixture.h"
 #include "support/qstring_printer.h"
 
 namespace kestrune {

@@ -12,6 +12,7 @@
 #include "batch/batch_messages.h"
 #include "batch/batch_options.h"
 #include "batch/batch_plan.h"
+#include "cli/usage_messages.h"
 #include "puzzle/answer_mark.h"
 #include "puzzle/font_families.h"
 #include "puzzle/page_drawing.h"
@@ -23,7 +24,6 @@
 namespace kestrune {
 namespace {
 
-namespace text = batch_messages;
 using test::BatchRun;
 
 class PageFilesProgramTest : public testing::Test {
@@ -123,12 +123,12 @@ TEST_F(PageFilesProgramTest, AMissingFontOrAPageWithoutRoomIsRefusedBeforeAnythi
     QStringList arguments;
     std::string message;
   } cases[] = {
-      {{"--font", "No Such Family 7"}, text::FontNotInstalled("No Such Family 7")},
-      {{"--list-pairs", "--font", "No Such Family 7"}, text::FontNotInstalled("No Such Family 7")},
-      {{"--pdf", "sheets.pdf", "--font", "No Such Family 7"}, text::FontNotInstalled("No Such Family 7")},
+      {{"--font", "No Such Family 7"}, batch_messages::FontNotInstalled("No Such Family 7")},
+      {{"--list-pairs", "--font", "No Such Family 7"}, batch_messages::FontNotInstalled("No Such Family 7")},
+      {{"--pdf", "sheets.pdf", "--font", "No Such Family 7"}, batch_messages::FontNotInstalled("No Such Family 7")},
       // Unifont at 256 pixels needs cells of 260 x 384.
-      {{"--size", "263x1000", "--glyph-size", "256"}, text::NoCellFits({263, 1000}, 260, 384)},
-      {{"--size", "64", "--glyph-size", "40"}, text::NoCellFits({64, 64}, 44, 60)},
+      {{"--size", "263x1000", "--glyph-size", "256"}, batch_messages::NoCellFits({263, 1000}, 260, 384)},
+      {{"--size", "64", "--glyph-size", "40"}, batch_messages::NoCellFits({64, 64}, 44, 60)},
   };
   for (const auto& row : cases) {
     // --list-pairs writes no files: it takes no --out and no --key.
@@ -136,7 +136,7 @@ TEST_F(PageFilesProgramTest, AMissingFontOrAPageWithoutRoomIsRefusedBeforeAnythi
         row.arguments.contains("--list-pairs") ? QStringList{} : QStringList{"--out", "out", "--key", "key.csv"};
     const BatchRun run = Run(outputs + row.arguments);
     EXPECT_EQ(run.exitCode, 2) << row.message;
-    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + text::kSeeHelp + "\n");
+    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + usage_messages::SeeHelp() + "\n");
     EXPECT_TRUE(run.out.isEmpty());
   }
   EXPECT_TRUE(test::Entries(work.path()).isEmpty());

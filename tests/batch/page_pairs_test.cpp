@@ -5,9 +5,10 @@
 #include <set>
 
 #include "batch/batch_messages.h"
-#include "puzzle/page_fixture.h"
+#include "errors/usage_error.h"
 #include "puzzle/page_font.h"
 #include "support/images.h"
+#include "support/page_fixture.h"
 
 namespace kestrune {
 namespace {

@@ -11,13 +11,15 @@
 #include <climits>
 #include <optional>
 
-#include "batch/batch_messages.h"
 #include "batch/batch_plan.h"
+#include "cli/usage_messages.h"
+#include "files/file_messages.h"
 #include "key_fixture.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "support/batch_process.h"
 #include "support/files.h"
+#include "support/images.h"
 #include "support/locales.h"
 #include "support/poppler.h"
 #include "support/qstring_printer.h"
@@ -84,7 +86,6 @@ struct Box {
   QPointF Centre() const { return {(left + right + 1) / 2.0, (top + bottom + 1) / 2.0}; }
 };
 
-bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 90 && qBlue(pixel) < 90; }
 // Ink: dark and without colour, so not the circle's edge either.
 bool IsDark(QRgb pixel) {
   const int lightest = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
@@ -143,7 +144,7 @@ TEST_F(WorksheetProgramTest, WithOutTheJpegPagesAreWrittenTooAndNoAnswersLeavesT
     const char* sheets;
   } cases[] = {
       {{"--out", "pages"}, 3, "4"},
-      {{"--out", "pages", "--no-answers"}, 3, "3"},
+      {{"--out", "pages", "--no-answer-sheets"}, 3, "3"},
       {{"--no-answers"}, 0, "3"},
   };
   for (const auto& row : cases) {
@@ -208,7 +209,7 @@ TEST_F(WorksheetProgramTest, OnTheAnswerSheetsTheRedCircleLiesOnTheKeysCell) {
     const QImage& page = drawn.pages[static_cast<std::size_t>(i)];
     const Box ink = Box::Around(page, page.rect(), [](QRgb pixel) { return pixel == qRgb(0, 0, 0); });
     const Box drawnInk = Box::Around(render, area, IsDark);
-    const Box circle = Box::Around(render, area, IsRed);
+    const Box circle = Box::Around(render, area, test::IsRed);
     ASSERT_FALSE(ink.Empty() || drawnInk.Empty() || circle.Empty());
     const double scale = drawnInk.Width() / ink.Width();
     EXPECT_NEAR(scale, slot.width() * toPixels / page.width(), 0.02) << "not the whole page in the slot";
@@ -300,8 +301,8 @@ TEST_F(WorksheetProgramTest, APdfThatCannotBeCreatedStopsTheBatchBeforeAnyPage) 
   const BatchRun run = Run({"--pdf", "no/such/sheets.pdf", "--out", "pages", "--count", "3", "--key", "key.csv"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err.toStdString(),
-            "kestrune-batch: " + batch_messages::UnusableOutput(OutputFileRole::Pdf, "no/such/sheets.pdf", ENOENT) +
-                "\n" + batch_messages::kSeeHelp + "\n");
+            "kestrune-batch: " + file_messages::UnusableOutput(OutputFileRole::Pdf, "no/such/sheets.pdf", ENOENT) +
+                "\n" + usage_messages::SeeHelp() + "\n");
   EXPECT_EQ(test::Entries(work.path()), QStringList{"pages"});
   EXPECT_TRUE(test::Entries(work.filePath("pages")).isEmpty());
 }

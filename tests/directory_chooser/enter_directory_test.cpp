@@ -7,8 +7,8 @@
 #include <cerrno>
 
 #include "current_directory_guard.h"
+#include "errors/error.h"
 #include "mainform1/directory_chooser/chooser_texts.h"
-#include "puzzle/errors/error.h"
 #include "support/qstring_printer.h"
 
 namespace kestrune {

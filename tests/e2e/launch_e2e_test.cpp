@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(QtsOwnOptions, LaunchTest,
                                          LaunchCase{"ScreenScaleFactors", 96, {}, {{"QT_SCREEN_SCALE_FACTORS", "1.5"}}},
                                          LaunchCase{
                                              "HighDpiScalingAt120", 120, {}, {{"QT_ENABLE_HIGHDPI_SCALING", "1"}}}),
-                         [](const testing::TestParamInfo<LaunchCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LaunchCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 

@@ -251,7 +251,7 @@ void LiveWindowFixture::ExpectPreviewShowsPage(const QString& pagePath) const {
       Scaled(kPreviewBoxSize) - QSize(2 * kPreviewBorder + kScrollBarRoom, 2 * kPreviewBorder + kScrollBarRoom);
   const QRect corner = QRect(QPoint(0, 0), shown).intersected(page.rect());
   const QImage expected = page.copy(corner);
-  ASSERT_GT(BlackPixels(expected), 0);
+  ASSERT_GT(DarkPixels(expected), 0);
 
   // The preview repaints once the page is saved.
   QImage preview;

@@ -115,7 +115,7 @@ GridReading ReadGrid(const QImage& page, QSize textSize) {
   return reading;
 }
 
-int BlackPixels(const QImage& picture) {
+int DarkPixels(const QImage& picture) {
   int count = 0;
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) count += IsBlack(picture.pixel(x, y)) ? 1 : 0;

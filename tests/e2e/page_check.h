@@ -32,7 +32,7 @@ struct GridReading {
 GridReading ReadGrid(const QImage& page, QSize textSize);
 
 // Pixels darker than mid-grey.
-int BlackPixels(const QImage& picture);
+int DarkPixels(const QImage& picture);
 // Pixels on which two pictures of one size differ once both are thresholded
 // to black and white; every pixel when their sizes differ.
 int DifferingPixels(const QImage& a, const QImage& b);

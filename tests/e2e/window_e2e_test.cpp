@@ -105,7 +105,7 @@ TEST_P(WindowTest, ThePreviewShowsThePageOneScreenPixelPerPagePixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowTest, testing::ValuesIn(kScreens),
-                         [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Screen>& test) { return std::string(test.param.name); });
 
 }  // namespace
 

@@ -51,7 +51,7 @@ TEST_P(FrameHintsTest, AsksForAFixedDialogFrameWithOnlyACloseButtonAndNoIcon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FrameHintsTest, testing::ValuesIn(kScreens),
-                         [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Screen>& test) { return std::string(test.param.name); });
 
 // A window manager and what it takes away from a window on these hints.
 struct ManagerCase {
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ManagerCase{
                         {"Openbox96", {WindowManager::Openbox, 96}},
                         {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}}),
-    [](const testing::TestParamInfo<ManagerCase>& info) { return std::string(info.param.screen.name); });
+    [](const testing::TestParamInfo<ManagerCase>& test) { return std::string(test.param.screen.name); });
 
 }  // namespace
 

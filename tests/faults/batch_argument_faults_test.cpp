@@ -12,14 +12,13 @@
 #include <csignal>
 #include <thread>
 
-#include "batch/batch_messages.h"
-#include "batch/batch_options.h"
 #include "batch_fault_fixture.h"
+#include "cli/argument_file.h"
+#include "cli/usage_messages.h"
+#include "files/file_messages.h"
 
 namespace kestrune {
 namespace {
-
-namespace text = batch_messages;
 
 using test::Entries;
 using test::ReadAll;
@@ -34,15 +33,15 @@ TEST_F(BatchFaultsTest, AKeyThatCannotBeWrittenIsRefusedWithTheArguments) {
     QString key;
     std::string message;
   } cases[] = {
-      {"an empty name", "", text::EmptyOutputName(OutputFileRole::Key)},
+      {"an empty name", "", usage_messages::EmptyOutputName(OptionId::kKey)},
       {"a missing directory", out.filePath("no/such/key.csv"),
-       text::UnusableOutput(OutputFileRole::Key, out.filePath("no/such/key.csv"), ENOENT)},
+       file_messages::UnusableOutput(OutputFileRole::Key, out.filePath("no/such/key.csv"), ENOENT)},
       {"under a file", out.filePath("plain-file/key.csv"),
-       text::UnusableOutput(OutputFileRole::Key, out.filePath("plain-file/key.csv"), ENOTDIR)},
+       file_messages::UnusableOutput(OutputFileRole::Key, out.filePath("plain-file/key.csv"), ENOTDIR)},
       {"a directory", out.filePath("a-directory"),
-       text::UnusableOutput(OutputFileRole::Key, out.filePath("a-directory"), EISDIR)},
+       file_messages::UnusableOutput(OutputFileRole::Key, out.filePath("a-directory"), EISDIR)},
       {"a name too long for the file system", tooLong,
-       text::UnusableOutput(OutputFileRole::Key, tooLong, ENAMETOOLONG)},
+       file_messages::UnusableOutput(OutputFileRole::Key, tooLong, ENAMETOOLONG)},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);
@@ -140,8 +139,10 @@ TEST_F(BatchFaultsTest, ACharacterFileIsReadOnlyUpToItsLimit) {
     int exitCode;
     QString err;
   } cases[] = {
-      {"endless", "/dev/zero", 2, UsageErrorLines(text::CharacterFileTooLarge("/dev/zero", kLargestCharacterFile))},
-      {"one byte too many", large, 2, UsageErrorLines(text::CharacterFileTooLarge(large, kLargestCharacterFile))},
+      {"endless", "/dev/zero", 2,
+       UsageErrorLines(usage_messages::CharacterFileTooLarge("/dev/zero", kLargestCharacterFile))},
+      {"one byte too many", large, 2,
+       UsageErrorLines(usage_messages::CharacterFileTooLarge(large, kLargestCharacterFile))},
       {"exactly the limit", atTheLimit, 0, ""},
   };
   for (const auto& row : cases) {
@@ -191,7 +192,7 @@ TEST_F(BatchFaultsTest, AnArgumentThatIsNotUtf8IsRefused) {
     shell.start();
     ASSERT_TRUE(shell.waitForFinished(60000));
     EXPECT_EQ(shell.exitCode(), 2);
-    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardError()), UsageErrorLines(text::NotUtf8(row.place)));
+    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardError()), UsageErrorLines(usage_messages::NotUtf8(row.place)));
     EXPECT_TRUE(Entries(out.path()).isEmpty()) << "something was written";
   }
 }

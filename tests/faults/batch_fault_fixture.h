@@ -17,10 +17,10 @@
 #include "batch/batch_plan.h"
 #include "fault_paths.h"
 #include "puzzle/page_drawing.h"
-#include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
 #include "support/batch_process.h"
 #include "support/files.h"
+#include "support/page_fixture.h"
 #include "support/qstring_printer.h"
 
 namespace kestrune {

@@ -13,12 +13,12 @@
 
 #include "batch/batch_messages.h"
 #include "batch_fault_fixture.h"
+#include "cli/usage_messages.h"
+#include "files/file_messages.h"
 #include "planted_links.h"
 
 namespace kestrune {
 namespace {
-
-namespace text = batch_messages;
 
 using testing::Contains;
 
@@ -43,7 +43,7 @@ QStringList NoticesBetween(const QDateTime& from, const QDateTime& to, const QSt
   const QString freeStamp = QFileInfo(firstFree).fileName().mid(8, 10);
   QStringList notices;
   for (const QDateTime& second : SecondsBetween(from, to)) {
-    notices << ErrorLine(text::UsingLaterStamp("kestrune", OutputStamp(second), freeStamp));
+    notices << ErrorLine(file_messages::UsingLaterStamp("kestrune", OutputStamp(second), freeStamp));
   }
   return notices;
 }
@@ -64,7 +64,7 @@ TEST_F(BatchFaultsTest, AWriteCutShortStopsTheBatchWithThePathAndLeavesNothingHa
   ASSERT_TRUE(run.normalExit) << "killed instead of reporting the error";
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(LinesNaming(OutputPathsBetween(out.path(), from, QDateTime::currentDateTime()),
-                          [](const QString& path) { return ErrorLine(text::CannotWrite(path, EFBIG)); }),
+                          [](const QString& path) { return ErrorLine(file_messages::CannotWrite(path, EFBIG)); }),
               Contains(run.err));
   for (const auto& [path, bytes] : older) EXPECT_EQ(ReadAll(path), bytes) << path.toStdString();
   EXPECT_EQ(Entries(out.path()), entriesBefore);
@@ -102,7 +102,7 @@ TEST_F(BatchFaultsTest, AnOutputNameTakenByADirectoryIsPassedOverOrStopsAnOverwr
     if (overwrite) {
       EXPECT_EQ(run.exitCode, 2);
       EXPECT_THAT(LinesNaming(OutputPathsBetween(out.path(), from, QDateTime::currentDateTime()),
-                              [](const QString& path) { return ErrorLine(text::CannotCreate(path, EISDIR)); }),
+                              [](const QString& path) { return ErrorLine(file_messages::CannotCreate(path, EISDIR)); }),
                   Contains(run.err));
       EXPECT_EQ(Entries(out.path()).size(), taken.size() + 1) << "something was written";
     } else {
@@ -154,7 +154,7 @@ TEST_F(BatchFaultsTest, TakenPageNamesMoveTheBatchOnATakenKeyStopsItUnlessOverwr
     ASSERT_TRUE(first.normalExit);
     if (row.keyTaken) {
       EXPECT_EQ(first.exitCode, 2);
-      EXPECT_EQ(first.err, ErrorLine(text::NameTaken(key)));
+      EXPECT_EQ(first.err, ErrorLine(file_messages::NameTaken(key)));
       EXPECT_EQ(Entries(directory.path()).size(), older.size()) << "something was written";
     } else {
       EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
@@ -275,7 +275,6 @@ TEST_F(BatchFaultsTest, ALinkAtAPageNameIsATakenNameAndNeverWrittenThrough) {
 // The worksheets PDF is saved the same way: whole or not at all, and the
 // batch stops with its path.
 TEST_F(BatchFaultsTest, APdfCutShortOrWhoseNameIsTakenIsReportedAndNothingIsLeftHalfWritten) {
-  namespace text = batch_messages;
   const QString pdf = out.filePath("sheets.pdf");
   const struct {
     const char* what;
@@ -284,9 +283,9 @@ TEST_F(BatchFaultsTest, APdfCutShortOrWhoseNameIsTakenIsReportedAndNothingIsLeft
     int exitCode;
     std::string message;
   } cases[] = {
-      {"a write cut short", "4096", false, 1, text::CannotWrite(pdf, EFBIG)},
+      {"a write cut short", "4096", false, 1, file_messages::CannotWrite(pdf, EFBIG)},
       // Found with the arguments, before anything is made.
-      {"the name taken by a directory", {}, true, 2, text::UnusableOutput(OutputFileRole::Pdf, pdf, EISDIR)},
+      {"the name taken by a directory", {}, true, 2, file_messages::UnusableOutput(OutputFileRole::Pdf, pdf, EISDIR)},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);
@@ -317,7 +316,7 @@ TEST_F(BatchFaultsTest, APdfUnderATakenNameIsKeptUnlessOverwriteIsGiven) {
   ASSERT_EQ(symlink("precious", QFile::encodeName(pdf).constData()), 0);
   const Finished kept = Run({"--pdf", pdf, "--count", "2"});
   EXPECT_EQ(kept.exitCode, 2);
-  EXPECT_EQ(kept.err, ErrorLine(batch_messages::NameTaken(pdf)));
+  EXPECT_EQ(kept.err, ErrorLine(file_messages::NameTaken(pdf)));
   EXPECT_TRUE(QFileInfo(pdf).isSymLink());
 
   const Finished replaced = Run({"--pdf", pdf, "--count", "2", "--overwrite"});
@@ -339,22 +338,24 @@ TEST_F(BatchFaultsTest, TextsThatMakeNoPuzzleAreRefused) {
   } cases[] = {
       {"a base text of 10,000 characters",
        {"--base", QString(10000, u'ぬ'), "--odd", "め"},
-       text::NoCellFits({512, 512}, 160004, 24)},
+       batch_messages::NoCellFits({512, 512}, 160004, 24)},
       {"a base text of 300 characters",
        {"--base", QString(300, u'ぬ'), "--odd", "め"},
-       text::NoCellFits({512, 512}, 4804, 24)},
+       batch_messages::NoCellFits({512, 512}, 4804, 24)},
       {"an odd text a pixel too wide",
        {"--base", "x", "--odd", QString(127, u'W'), "--size", "1024"},
-       text::NoCellFits({1024, 1024}, 1020, 24)},
-      {"an empty pair", {"--base", "", "--odd", ""}, text::EmptyText("--base")},
-      {"an empty odd text", {"--base", "x", "--odd", ""}, text::EmptyText("--odd")},
-      {"the same text", {"--base", "x", "--odd", "x"}, text::kSameTexts},
-      {"Latin A and Greek Alpha", {"--base", "A", "--odd", "Α"}, text::DrawnAlike({"A", "Α"})},
-      {"one space and two", {"--base", " ", "--odd", "  "}, text::DrawnAlike({" ", "  "})},
+       batch_messages::NoCellFits({1024, 1024}, 1020, 24)},
+      {"an empty pair", {"--base", "", "--odd", ""}, usage_messages::EmptyText(OptionId::kBase)},
+      {"an empty odd text", {"--base", "x", "--odd", ""}, usage_messages::EmptyText(OptionId::kOdd)},
+      {"the same text", {"--base", "x", "--odd", "x"}, usage_messages::SameTexts()},
+      {"Latin A and Greek Alpha", {"--base", "A", "--odd", "Α"}, batch_messages::DrawnAlike({"A", "Α"})},
+      {"one space and two", {"--base", " ", "--odd", "  "}, batch_messages::DrawnAlike({" ", "  "})},
       {"a character and the same with a zero-width space",
        {"--base", "ぬ", "--odd", "ぬ\u200b"},
-       text::DrawnAlike({"ぬ", "ぬ\u200b"})},
-      {"composed and decomposed が", {"--base", "が", "--odd", "か\u3099"}, text::DrawnAlike({"が", "か\u3099"})},
+       batch_messages::DrawnAlike({"ぬ", "ぬ\u200b"})},
+      {"composed and decomposed が",
+       {"--base", "が", "--odd", "か\u3099"},
+       batch_messages::DrawnAlike({"が", "か\u3099"})},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);

@@ -23,8 +23,6 @@
 namespace kestrune {
 namespace {
 
-namespace text = batch_messages;
-
 using test::Entries;
 using test::ReadAll;
 using test::WriteAll;
@@ -114,7 +112,7 @@ TEST_F(InterruptionTest, SigintAndSigtermFinishThePagesInHandAndWriteTheKey) {
 
     const std::set<QString> listed = CheckKeyAgainstPages(ReadAll(key), out.path(), expected);
     const QString total = row.overwrite ? "400" : "100000";
-    EXPECT_EQ(run.err, ErrorLine(text::Interrupted(listed.size(), total.toULongLong())));
+    EXPECT_EQ(run.err, ErrorLine(batch_messages::Interrupted(listed.size(), total.toULongLong())));
     EXPECT_GE(listed.size(), 3u);
     EXPECT_LT(listed.size(), row.overwrite ? 400u : 100000u);
     // Pages not listed are the older files, untouched; nothing else is there.
@@ -160,7 +158,7 @@ TEST_F(InterruptionTest, ASignalEndsAWaitForTheReaderOfAFifo) {
     ASSERT_TRUE(run.normalExit) << "killed: the signal did not end the wait";
     EXPECT_EQ(run.exitCode, 128 + row.signal);
     const auto pages = static_cast<std::size_t>(row.pages);
-    EXPECT_EQ(run.err, ErrorLine(text::Interrupted(pages, pages)));
+    EXPECT_EQ(run.err, ErrorLine(batch_messages::Interrupted(pages, pages)));
     EXPECT_EQ(PageFiles(out.path()).size(), row.pages);
     EXPECT_EQ(Entries(out.path()).size(), row.pages) << "a temporary file was left behind";
     struct stat status {};
@@ -245,7 +243,8 @@ TEST_F(InterruptionTest, TheLargestCountStartsAtOnceAndStaysFlat) {
   const Finished run = SignalAndWait(SIGINT);
   ASSERT_TRUE(run.normalExit) << run.err.toStdString();
   EXPECT_EQ(run.exitCode, 130);
-  EXPECT_EQ(run.err, ErrorLine(text::Interrupted(static_cast<std::size_t>(PageFiles(out.path()).size()), 2147483647)));
+  EXPECT_EQ(run.err,
+            ErrorLine(batch_messages::Interrupted(static_cast<std::size_t>(PageFiles(out.path()).size()), 2147483647)));
   ASSERT_GT(early, 0);
   EXPECT_LT(late - early, kAllowedGrowthKiB);
 }

@@ -18,8 +18,6 @@
 namespace kestrune {
 namespace {
 
-namespace text = batch_messages;
-
 using test::Entries;
 
 constexpr int kHangTimeoutMs = 60'000;
@@ -87,7 +85,7 @@ TEST_F(ThreadLimitTest, TheBatchGoesOnWithTheWorkersItGetsOrEndsWithAMessage) {
     int exitCode;
     std::string message;
   } cases[] = {
-      {"no worker can start", 1, 1, text::CannotStartWorkers("Resource temporarily unavailable")},
+      {"no worker can start", 1, 1, batch_messages::CannotStartWorkers("Resource temporarily unavailable")},
       {"one worker of several", 2, 0, ""},
   };
   for (const auto& row : cases) {
@@ -127,7 +125,7 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
                                       QRegularExpression::MultilineOption));
     ASSERT_TRUE(run.normalExit) << "killed: " << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, ErrorLine(text::kOutOfMemory));
+    EXPECT_EQ(run.err, ErrorLine(batch_messages::kOutOfMemory));
     EXPECT_TRUE(Entries(out.path()).isEmpty()) << "out of memory before the first page, nothing is written";
     return;
   }
@@ -151,9 +149,10 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryIsAMessageNotACrash) {
       EXPECT_EQ(PageFiles(out.path()).size(), 8);
     } else {
       EXPECT_EQ(run.exitCode, 1);
-      EXPECT_THAT(run.err, testing::AnyOf(ErrorLine(text::kOutOfMemory),
-                                          ErrorLine(text::CannotStartWorkers("Resource temporarily unavailable"))));
-      outOfMemory += run.err == ErrorLine(text::kOutOfMemory);
+      EXPECT_THAT(run.err,
+                  testing::AnyOf(ErrorLine(batch_messages::kOutOfMemory),
+                                 ErrorLine(batch_messages::CannotStartWorkers("Resource temporarily unavailable"))));
+      outOfMemory += run.err == ErrorLine(batch_messages::kOutOfMemory);
     }
     // The key lists exactly the pages left, each whole and the page of its seed.
     const std::set<QString> listed = CheckKeyAgainstPages(test::ReadAll(out.filePath("key.csv")), out.path(), expected);

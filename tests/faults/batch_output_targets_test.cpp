@@ -14,15 +14,14 @@
 #include <cerrno>
 #include <thread>
 
-#include "batch/batch_messages.h"
 #include "batch_fault_fixture.h"
+#include "cli/usage_messages.h"
 #include "fat_mount.h"
+#include "files/file_messages.h"
 #include "support/other_user.h"
 
 namespace kestrune {
 namespace {
-
-namespace text = batch_messages;
 
 using test::Entries;
 using test::ReadAll;
@@ -110,7 +109,7 @@ TEST_F(OutputTargetsTest, ANameThatIsNotTheUsersOwnFifoOrDeviceIsTakenBeforeAnyP
       close(reader);
       ASSERT_TRUE(run.normalExit) << "did not end: something waited on what the name is";
       EXPECT_EQ(run.exitCode, 2);
-      EXPECT_EQ(run.err, ErrorLine(text::NameTaken(name)));
+      EXPECT_EQ(run.err, ErrorLine(file_messages::NameTaken(name)));
       EXPECT_TRUE(Entries(pages.path()).isEmpty()) << "something was written";
       EXPECT_LE(received, 0) << "written into the FIFO";
       EXPECT_TRUE(IsFifo(fifo));
@@ -154,7 +153,7 @@ TEST_F(OutputTargetsTest, TheKeyAndThePdfCannotBothBeStandardOutput) {
     const Finished run = Run({"--count", "2", "--out", pages.path(), "--key", row.key, "--pdf", row.pdf});
     ASSERT_TRUE(run.normalExit);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, UsageErrorLines(text::kPdfIsTheKey));
+    EXPECT_EQ(run.err, UsageErrorLines(usage_messages::PdfIsTheKey()));
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(Entries(pages.path()).isEmpty()) << "something was written";
   }
@@ -189,7 +188,7 @@ TEST_F(OutputTargetsTest, AClosedPipeOnStandardOutputIsReportedAsAFailure) {
     close(writeEnd);
     ASSERT_TRUE(run.normalExit) << "killed, by SIGPIPE say";
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, ErrorLine(text::CannotWrite("-", EPIPE)));
+    EXPECT_EQ(run.err, ErrorLine(file_messages::CannotWrite("-", EPIPE)));
     EXPECT_EQ(PageFiles(pages.path()).size(), row.pages) << "the pages made are kept";
   }
 }
@@ -218,7 +217,7 @@ TEST_F(OutputTargetsTest, ANameTheFileSystemRefusesStopsTheBatchBeforeAnyPage) {
     const Finished run = Run({"--count", "3", "--out", directory, row.option, path});
     ASSERT_TRUE(run.normalExit);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, UsageErrorLines(text::UnusableOutput(row.role, path, EPERM)));
+    EXPECT_EQ(run.err, UsageErrorLines(file_messages::UnusableOutput(row.role, path, EPERM)));
     EXPECT_FALSE(QFileInfo::exists(directory)) << Entries(directory).join(' ').toStdString();
   }
 }

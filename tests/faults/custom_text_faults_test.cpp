@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, CustomTextFaultsTest,
                                          TextCase{"HugeOddText", "ぬ", QString(10000, u'め'), Outcome::WhitePage},
                                          TextCase{"EmptyBaseText", "", "め", Outcome::OnlyTheOddCellInked},
                                          TextCase{"EmptyOddText", "ぬ", "", Outcome::OnlyTheOddCellBlank}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace kestrune

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "puzzle/output_path.h"
+#include "files/output_path.h"
 
 namespace kestrune {
 

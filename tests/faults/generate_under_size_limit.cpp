@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "files/safe_file.h"
 #include "gui_support/error_box.h"
+#include "jpeg/save_jpeg.h"
 #include "mainform1/tform1.h"
-#include "puzzle/save_jpeg.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

@@ -5,11 +5,11 @@
 #include <limits>
 #include <string>
 
-#include "puzzle/errors/error.h"
-#include "puzzle/errors/messages.h"
+#include "errors/error.h"
+#include "errors/messages.h"
 #include "puzzle/page_drawing.h"
-#include "puzzle/page_fixture.h"
 #include "puzzle/page_raster.h"
+#include "support/page_fixture.h"
 
 namespace kestrune {
 namespace {

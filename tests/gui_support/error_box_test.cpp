@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "errors/error.h"
 #include "gui_support/error_box.h"
-#include "puzzle/errors/error.h"
 
 namespace kestrune {
 namespace {

@@ -12,6 +12,7 @@
 #include "lookalike/pair_ranking.h"
 #include "puzzle/font_families.h"
 #include "puzzle/page_font.h"
+#include "support/fonts.h"
 #include "support/images.h"
 
 namespace kestrune {
@@ -20,18 +21,13 @@ namespace {
 using test::DrawnAtCellOrigin;
 using test::kDrawnOrigin;
 
-QFont Mincho() {
-  EXPECT_TRUE(IsFontFamilyResolved("IPAMincho")) << "fonts-ipafont-mincho is missing";
-  return PageFont(PageFontChoice{"IPAMincho", 24}, 96);
-}
-
 GlyphLevels Drawn(const QFont& font, const QString& text) { return GlyphLevels::Draw(font, text).value(); }
 
 // The ink of a drawn image, pixel by pixel.
 int InkAt(const QImage& drawn, int x, int y) { return 255 - qGray(drawn.pixel(x, y)); }
 
 TEST(GlyphLevels, HoldTheInkOfEveryPixelADrawnCellHas) {
-  const QFont font = Mincho();
+  const QFont font = test::Mincho();
   for (const QString text : {"ぬ", "霧", "I", "ぬめ", "", "\u20DD"}) {
     const std::string name = text.toStdString();
     const QImage drawn = DrawnAtCellOrigin(font, text, 4 * kDrawnOrigin.x());
@@ -58,9 +54,9 @@ TEST(GlyphLevels, DifferingInkIsTheSumOfInkDifferencesInWholePixels) {
     int known;  // -1 where not known by count
   } cases[] = {
       // Black and white: the differing pixels of today's figures.
-      {PageFont(96), "ぬ", "め", 27}, {PageFont(96), "I", "1", 6}, {PageFont(96), "露", "霧", 80},
-      {Mincho(), "ぬ", "め", -1},     {Mincho(), "ば", "ぱ", -1},  {Mincho(), "ぬ", "ぬ", 0},
-      {Mincho(), "I", "", -1},
+      {PageFont(96), "ぬ", "め", 27},   {PageFont(96), "I", "1", 6},      {PageFont(96), "露", "霧", 80},
+      {test::Mincho(), "ぬ", "め", -1}, {test::Mincho(), "ば", "ぱ", -1}, {test::Mincho(), "ぬ", "ぬ", 0},
+      {test::Mincho(), "I", "", -1},
   };
   for (const auto& row : cases) {
     const std::string name = std::string(row.one) + "/" + row.other;
@@ -86,7 +82,7 @@ TEST(GlyphLevels, TheRankingOfAFontInBlackAndWhiteIsTodays) {
 }
 
 TEST(GlyphLevels, AFontInGreyIsRankedByTheInkItsPairsDifferIn) {
-  const QFont font = Mincho();
+  const QFont font = test::Mincho();
   const std::vector<char32_t> hiragana = CharacterSetNamed("hiragana")->Characters();
   const std::vector<LookAlikePair> closest = RankCharacters(font, hiragana).Closest(30);
   ASSERT_EQ(closest.size(), 30u);

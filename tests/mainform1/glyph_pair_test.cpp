@@ -94,8 +94,8 @@ TEST_P(PairChoiceTest, FillsAndLocksTheFieldsOrUnlocksThemForTheCustomSetting) {
 INSTANTIATE_TEST_SUITE_P(Buttons, PairChoiceTest,
                          testing::Combine(testing::ValuesIn(kPairCases),
                                           testing::Values(Reach::Mouse, Reach::Space, Reach::Arrow)),
-                         [](const auto& info) {
-                           return std::get<0>(info.param).button + ReachName(std::get<1>(info.param));
+                         [](const auto& test) {
+                           return std::get<0>(test.param).button + ReachName(std::get<1>(test.param));
                          });
 
 TEST_F(GlyphPairTest, LockedFieldsTakeNoTypingAndNoPaste) {
@@ -223,7 +223,7 @@ TEST_P(BlankPageTest, CustomTextsThatDrawNothingStillGiveASavedWhitePage) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, BlankPageTest,
                          testing::Values(BlankCase{"TooWide", QString(100, u'W'), "x"}, BlankCase{"EmptyPair", "", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace kestrune

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TabCase{"RadioButton3", 1, {"Edit1", "RadioButton3", "Button1", "Edit2", "Edit3", "Size1"}},
                     TabCase{"RadioButton4", 0, {"Edit1", "Button1", "RadioButton4", "Edit2", "Edit3", "Size0"}},
                     TabCase{"RadioButton5", 2, {"Edit1", "Button1", "Edit2", "Edit3", "RadioButton5", "Size2"}}),
-    [](const auto& info) { return std::string(info.param.checkedGlyphButton); });
+    [](const auto& test) { return std::string(test.param.checkedGlyphButton); });
 
 struct ArrowCase {
   const char* start;  // clicked first, which checks and focuses it
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ArrowCase{"RadioButton1", Qt::Key_Left, {"RadioGroup1", "Edit1"}},
                     ArrowCase{"RadioButton5", Qt::Key_Down, {"RadioGroup2", "Edit1"}},
                     ArrowCase{"Size2", Qt::Key_Down, {"Size0", "Size1"}}, ArrowCase{"Size0", Qt::Key_Up, {"Size2"}}),
-    [](const auto& info) { return info.param.start + KeyName(info.param.key) + std::to_string(info.index); });
+    [](const auto& test) { return test.param.start + KeyName(test.param.key) + std::to_string(test.index); });
 
 TEST_F(KeyboardTest, ARadioButtonReachedByAnArrowChoosesItsPair) {
   ShowActive();
@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, PressTest,
                                          PressCase{"RadioButton1", Qt::Key_Space, Qt::NoModifier, 0},
                                          PressCase{"Size0", Qt::Key_Return, Qt::NoModifier, 0},
                                          PressCase{"ScrollBox1", Qt::Key_Space, Qt::NoModifier, 0}),
-                         [](const auto& info) {
-                           return info.param.focus + KeyName(info.param.key) + std::to_string(info.index);
+                         [](const auto& test) {
+                           return test.param.focus + KeyName(test.param.key) + std::to_string(test.index);
                          });
 
 }  // namespace

@@ -8,15 +8,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "batch/batch_messages.h"
+#include "cli/usage_messages.h"
+#include "files/file_messages.h"
 #include "support/batch_process.h"
 #include "support/files.h"
 #include "support/qstring_printer.h"
 
 namespace kestrune {
 namespace {
-
-namespace text = batch_messages;
 
 // The file names the player's embedded key lists.
 QStringList PlayedFiles(const QString& index) {
@@ -53,14 +52,14 @@ TEST_F(PlayerProgramTest, BadArgumentsWriteNothing) {
     QStringList arguments;
     std::string message;
   } cases[] = {
-      {{"--html", "play", "--out", "play"}, text::kHtmlWithOut},
-      {{"--html", "play", "--count", "10001"}, text::TooManyToPlay()},
-      {{"--html", "/etc/hostname"}, text::NotADirectory("/etc/hostname")},
+      {{"--html", "play", "--out", "play"}, usage_messages::HtmlWithOut()},
+      {{"--html", "play", "--count", "10001"}, usage_messages::TooManyToPlay()},
+      {{"--html", "/etc/hostname"}, file_messages::NotADirectory("/etc/hostname")},
   };
   for (const auto& row : cases) {
     const test::BatchRun run = Run(row.arguments);
     EXPECT_EQ(run.exitCode, 2) << row.message;
-    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + text::kSeeHelp + "\n");
+    EXPECT_EQ(run.err.toStdString(), "kestrune-batch: " + row.message + "\n" + usage_messages::SeeHelp() + "\n");
   }
   EXPECT_TRUE(test::Entries(workingDirectory.path()).isEmpty());
 }
@@ -71,7 +70,7 @@ TEST_F(PlayerProgramTest, AnIndexAlreadyThereIsKeptOrReplacedAsAsked) {
   ASSERT_TRUE(test::WriteAll(Path("play/index.html"), "mine"));
   const test::BatchRun kept = Run({"--html", "play"});
   EXPECT_EQ(kept.exitCode, 2);
-  EXPECT_EQ(kept.err.toStdString(), "kestrune-batch: " + text::NameTaken("play/index.html") + "\n");
+  EXPECT_EQ(kept.err.toStdString(), "kestrune-batch: " + file_messages::NameTaken("play/index.html") + "\n");
   EXPECT_EQ(test::Entries(Path("play")), QStringList{"index.html"});
   EXPECT_EQ(test::ReadAll(Path("play/index.html")), "mine");
 

@@ -11,7 +11,7 @@
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_raster.h"
-#include "puzzle/page_source.h"
+#include "puzzle/raster_page.h"
 
 namespace kestrune {
 namespace {

@@ -7,13 +7,12 @@
 #include <QLineF>
 #include <cmath>
 
-#include "page_fixture.h"
 #include "puzzle/page_font.h"
+#include "support/images.h"
+#include "support/page_fixture.h"
 
 namespace kestrune {
 namespace {
-
-bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 100 && qBlue(pixel) < 100; }
 
 TEST(AnswerMark, CirclesTheOddCellInRedAndLeavesTheRest) {
   const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
@@ -45,7 +44,7 @@ TEST(AnswerMark, CirclesTheOddCellInRedAndLeavesTheRest) {
           ASSERT_EQ(answer.pixel(x, y), page.pixel(x, y)) << "at " << x << ", " << y;
         } else if (away < halfLine - 0.5) {
           ++onTheLine;
-          red += IsRed(answer.pixel(x, y)) ? 1 : 0;
+          red += test::IsRed(answer.pixel(x, y)) ? 1 : 0;
         }
       }
     }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "puzzle/errors/error.h"
+#include "errors/error.h"
 #include "puzzle/puzzle_plan.h"
 
 namespace kestrune {

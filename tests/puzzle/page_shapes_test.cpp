@@ -8,22 +8,18 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "page_fixture.h"
+#include "jpeg/page_encoding.h"
+#include "jpeg/square_memo.h"
 #include "puzzle/font_families.h"
-#include "puzzle/jpeg/page_encoding.h"
-#include "puzzle/jpeg/square_memo.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_raster.h"
 #include "support/cjpeg.h"
+#include "support/fonts.h"
+#include "support/images.h"
+#include "support/page_fixture.h"
 
 namespace kestrune {
 namespace {
-
-// IPA Mincho, the printed-looking font the set-up installs, at `pixels`.
-QFont Mincho(int pixels) {
-  EXPECT_TRUE(IsFontFamilyResolved("IPAMincho")) << "fonts-ipafont-mincho is missing";
-  return PageFont(PageFontChoice{"IPAMincho", pixels}, 96);
-}
 
 struct Expected {
   int cellWidth;
@@ -61,16 +57,6 @@ QImage DrawnHere(const QFont& font, const PuzzleTexts& texts, int width, int hei
   return page;
 }
 
-bool HasGrey(const QImage& page) {
-  for (int y = 0; y < page.height(); ++y) {
-    for (int x = 0; x < page.width(); ++x) {
-      const QRgb pixel = page.pixel(x, y);
-      if (pixel != kWhite && pixel != kBlack) return true;
-    }
-  }
-  return false;
-}
-
 QByteArray Encoded(const PageSource& page, std::size_t mostSquares, int quality, jpeg::Way* way) {
   std::unique_ptr<jpeg::SquareMemo> memo;
   JpegBuffer out;
@@ -98,7 +84,7 @@ TEST(PageShapes, EveryShapeIsItsArithmeticDrawnCellByCell) {
   std::uint32_t seed = 5;
   for (const PageCase& shape : kPages) {
     SCOPED_TRACE(shape.name);
-    const QFont font = shape.grey ? Mincho(24) : PageFont(96);
+    const QFont font = shape.grey ? test::Mincho(24) : PageFont(96);
     const PageDrawing drawing(texts, font);
     EXPECT_EQ(drawing.DrawsOnAnyThread(), !shape.grey);
     RandomSource random(seed++);
@@ -111,7 +97,7 @@ TEST(PageShapes, EveryShapeIsItsArithmeticDrawnCellByCell) {
     ASSERT_GT(plan.layout.CellCount(), 0);
     const QImage page = drawing.Compose(shape.width, shape.height, plan);
     EXPECT_EQ(page, DrawnHere(font, texts, shape.width, shape.height, plan.oddIndex));
-    EXPECT_EQ(HasGrey(page), shape.grey);
+    EXPECT_EQ(test::HasGrey(page), shape.grey);
   }
 }
 
@@ -130,7 +116,7 @@ TEST(PageShapes, TheGlyphSizeSetsTheCell) {
     EXPECT_EQ(plan.layout.rowCount, grid.rows);
     const QImage page = drawing.Compose(1920, 1080, plan);
     EXPECT_EQ(page, DrawnHere(font, texts, 1920, 1080, plan.oddIndex));
-    EXPECT_FALSE(HasGrey(page));
+    EXPECT_FALSE(test::HasGrey(page));
   }
 }
 
@@ -145,7 +131,7 @@ TEST(PageShapes, JpegBytesAreCjpegsAtEveryQualityAndShape) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(std::string(row.page.name) + " at quality " + std::to_string(row.quality));
-    const PageDrawing drawing(texts, row.page.grey ? Mincho(24) : PageFont(96));
+    const PageDrawing drawing(texts, row.page.grey ? test::Mincho(24) : PageFont(96));
     RandomSource random(77);
     const PuzzlePlan plan = drawing.Plan(row.page.width, row.page.height, random);
     const QImage raster = drawing.Compose(row.page.width, row.page.height, plan);

@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <set>
 
-#include "page_fixture.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_raster.h"
 #include "support/images.h"
+#include "support/page_fixture.h"
 
 namespace kestrune {
 namespace {

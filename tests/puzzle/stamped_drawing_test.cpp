@@ -7,11 +7,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "page_fixture.h"
 #include "puzzle/builtin_pairs.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_raster.h"
 #include "puzzle/puzzle_stamps.h"
+#include "support/page_fixture.h"
 
 namespace kestrune {
 namespace {

@@ -46,4 +46,16 @@ int PixelsDifferingBetween(const QImage& a, const QImage& b) {
   return PixelsWhere(a, [&a, &b](int x, int y) { return a.pixel(x, y) != b.pixel(x, y); });
 }
 
+bool HasGrey(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (pixel != qRgb(0, 0, 0) && pixel != qRgb(255, 255, 255)) return true;
+    }
+  }
+  return false;
+}
+
+bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 90 && qBlue(pixel) < 90; }
+
 }  // namespace kestrune::test

@@ -16,6 +16,13 @@ bool IsAllWhite(const QImage& image);
 inline const QPoint kDrawnOrigin(48, 48);
 QImage DrawnAtCellOrigin(const QFont& font, const QString& text, int width = 2 * kDrawnOrigin.x());
 
+// A pixel neither pure black nor pure white.
+bool HasGrey(const QImage& image);
+
+// Red as the answer mark draws it, after a round trip through JPEG or a PDF
+// renderer's smoothing.
+bool IsRed(QRgb pixel);
+
 // Pixels that are pure black; pixels in which two images of a size differ.
 int BlackPixels(const QImage& image);
 int PixelsDifferingBetween(const QImage& a, const QImage& b);

@@ -6,11 +6,12 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
-#include "puzzle/errors/error.h"
+#include "errors/error.h"
 #include "puzzle/page_drawing.h"
-#include "puzzle/page_fixture.h"
 #include "puzzle/page_font.h"
 #include "support/files.h"
+#include "support/images.h"
+#include "support/page_fixture.h"
 #include "support/poppler.h"
 #include "support/qstring_printer.h"
 #include "worksheets/sheet_layout.h"
@@ -29,16 +30,6 @@ Puzzle MakePuzzle(const PageDrawing& drawing, int width, std::uint32_t seed, int
   RandomSource random(seed);
   const PuzzlePlan plan = drawing.Plan(width, height, random);
   return {drawing.Compose(width, height, plan), plan, drawing.Texts()};
-}
-
-bool HasGrey(const QImage& page) {
-  for (int y = 0; y < page.height(); ++y) {
-    for (int x = 0; x < page.width(); ++x) {
-      const QRgb pixel = page.pixel(x, y);
-      if (pixel != qRgb(0, 0, 0) && pixel != qRgb(255, 255, 255)) return true;
-    }
-  }
-  return false;
 }
 
 class WorksheetsTest : public testing::Test {
@@ -62,7 +53,7 @@ TEST_F(WorksheetsTest, EachPageIsEmbeddedAsItsExactRasterOnItsSheetAndSmallOnThe
   const PageDrawing sharp({"ぬ", "め"}, PageFont(96));
   const PageDrawing smooth({"ぬ", "め"}, SmoothPageFont());
   const std::vector<Puzzle> puzzles{MakePuzzle(sharp, 512, 1), MakePuzzle(smooth, 512, 2), MakePuzzle(sharp, 1024, 3)};
-  ASSERT_TRUE(HasGrey(puzzles[1].page)) << "the smooth page is meant to have grey edges";
+  ASSERT_TRUE(test::HasGrey(puzzles[1].page)) << "the smooth page is meant to have grey edges";
   const QString pdf = Write(puzzles);
   EXPECT_EQ(test::PdfInfoField(pdf, "Pages"), "4");
 
@@ -102,7 +93,7 @@ TEST_F(WorksheetsTest, APageOfAnyShapeIsEmbeddedExactlyInItsShapeAsLargeAsTheShe
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     const Puzzle puzzle = MakePuzzle(row.drawing, row.width, 7, row.height);
-    ASSERT_EQ(HasGrey(puzzle.page), row.bits == 8);
+    ASSERT_EQ(test::HasGrey(puzzle.page), row.bits == 8);
     const QString pdf = Write({puzzle});
     const std::vector<QImage> embedded = test::PdfImages(pdf, 1, 2);
     const std::vector<test::PdfImageUse> uses = test::PdfImageUses(pdf);

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "chooser_texts.h"
-#include "puzzle/errors/error.h"
+#include "errors/error.h"
 
 namespace kestrune {
 

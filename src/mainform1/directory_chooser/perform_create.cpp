@@ -5,8 +5,8 @@
 #include <QFileInfo>
 
 #include "chooser_texts.h"
-#include "puzzle/errors/error.h"
-#include "puzzle/output_path.h"
+#include "errors/error.h"
+#include "files/output_path.h"
 
 namespace kestrune {
 

@@ -19,8 +19,8 @@
 
 #include "chooser_texts.h"
 #include "enter_directory.h"
+#include "files/output_path.h"
 #include "gui_support/error_box.h"
-#include "puzzle/output_path.h"
 
 namespace kestrune {
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "output_file_role.h"
+
+// What the output checks and the writing of files say, in the batch tool's
+// English, one line each, with the system's reason.
+namespace kestrune::file_messages {
+
+std::string NotADirectory(const QString& directory);  // --out names something else
+std::string UnwritableDirectory(const QString& directory, int systemError);
+std::string CannotCreateDirectory(const QString& directory, int systemError);
+std::string CannotListDirectory(const QString& directory, int systemError);
+std::string UnusableOutput(OutputFileRole role, const QString& path, int systemError);
+std::string NameTaken(const QString& path);  // the key's or the PDF's name, without --overwrite
+// A notice: the pages' names of `stamp` were taken, so the batch's names come from `freeStamp`.
+std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp);
+std::string CannotCreate(const QString& path, int systemError);
+std::string CannotWrite(const QString& path, int systemError);
+
+}  // namespace kestrune::file_messages

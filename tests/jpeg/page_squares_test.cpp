@@ -1,0 +1,95 @@
+#include "jpeg/page_squares.h"
+
+#include <gtest/gtest.h>
+
+#include <QRect>
+#include <set>
+
+#include "puzzle/page_raster.h"
+#include "support/page_fixture.h"
+
+namespace kestrune {
+namespace {
+
+using jpeg::FindPageSquares;
+using jpeg::PageSquares;
+
+constexpr int kSide = jpeg::kSquareSide;
+
+QImage Square(const PageSquares& squares, std::uint32_t id) {
+  QImage square(kSide, kSide, kPageFormat);
+  for (int y = 0; y < kSide; ++y) {
+    std::copy_n(squares.pixels.data() + id * jpeg::kSquarePixels + y * kSide, kSide,
+                reinterpret_cast<QRgb*>(square.scanLine(y)));
+  }
+  return square;
+}
+
+// Squares share a number exactly when their pixels are the same, and each
+// number's pixels are those of its squares.
+void ExpectSquaresOf(const QImage& page, const PageSquares& squares, const std::string& name) {
+  ASSERT_EQ(squares.columns, page.width() / kSide) << name;
+  ASSERT_EQ(squares.rows, page.height() / kSide) << name;
+  ASSERT_EQ(squares.ids.size(), static_cast<std::size_t>(squares.columns * squares.rows)) << name;
+  std::set<std::uint32_t> used;
+  for (int row = 0; row < squares.rows; ++row) {
+    for (int column = 0; column < squares.columns; ++column) {
+      const std::uint32_t id = squares.ids[static_cast<std::size_t>(row * squares.columns + column)];
+      ASSERT_LT(id, squares.Count()) << name;
+      EXPECT_EQ(page.copy(column * kSide, row * kSide, kSide, kSide), Square(squares, id))
+          << name << " at " << row << ", " << column;
+      used.insert(id);
+    }
+  }
+  EXPECT_EQ(used.size(), squares.Count()) << name;
+  for (std::uint32_t a = 0; a < squares.Count(); ++a) {
+    for (std::uint32_t b = a + 1; b < squares.Count(); ++b) {
+      EXPECT_NE(Square(squares, a), Square(squares, b)) << name << ": " << a << " and " << b;
+    }
+  }
+}
+
+TEST(PageSquares, NumbersTheDistinctSquaresOfRastersAndStrips) {
+  const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
+  for (const std::int32_t size : {512, 1024}) {
+    RandomSource random(5);
+    const PuzzlePlan plan = drawing.Plan(size, size, random);
+    const QImage page = drawing.Compose(size, size, plan);
+    const std::string name = std::to_string(size);
+    const std::optional<PageSquares> fromRaster = FindPageSquares(RasterPage(page), SIZE_MAX);
+    const std::optional<PageSquares> fromStrips = FindPageSquares(*drawing.Source(size, size, plan), SIZE_MAX);
+    ASSERT_TRUE(fromRaster && fromStrips) << name;
+    ExpectSquaresOf(page, *fromRaster, name + ", raster");
+    ExpectSquaresOf(page, *fromStrips, name + ", strips");
+    // A puzzle page repeats: far fewer distinct squares than squares.
+    EXPECT_LT(fromRaster->Count() * 4, fromRaster->ids.size()) << name;
+  }
+}
+
+TEST(PageSquares, GivesUpOnceMoreThanTheMostDiffer) {
+  const QImage white = [] {
+    QImage page(64, 32, kPageFormat);
+    page.fill(kWhite);
+    return page;
+  }();
+  QImage twoKinds = white;
+  twoKinds.setPixel(17, 3, kBlack);  // one square of eight differs
+  QImage threeKinds = twoKinds;
+  threeKinds.setPixel(63, 31, kBlack);
+  const struct {
+    const char* name;
+    QImage page;
+    std::size_t distinct;
+  } cases[] = {{"white", white, 1}, {"one dot", twoKinds, 2}, {"two dots", threeKinds, 3}};
+  for (const auto& row : cases) {
+    const RasterPage page(row.page);
+    const std::optional<PageSquares> enough = FindPageSquares(page, row.distinct);
+    ASSERT_TRUE(enough) << row.name;
+    EXPECT_EQ(enough->Count(), row.distinct) << row.name;
+    ExpectSquaresOf(row.page, *enough, row.name);
+    EXPECT_FALSE(FindPageSquares(page, row.distinct - 1)) << row.name;
+  }
+}
+
+}  // namespace
+}  // namespace kestrune
