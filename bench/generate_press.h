@@ -18,7 +18,7 @@ namespace kestrune {
 class GeneratePress {
  public:
   void operator()(std::int32_t size, const QString& directory) {
-    QImage page = ResetPage(pageBitmap_, size, size);
+    QImage page = WhitePage(pageBitmap_, size, size);
     const PageDrawing drawing({"ぬ", "め"}, font_);
     drawing.Draw(page, drawing.Plan(size, size, random_));
     SaveJpeg(page, MakeOutputPath(directory));

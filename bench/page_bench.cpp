@@ -78,13 +78,13 @@ void BM_StripsAndEncode(benchmark::State& state) {
   SetPageCounters(state, SizeOf(state), 1);
 }
 
-// What the window's DrawPuzzle does on a page ResetPage has whitened:
+// What the window's DrawPuzzle does on a page WhitePage has whitened:
 // measure, stamp the texts, plan and draw.
 void BM_Draw(benchmark::State& state) {
   const std::int32_t size = SizeOf(state);
   const QFont font = PageFont(96);
   QImage pageBitmap;
-  QImage page = ResetPage(pageBitmap, size, size);
+  QImage page = WhitePage(pageBitmap, size, size);
   RandomSource random(1);
   for ([[maybe_unused]] auto _ : state) {
     const PageDrawing drawing(Texts(), font);

@@ -11,8 +11,8 @@ namespace {
 
 constexpr char kHeader[] =
     "file,size,base,odd,columns,rows,odd_index,odd_row,odd_column,odd_x,odd_y,seed,differing_pixels,answer_file";
-// Lines are handed on in blocks of about this size.
-constexpr qsizetype kBlockBytes = qsizetype{64} * 1024;
+// Lines are handed on in chunks of about this size.
+constexpr qsizetype kChunkBytes = qsizetype{64} * 1024;
 
 QString KeyLine(const BatchPlan& plan, const BatchPage& page) {
   const GridLayout& layout = page.plan.layout;
@@ -46,21 +46,21 @@ QString KeyLine(const BatchPlan& plan, const BatchPage& page) {
 }  // namespace
 
 void WriteAnswerKey(const BatchPlan& plan, const PagesMade& made,
-                    const std::function<void(const QByteArray& block)>& write) {
-  QByteArray block = QByteArray(kHeader) + kCsvLineEnd;
+                    const std::function<void(const QByteArray& chunk)>& write) {
+  QByteArray chunk = QByteArray(kHeader) + kCsvLineEnd;
   auto unsaved = made.unsaved.begin();
   for (std::size_t index = 0; index < made.started; ++index) {
     if (unsaved != made.unsaved.end() && *unsaved == index) {
       ++unsaved;
       continue;
     }
-    block += KeyLine(plan, plan.Page(index)).toUtf8() + kCsvLineEnd;
-    if (block.size() >= kBlockBytes) {
-      write(block);
-      block.clear();
+    chunk += KeyLine(plan, plan.Page(index)).toUtf8() + kCsvLineEnd;
+    if (chunk.size() >= kChunkBytes) {
+      write(chunk);
+      chunk.clear();
     }
   }
-  if (!block.isEmpty()) write(block);
+  if (!chunk.isEmpty()) write(chunk);
 }
 
 }  // namespace kestrune

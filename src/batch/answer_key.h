@@ -16,9 +16,9 @@ namespace kestrune {
 // its answer page's file name (empty without answer pages).
 // Lines end in CRLF. The odd cell's row, column and position are left empty
 // for a page without cells, the differing pixels for texts that cannot be
-// drawn in pure black and white. The key goes to `write` a block at a time,
+// drawn in pure black and white. The key goes to `write` a chunk at a time,
 // so that its length costs no memory.
 void WriteAnswerKey(const BatchPlan& plan, const PagesMade& made,
-                    const std::function<void(const QByteArray& block)>& write);
+                    const std::function<void(const QByteArray& chunk)>& write);
 
 }  // namespace kestrune

@@ -10,7 +10,7 @@
 
 namespace kestrune {
 
-// Draws (with the drawing of each page's pair) and saves (SaveJpeg) every
+// Draws (with the drawing of each page's pair) and saves (SavePageFiles) every
 // page of the plan into `directory` (the plan's, held open) on `jobs` threads, each page either under a free name
 // (Keep: a name taken meanwhile fails the page) or replacing what is there.
 // The platform does not promise that text can be drawn outside the GUI

@@ -12,7 +12,7 @@ namespace kestrune {
 // Writes page `index` of `plan`, drawn as `page`, in the plan's format and,
 // with answer pages, its answer page beside it, each through SafeFile into
 // `directory`, held open. Each
-// thread keeps its own encoders page after page. Throws as SaveJpeg does, and
+// thread keeps its own encoders page after page. Throws as SaveJpeg and SavePng do, and
 // Error with libpng's message when PNG encoding fails.
 void SavePageFiles(const BatchPlan& plan, const OutputDirectory& directory, std::size_t index, const PageSource& page,
                    ExistingFile existing);

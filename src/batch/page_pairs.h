@@ -20,7 +20,7 @@ class PagePairs {
  public:
   // Every page shows the texts of `drawing`. Implicit: a batch of one pair is
   // planned and made from its drawing alone. Needs the thread that may draw text.
-  PagePairs(const PageDrawing& drawing);  // NOLINT(google-explicit-constructor)
+  PagePairs(const PageDrawing& drawing);  // implicit: one drawing is one pair
 
   // Each page shows one of `pairs` (not empty), drawn in `font`. Needs the
   // thread that may draw text.

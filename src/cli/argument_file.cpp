@@ -14,9 +14,9 @@ namespace {
 
 // Reads `descriptor` to its end; the errno of the read that failed, or 0.
 int ReadAll(int descriptor, const QString& path, QByteArray& bytes) {
-  char block[65536];
+  char chunk[65536];
   for (;;) {
-    const ssize_t got = read(descriptor, block, sizeof block);
+    const ssize_t got = read(descriptor, chunk, sizeof chunk);
     if (got == 0) return 0;
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -25,7 +25,7 @@ int ReadAll(int descriptor, const QString& path, QByteArray& bytes) {
     if (bytes.size() + got > kLargestCharacterFile) {
       throw UsageError(usage_messages::CharacterFileTooLarge(path, kLargestCharacterFile));
     }
-    bytes.append(block, got);
+    bytes.append(chunk, got);
   }
 }
 

@@ -10,7 +10,7 @@ namespace kestrune {
 inline constexpr qsizetype kLargestCharacterFile = qsizetype{64} * 1024 * 1024;
 
 // The bytes of the file an argument names, "-" being standard input, read a
-// block at a time, so that an endless one (/dev/zero) costs no more. Throws
+// chunk at a time, so that an endless one (/dev/zero) costs no more. Throws
 // ArgumentsMeetFiles with the system's reason when it cannot be read, and
 // UsageError when it holds more than kLargestCharacterFile.
 QByteArray ReadArgumentFile(const QString& path);

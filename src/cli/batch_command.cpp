@@ -46,9 +46,6 @@ namespace kestrune {
 
 namespace {
 
-// The page font at the resolution the window uses on a standard screen.
-constexpr int kLogicalDpi = 96;
-
 void Report(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str()); }
 
 // Qt would turn bytes that are not UTF-8 into U+FFFD without a word.
@@ -67,14 +64,14 @@ QFont ChosenPageFont(const PageFontChoice& choice) {
   if (!choice.family.isEmpty() && !IsFontFamilyResolved(choice.family)) {
     throw UsageError(batch_messages::FontNotInstalled(choice.family));
   }
-  return PageFont(choice, kLogicalDpi);
+  return PageFont(choice, kStandardDpi);
 }
 
 bool StopRequested() { return InterruptingSignal() != 0; }
 
 // Writes the key for the pages `made` saved.
 void WriteKey(OutputFile& key, const BatchPlan& plan, const PagesMade& made) {
-  WriteAnswerKey(plan, made, [&key](const QByteArray& block) { key.Write(block); });
+  WriteAnswerKey(plan, made, [&key](const QByteArray& chunk) { key.Write(chunk); });
   key.Finish();
 }
 

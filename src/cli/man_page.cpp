@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "exit_status.h"
 #include "option_table.h"
 #include "usage_messages.h"
 
@@ -88,7 +89,7 @@ std::string MakeManPage() {
       ".SH NAME\n" + program + " \\- make find\\-the\\-odd\\-one puzzle pages without the window\n" +
       ".SH SYNOPSIS\n.B " + program + "\n[\\fIoptions\\fR]\n" + ".SH DESCRIPTION\n" + Roff(batch_help::kSummary, wide) +
       "\n" + ".SH OPTIONS\n" + Options(wide) + ".SH FILES\n" + Roff(batch_help::kFileNames, wide) + "\n" +
-      ".SH EXIT STATUS\n" + Roff(batch_help::kExitStatus, wide) + "\n" + ".SH EXAMPLES\n" + Examples(wide);
+      ".SH EXIT STATUS\n" + Roff(ExitStatusSentence(), wide) + "\n" + ".SH EXAMPLES\n" + Examples(wide);
   return ".TH KESTRUNE\\-BATCH 1 \"\" \"" + Roff(usage_messages::Version(), wide) + "\" \"User Commands\"\n" +
          Fallbacks(wide) + body;
 }

@@ -1,10 +1,13 @@
 #include "option_table.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "batch/batch_options.h"
 #include "choice_lists.h"
+#include "exit_status.h"
 #include "files/output_path.h"
 #include "files/picture_format.h"
 #include "jpeg/jpeg_encoder.h"
@@ -24,6 +27,24 @@ namespace kestrune {
 namespace {
 
 constexpr std::string_view kDefaultMark = "{default}";
+constexpr std::size_t kHelpWidth = 76;  // the longest line of --help's paragraphs
+
+// `text` in lines of at most kHelpWidth, broken at spaces.
+std::string Wrapped(const std::string& text) {
+  std::string wrapped;
+  std::size_t lineStart = 0;
+  std::size_t lastSpace = std::string::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') lastSpace = wrapped.size();
+    wrapped += text[i];
+    if (wrapped.size() - lineStart > kHelpWidth && lastSpace != std::string::npos && lastSpace > lineStart) {
+      wrapped[lastSpace] = '\n';
+      lineStart = lastSpace + 1;
+      lastSpace = std::string::npos;
+    }
+  }
+  return wrapped;
+}
 constexpr std::size_t kHelpColumn = 19;  // where the help of every option starts
 
 // How many pairs each --from set has in each tier, as the page font ranks
@@ -110,7 +131,7 @@ std::vector<BatchOption> MakeTable() {
        Text,
        "the font's pixel size, " + std::to_string(kSmallestGlyphSize) + " to " + std::to_string(kLargestGlyphSize) +
            " (default {default})",
-       std::to_string(PageFontPixelSize(false, 96)),
+       std::to_string(PageFontPixelSize(false, kStandardDpi)),
        kForPuzzles | kForPairList,
        {}},
       {OptionId::kAnswers,
@@ -144,7 +165,8 @@ std::vector<BatchOption> MakeTable() {
        {"seed"},
        "S",
        Text,
-       "random seed 0..4294967295 (default: {default});\nthe same seed, size and pair give the same pages",
+       "random seed 0.." + std::to_string(std::numeric_limits<std::uint32_t>::max()) +
+           " (default: {default});\nthe same seed, size and pair give the same pages",
        "from the clock",
        kForPuzzles,
        {}},
@@ -168,7 +190,7 @@ std::vector<BatchOption> MakeTable() {
        {"overwrite"},
        {},
        None,
-       "replace files already under the names of the pages, the key\nor the PDF",
+       "replace files already under the names of the pages, the key,\nthe PDF or the player",
        {},
        kForPuzzles,
        {}},
@@ -354,7 +376,7 @@ std::string BatchHelp() {
     for (const char c : option.Help()) line += c == '\n' ? "\n" + indent : std::string(1, c);
     help += line + "\n";
   }
-  return help + "\n" + batch_help::kFileNames + "\n\nExit status: " + batch_help::kExitStatus + "\n";
+  return help + "\n" + batch_help::kFileNames + "\n\n" + Wrapped("Exit status: " + ExitStatusSentence()) + "\n";
 }
 
 }  // namespace kestrune

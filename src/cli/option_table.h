@@ -106,8 +106,9 @@ std::string Spelled(OptionId id);
 namespace batch_help {
 
 inline constexpr char kSummary[] =
-    "Makes find-the-odd-one puzzle pages as JPEG files, the same pages as the\n"
-    "Kestrune window, and optionally an answer key saying where each odd cell is.";
+    "Makes find-the-odd-one puzzle pages as JPEG or PNG files, the same pages as\n"
+    "the Kestrune window, and optionally an answer key saying where each odd cell\n"
+    "is, printable worksheets and a player for the browser.";
 
 inline constexpr char kFileNames[] =
     "One page is named kestrune<month><day><hour><minute><second>.jpg from the\n"
@@ -122,11 +123,6 @@ inline constexpr char kFileNames[] =
     "the pages made and exits with 130 or 143. Progress goes to standard error when\n"
     "it is a terminal. PNG pages end in .png, and an answer page (--answers)\n"
     "has -answer before the extension.";
-
-// After "Exit status: " in --help, and the man page's EXIT STATUS.
-inline constexpr char kExitStatus[] =
-    "0 all pages made, 1 a page or the key could not be made, 2 bad\n"
-    "arguments (nothing written), 130 and 143 stopped by SIGINT and SIGTERM.";
 
 // The man page's EXAMPLES: what a command does, and the command, its lines
 // joined by " \\\n" as a shell takes them.

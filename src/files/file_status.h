@@ -19,6 +19,11 @@ std::optional<struct stat> StatusOf(const QString& path);
 // nothing is there.
 std::optional<struct stat> NameStatusOf(const QString& path);
 
+// Whether two stats are of one file: the same device and inode.
+inline bool SameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // Why this process cannot make files in the directory `directory`: the errno
 // of access(2), 0 when it can.
 int WriteRefusal(const QString& directory);

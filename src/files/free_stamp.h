@@ -23,7 +23,7 @@ QDateTime FirstFreeSecond(const QSet<QString>& takenStamps, const QDateTime& fro
 // The start time that gives the pages `pages` names no file has: its own,
 // or the first later second whose names are all free. The output directory is
 // read once; the names of the batch's other files (`otherFiles`: the key, the
-// PDF) count where they lie in it.
+// PDF, the player) count where they lie in it.
 QDateTime FreeStartTime(const PageNames& pages, const QStringList& otherFiles);
 
 }  // namespace kestrune

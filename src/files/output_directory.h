@@ -36,7 +36,7 @@ class OutputDirectory {
 };
 
 // Whether `directory` is missing now and will be made by
-// MakeOutputDirectory(outDirectory): the output directory or a missing parent.
+// OutputDirectory(outDirectory): the output directory or a missing parent.
 bool MadeWithOutputDirectory(const QString& directory, const QString& outDirectory);
 
 // The longest file name the file system takes where `path` would go.

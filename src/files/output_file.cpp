@@ -29,8 +29,6 @@ constexpr char kStandardOutputName[] = "-";
 // How long a wait goes on before it looks whether a signal asked to stop.
 constexpr int kWaitStepMs = 50;
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // A FIFO or a device of the user running the batch: what may be written into.
 bool OwnFifoOrDevice(const struct stat& status) {
   return (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) && status.st_uid == geteuid();
@@ -93,7 +91,7 @@ bool SameFile(const QString& a, const QString& b) {
   for (const bool followed : {false, true}) {
     const std::optional<struct stat> first = IdentityOf(a, followed);
     const std::optional<struct stat> second = IdentityOf(b, followed);
-    if (first && second && SameFile(*first, *second)) return true;
+    if (first && second && SameInode(*first, *second)) return true;
     bothThere = bothThere && first && second;
   }
   return !bothThere &&
@@ -107,7 +105,7 @@ OutputDestination OutputDestinationOf(const QString& path) {
   if (const std::optional<struct stat> named = StatusOf(path)) {
     for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
       struct stat open {};
-      if (fstat(stream, &open) == 0 && SameFile(open, *named)) return {OutputTarget::Stream, stream};
+      if (fstat(stream, &open) == 0 && SameInode(open, *named)) return {OutputTarget::Stream, stream};
     }
   }
   // Only the name itself counts: a link is never followed into what it points at.

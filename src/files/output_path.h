@@ -19,7 +19,9 @@ inline constexpr char kOutputNamePrefix[] = "kestrune";
 inline constexpr int kOutputStampDigits = 10;
 QString OutputStamp(const QDateTime& localTime);
 
-inline constexpr QLatin1String kOutputExtension(".jpg");
+// The window's pages are JPEG files; the batch's formats (picture_format.h) start with it.
+inline constexpr char kJpegExtension[] = ".jpg";
+inline constexpr QLatin1String kOutputExtension(kJpegExtension);
 
 // `prefix` + OutputStamp + kOutputExtension.
 QString OutputFileName(const QDateTime& localTime, const QString& prefix = QString::fromLatin1(kOutputNamePrefix));

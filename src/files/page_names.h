@@ -31,9 +31,9 @@ struct PageNames {
 // Page `index` (from 0) of `count`: the window's name for a single page, and
 // for more a counter, at least 4 digits, before the extension, so that the
 // pages of a batch never overwrite each other. The extension is `extension`
-// (the window's ".jpg" unless given); `prefix` stands for "kestrune".
+// (the window's kOutputExtension unless given); `prefix` stands for "kestrune".
 QString BatchPagePath(const QString& directory, const QDateTime& startTime, std::int32_t index, std::int32_t count,
-                      const QString& extension = QStringLiteral(".jpg"),
+                      const QString& extension = kOutputExtension,
                       const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
 
 // A page's file name read back: the time stamp (OutputStamp) of the batch it
@@ -47,12 +47,12 @@ struct BatchPageName {
 // `prefix` with `extension`, if it is a page's name of any such batch: the
 // naming rule inverted.
 std::optional<BatchPageName> ReadBatchPageName(const QString& fileName, const QString& prefix, std::int32_t count,
-                                               const QString& extension = QStringLiteral(".jpg"));
+                                               const QString& extension = kOutputExtension);
 
 // The page index whose file name (no directory) `fileName` is, if it is one
 // of the batch's.
 std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
-                                           const QString& extension = QStringLiteral(".jpg"),
+                                           const QString& extension = kOutputExtension,
                                            const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
 
 // Whether `name` is that of a page of some batch: a window page's name, with

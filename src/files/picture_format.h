@@ -3,6 +3,8 @@
 #include <QString>
 #include <array>
 
+#include "output_path.h"
+
 namespace kestrune {
 
 // The kinds of file a page can be written as.
@@ -15,7 +17,7 @@ struct PictureFormatName {
 };
 
 inline constexpr std::array<PictureFormatName, 2> kPictureFormats{{
-    {"jpeg", PictureFormat::kJpeg, ".jpg"},
+    {"jpeg", PictureFormat::kJpeg, kJpegExtension},
     {"png", PictureFormat::kPng, ".png"},
 }};
 

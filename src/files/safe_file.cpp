@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "errors/error.h"
+#include "file_status.h"
 #include "path_parts.h"
 
 namespace kestrune {
@@ -67,14 +68,12 @@ QByteArray FinalNameOf(const QByteArray& name) {
   return random ? name.left(mark) : name;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // Whether `name` in `directory` is still the open `file`.
 bool StillNamed(int directory, const QByteArray& name, int file) {
   struct stat opened {};
   struct stat named {};
   return fstat(file, &opened) == 0 && fstatat(directory, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         SameFile(opened, named);
+         SameInode(opened, named);
 }
 
 // False where the file system keeps no locks; the file is written all the
@@ -158,7 +157,7 @@ void RemoveIfStray(int directory, const QByteArray& name, bool placeholder, bool
   const int file = openat(directory, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (file < 0) return;
   struct stat opened {};
-  if (flock(file, LOCK_EX | LOCK_NB) == 0 && fstat(file, &opened) == 0 && SameFile(opened, named) &&
+  if (flock(file, LOCK_EX | LOCK_NB) == 0 && fstat(file, &opened) == 0 && SameInode(opened, named) &&
       (!placeholder || opened.st_size == 0) && StillNamed(directory, name, file)) {
     unlinkat(directory, name.constData(), 0);
   }

@@ -9,8 +9,8 @@
 namespace kestrune {
 
 // Checks, before the first page, that the batch would replace nothing it did
-// (`pages`: the names of its pages, none when it writes no pages)
-// not write: no name of its other files (the key, the PDF) is taken by
+// not write (`pages`: the names of its pages, none when it writes no pages):
+// no name of its other files (the key, the PDF, the player) is taken by
 // anything, a link, a socket, another user's FIFO or device or a directory
 // included; standard output and the user's own FIFOs and devices
 // (OutputTarget) are written into, not replaced, and pass. The pages' names

@@ -142,7 +142,7 @@ void TForm1::ResetPage(std::int32_t width, std::int32_t height) {
   // than two page rasters are held at once (the encoder reads the page's
   // lines where they lie, with no copy of the raster).
   mainscreen->SetPicture(QImage());
-  mainscreen->SetPicture(kestrune::ResetPage(pageBitmap, width, height));
+  mainscreen->SetPicture(kestrune::WhitePage(pageBitmap, width, height));
 }
 
 void TForm1::DrawPuzzle() {

@@ -5,18 +5,13 @@
 
 #include "form_layout.h"
 #include "puzzle/font_families.h"
+#include "puzzle/page_font.h"
 
 namespace kestrune {
 
-namespace {
-
-inline constexpr int kDesignDpi = 96;
-
-}  // namespace
-
 QFont WindowFont(int logicalDpi) {
   QFont font(InstalledOrFallback(kWindowFontFamily, kFallbackWindowFontFamily, kFallbackWindowFontPackage));
-  font.setPixelSize(static_cast<int>(std::lround(double{kDesignTextHeight} * logicalDpi / kDesignDpi)));
+  font.setPixelSize(static_cast<int>(std::lround(double{kDesignTextHeight} * logicalDpi / kStandardDpi)));
   return font;
 }
 

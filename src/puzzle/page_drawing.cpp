@@ -62,7 +62,7 @@ void PageDrawing::DrawCellTexts(QImage& page, const PuzzlePlan& plan) const {
   }
 }
 
-QImage ResetPage(QImage& pageBitmap, std::int32_t width, std::int32_t height) {
+QImage WhitePage(QImage& pageBitmap, std::int32_t width, std::int32_t height) {
   if (pageBitmap.width() != width || pageBitmap.height() != height) {
     pageBitmap = AllocatePageRaster(width, height);
   }

@@ -63,6 +63,6 @@ class PageDrawing {
 // Sizes the blank template `pageBitmap` and returns a new white page of that
 // size. The template itself is never drawn on. Throws
 // Error(messages::kOutOfMemory) when a raster cannot be had.
-QImage ResetPage(QImage& pageBitmap, std::int32_t width, std::int32_t height);
+QImage WhitePage(QImage& pageBitmap, std::int32_t width, std::int32_t height);
 
 }  // namespace kestrune

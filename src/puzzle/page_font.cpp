@@ -10,7 +10,7 @@ namespace kestrune {
 
 int PageFontPixelSize(bool isTerminal, int logicalDpi) {
   if (isTerminal) return static_cast<int>(std::lround(11.0 * logicalDpi / 72.0));
-  return 16 * std::max(1, static_cast<int>(std::lround(logicalDpi / 96.0)));
+  return 16 * std::max(1, static_cast<int>(std::lround(logicalDpi / double{kStandardDpi})));
 }
 
 QFont PageFont(int logicalDpi) {

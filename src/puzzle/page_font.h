@@ -10,6 +10,9 @@ class QPaintDevice;
 
 namespace kestrune {
 
+// A standard screen's resolution: the window's design, and the batch's pages.
+inline constexpr int kStandardDpi = 96;
+
 // The page font for a screen of the given logical resolution. Throws Error when
 // neither family is installed. Needs a QGuiApplication.
 QFont PageFont(int logicalDpi);

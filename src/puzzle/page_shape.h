@@ -17,7 +17,7 @@ struct PageShape {
 
   constexpr PageShape() = default;
   constexpr PageShape(std::int32_t pageWidth, std::int32_t pageHeight) : width(pageWidth), height(pageHeight) {}
-  // NOLINTNEXTLINE(google-explicit-constructor): a side is the square of that side.
+  // Implicit: a side stands for a page with both sides that long.
   constexpr PageShape(std::int32_t side) : width(side), height(side) {}
 
   bool EqualSides() const { return width == height; }

@@ -10,7 +10,7 @@
 
 namespace kestrune {
 
-// A white page with a puzzle stamped on it, as the pixels of ResetPage and
+// A white page with a puzzle stamped on it, as the pixels of WhitePage and
 // StampPuzzle, held as its row strips: each line is white, a line of one
 // strip, or (where rows' ink overlaps) the AND of several. No whole raster is
 // needed to encode it. Needs no font, so it is made and read on any thread.
@@ -34,7 +34,7 @@ class StampedPage final : public PageSource {
 // same pixels as drawing each cell's text with QPainter::drawText.
 void StampPuzzle(QImage& page, const PuzzlePlan& plan, const PuzzleStamps& stamps);
 
-// A new white page with the puzzle stamped on it, the pixels of ResetPage and
+// A new white page with the puzzle stamped on it, the pixels of WhitePage and
 // StampPuzzle, but each line written once instead of filled and then
 // stamped: a batch making pages on every core is held back by memory traffic.
 QImage ComposePuzzlePage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan, const PuzzleStamps& stamps);

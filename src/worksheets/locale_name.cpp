@@ -7,7 +7,7 @@ namespace kestrune {
 namespace {
 
 QByteArray Variable(const char* name) {
-  const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): read before any thread starts
+  const char* value = std::getenv(name);  // read before any thread starts
   return value == nullptr ? QByteArray() : QByteArray(value);
 }
 

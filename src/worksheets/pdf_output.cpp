@@ -7,18 +7,18 @@ namespace kestrune {
 namespace {
 
 // Large enough that the engine's many small writes cost few calls of `write`.
-constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 
 }  // namespace
 
 PdfOutput::PdfOutput(Write write) : write_(std::move(write)) {
-  block_.reserve(kBlockBytes);
+  chunk_.reserve(kChunkBytes);
   open(QIODevice::WriteOnly);
 }
 
 void PdfOutput::Flush() {
-  if (!failure_ && !block_.empty()) Pass(block_.data(), static_cast<qint64>(block_.size()));
-  block_.clear();
+  if (!failure_ && !chunk_.empty()) Pass(chunk_.data(), static_cast<qint64>(chunk_.size()));
+  chunk_.clear();
   if (failure_) std::rethrow_exception(failure_);
 }
 
@@ -28,15 +28,15 @@ qint64 PdfOutput::writeData(const char* data, qint64 size) {
   if (discarding_) return size;
   if (failure_) return -1;
   const auto bytes = static_cast<std::size_t>(size);
-  if (block_.size() + bytes > kBlockBytes) {
-    Pass(block_.data(), static_cast<qint64>(block_.size()));
-    block_.clear();
+  if (chunk_.size() + bytes > kChunkBytes) {
+    Pass(chunk_.data(), static_cast<qint64>(chunk_.size()));
+    chunk_.clear();
   }
-  if (bytes >= kBlockBytes) {
+  if (bytes >= kChunkBytes) {
     Pass(data, size);
   } else {
     // Within the capacity reserved at the start: no allocation.
-    block_.insert(block_.end(), data, data + bytes);
+    chunk_.insert(chunk_.end(), data, data + bytes);
   }
   return failure_ ? -1 : size;
 }

@@ -8,14 +8,14 @@
 namespace kestrune {
 
 // Where Qt's PDF engine writes a document as it makes it: the bytes gathered
-// into blocks and handed to `write`, which may throw. Qt cannot be unwound
+// into chunks and handed to `write`, which may throw. Qt cannot be unwound
 // through, so a failure is kept, every later write refused, and the failure
-// given back by ThrowFailure when Qt has returned.
+// given back when Qt has returned.
 class PdfOutput : public QIODevice {
  public:
   using Write = std::function<void(const char* data, qint64 size)>;
 
-  // Opened for writing. Throws std::bad_alloc when its block cannot be had.
+  // Opened for writing. Throws std::bad_alloc when its chunk cannot be had.
   explicit PdfOutput(Write write);
 
   bool isSequential() const override { return true; }
@@ -24,7 +24,7 @@ class PdfOutput : public QIODevice {
   // From now on every write is taken and dropped: for a document abandoned.
   void Discard() noexcept {
     discarding_ = true;
-    block_.clear();
+    chunk_.clear();
   }
   // Hands on the bytes still gathered; then rethrows the first failure, if any.
   void Flush();
@@ -37,7 +37,7 @@ class PdfOutput : public QIODevice {
   void Pass(const char* data, qint64 size) noexcept;
 
   Write write_;
-  std::vector<char> block_;
+  std::vector<char> chunk_;
   std::exception_ptr failure_;
   bool discarding_ = false;
 };

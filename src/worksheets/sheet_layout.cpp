@@ -24,8 +24,6 @@ constexpr double kAnswerRowGap = Millimetres(4);
 constexpr double kLabelGap = Millimetres(3);
 constexpr double kLabelWidth = Millimetres(28);
 
-// How far beyond the cell's corners the circle runs.
-
 QRectF Content(QSizeF sheet) {
   return {kSideMargin, kTopMargin, sheet.width() - 2 * kSideMargin, sheet.height() - kTopMargin - kBottomMargin};
 }

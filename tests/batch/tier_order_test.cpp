@@ -4,6 +4,7 @@
 
 #include <future>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "puzzle/random_source.h"
@@ -54,6 +55,24 @@ TEST(TierOrder, ARoundsFirstPageTakesItsFirstDrawOverEveryPair) {
     RandomSource random(2718281828u);
     random.Skip(2 * round * 23);
     EXPECT_EQ(TierPairOfPage(2718281828u, 23, round * 23), random.Draw(23)) << "round " << round;
+  }
+}
+
+// Page i of a round takes draw 2i for its pair and leaves draw 2i + 1 to its
+// odd cell: each position of the shuffle drawn on its own from the seed.
+TEST(TierOrder, EachPageTakesItsOwnEvenDrawAndLeavesTheOddOneToItsCell) {
+  for (const std::uint32_t seed : {1u, 2718281828u}) {
+    for (const std::uint64_t round : {0u, 3u}) {
+      constexpr std::size_t kPairs = 23;
+      std::vector<std::size_t> order(kPairs);
+      for (std::size_t i = 0; i < kPairs; ++i) order[i] = i;
+      for (std::size_t position = 0; position < kPairs; ++position) {
+        RandomSource random(seed);
+        random.Skip(2 * (round * kPairs + position));
+        std::swap(order[position], order[position + random.Draw(static_cast<std::uint32_t>(kPairs - position))]);
+      }
+      EXPECT_EQ(PairsOfPages(seed, kPairs, round * kPairs, kPairs), order) << "seed " << seed << ", round " << round;
+    }
   }
 }
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <set>
 
 #include "batch/batch_options.h"
 #include "cli/batch_arguments.h"
+#include "cli/exit_status.h"
 #include "cli/usage_messages.h"
 #include "errors/usage_error.h"
 #include "lookalike/character_sets.h"
@@ -217,6 +219,20 @@ TEST(OptionTable, TheHelpGivesEachSetsTierSizesAsTheRankingHasThem) {
   const QString help = QString::fromStdString(BatchHelp()).replace("\n" + QString(19, u' '), " ");
   const QString said = "Pairs in easy, medium, hard: " + QString::fromStdString(sizes) + "\n";
   EXPECT_TRUE(help.contains(said)) << said.toStdString() << help.toStdString();
+}
+
+// The README's table of exit statuses says what --help and the man page say.
+TEST(OptionTable, TheReadmeGivesEachExitStatusItsMeaning) {
+  QFile readme(QStringLiteral(KESTRUNE_SOURCE_DIR "/README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(readme.readAll());
+  for (const ExitStatusMeaning& status : kExitStatusMeanings) {
+    EXPECT_TRUE(text.contains(QStringLiteral("\n| %1 | %2").arg(status.statuses, status.meaning))) << status.meaning;
+    EXPECT_TRUE(QString::fromStdString(BatchHelp())
+                    .simplified()
+                    .contains(QStringLiteral("%1 %2").arg(status.statuses, status.meaning)))
+        << status.meaning;
+  }
 }
 
 }  // namespace

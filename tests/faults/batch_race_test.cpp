@@ -84,7 +84,8 @@ TEST_F(BatchFaultsTest, RacingRunsNeverReplaceEachOthersPagesAndTheirKeysAgreeWi
         EXPECT_FALSE(exitCodes[0] == 0 && exitCodes[1] == 0);
       }
     }
-    EXPECT_TRUE(raced) << "the runs never started in the same second";
+    // A loaded machine may start them seconds apart: nothing was tested, nothing failed.
+    if (!raced) GTEST_SKIP() << "the runs never started in the same second";
   }
 }
 

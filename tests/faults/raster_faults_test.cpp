@@ -43,7 +43,7 @@ TEST(RasterFaults, ARasterThatCannotBeHadIsTheProgramsError) {
       {"the template and the page",
        [] {
          QImage pageBitmap;
-         ResetPage(pageBitmap, kAbsurd, kAbsurd);
+         WhitePage(pageBitmap, kAbsurd, kAbsurd);
        }},
       {"a page of stamps", [&] { stamped.Compose(kAbsurd, kAbsurd, plan); }},
       {"a page drawn with the font", [&] { drawn.Compose(kAbsurd, kAbsurd, plan); }},

@@ -46,12 +46,12 @@ class PuzzlePageTest : public testing::Test {
 };
 
 TEST_F(PuzzlePageTest, ResetGivesAWhitePageOfTheSizeAndNoTraceOfTheLastOne) {
-  QImage large = ResetPage(pageBitmap, 1024, 1024);
+  QImage large = WhitePage(pageBitmap, 1024, 1024);
   RandomSource random(1);
   DrawPuzzleOn(large, BuiltInPairs()[0], random, font);
   ASSERT_FALSE(IsAllWhite(large));
 
-  const QImage small = ResetPage(pageBitmap, 512, 512);
+  const QImage small = WhitePage(pageBitmap, 512, 512);
   EXPECT_EQ(small.size(), QSize(512, 512));
   EXPECT_EQ(pageBitmap.size(), QSize(512, 512));
   EXPECT_TRUE(IsAllWhite(small));
@@ -78,7 +78,7 @@ TEST_F(PuzzlePageTest, EveryCellHoldsTheBaseTextButExactlyTheOddOne) {
   std::uint32_t seed = 2026;
   for (const PuzzleTexts& pair : BuiltInPairs()) {
     for (const std::int32_t size : sizes) {
-      QImage page = ResetPage(pageBitmap, size, size);
+      QImage page = WhitePage(pageBitmap, size, size);
       RandomSource random(seed++);
       const PuzzlePlan puzzle = DrawPuzzleOn(page, pair, random, font);
       const GridLayout& layout = puzzle.layout;
@@ -112,7 +112,7 @@ TEST_F(PuzzlePageTest, EveryCellHoldsTheBaseTextButExactlyTheOddOne) {
 
 TEST_F(PuzzlePageTest, PageHoldsOnlyPureBlackAndPureWhite) {
   for (const PuzzleTexts& pair : BuiltInPairs()) {
-    QImage page = ResetPage(pageBitmap, 512, 512);
+    QImage page = WhitePage(pageBitmap, 512, 512);
     RandomSource random(9);
     DrawPuzzleOn(page, pair, random, font);
     std::set<QRgb> colours;
@@ -135,7 +135,7 @@ TEST_F(PuzzlePageTest, CustomTextsAreDrawnAsTheyAre) {
       {"text wider than the page", {QString(100, u'W'), "x"}, true},
   };
   for (const auto& row : cases) {
-    QImage page = ResetPage(pageBitmap, 512, 512);
+    QImage page = WhitePage(pageBitmap, 512, 512);
     RandomSource random(5);
     const PuzzlePlan puzzle = DrawPuzzleOn(page, row.texts, random, font);
     EXPECT_EQ(IsAllWhite(page), row.expectWhitePage) << row.name;
