@@ -1,18 +1,31 @@
 "use strict";
-// Shoots a player (index.html) on a phone's screen, 390 × 844, after a miss
-// and a find on its first page: node player-picture.js INDEX PNG PROFILE_DIR
+// Shoots a player (index.html) on three screens, each in a state of play:
+// node player-picture.js INDEX DOCS_DIR PROFILE_DIR
 const { pathToFileURL } = require("node:url");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
-const { launchChromium } = require(path.join(__dirname, "../tests/player/chromium"));
+const { launchBrowser } = require(path.join(__dirname, "../tests/player/browsers"));
 
-async function main([index, picture, profile]) {
-  const chromium = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-  const browser = await launchChromium(chromium, profile);
-  try {
-    const tab = await browser.newPage();
-    await tab.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
-    await tab.goto(pathToFileURL(index).href, { waitUntil: "load" });
+// The screen, and what is done on the first page before the shot.
+const shots = [
+  { file: "player-phone.png", viewport: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+    play: "miss and find" },
+  { file: "player-phone-side.png",
+    viewport: { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2, isLandscape: true },
+    play: "hint" },
+  { file: "player-desktop.png", viewport: { width: 1280, height: 800 }, play: "reveal" },
+];
+
+async function shoot(context, index, docs, { file, viewport, play }) {
+  const tab = await context.newPage();
+  await tab.setViewport(viewport);
+  await tab.goto(pathToFileURL(index).href, { waitUntil: "load" });
+  await tab.waitForFunction(() => !document.getElementById("reveal").disabled);
+  if (play === "hint") {
+    await tab.click("#hint-button");
+  } else if (play === "reveal") {
+    await tab.click("#reveal");
+  } else {
     const taps = await tab.evaluate(() => {
       const page = JSON.parse(document.getElementById("key").textContent).pages[0];
       const shown = document.getElementById("page").getBoundingClientRect();
@@ -24,7 +37,23 @@ async function main([index, picture, profile]) {
               at(odd.x + odd.width / 2, odd.y + odd.height / 2)];
     });
     for (const tap of taps) await tab.touchscreen.tap(tap.x, tap.y);
-    await tab.screenshot({ path: picture });
+  }
+  // The miss's mark gone, the marks drawn.
+  await new Promise((resolve) => setTimeout(resolve, 800));
+  await tab.screenshot({ path: path.join(docs, file) });
+  await tab.close();
+}
+
+async function main([index, docs, profile]) {
+  const chromium = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+  const browser = await launchBrowser("chromium", chromium, profile);
+  try {
+    // Each screen in a context of its own, so that none starts where another left off.
+    for (const shot of shots) {
+      const context = await browser.createBrowserContext();
+      await shoot(context, index, docs, shot);
+      await context.close();
+    }
   } finally {
     await browser.close();
   }

@@ -28,7 +28,7 @@ echo "== the folders' layers"
 echo "== normal build"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 if $quick; then
-  (cd "$root/build" && ctest --output-on-failure --parallel "$jobs" --label-exclude '^(faults|e2e|player|package)$')
+  (cd "$root/build" && ctest --output-on-failure --parallel "$jobs" --label-exclude '^(faults|e2e|browser|package)$')
   exit 0
 fi
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs")

@@ -8,6 +8,7 @@
 #include "errors/error.h"
 #include "errors/message_words.h"
 #include "files/file_messages.h"
+#include "player/player_page.h"
 
 namespace kestrune::batch_messages {
 
@@ -45,6 +46,11 @@ std::string NoCellFits(const PageShape& shape, std::int32_t cellWidth, std::int3
 std::string NoPairsOfDifficulty(const Difficulty& difficulty, const QString& from) {
   return "no pair of --from " + Quoted(from) + " is " + difficulty.name + " (" + std::to_string(difficulty.fewest) +
          " to " + std::to_string(difficulty.most) + " differing pixels)";
+}
+
+std::string SingleFileTooLarge() {
+  return "the pages would make --html-file larger than " + std::to_string(kMostSingleFilePlayerBytes >> 20) +
+         " MiB: make fewer or smaller pages, or use --html";
 }
 
 std::string DrawnAlike(const PuzzleTexts& texts) {

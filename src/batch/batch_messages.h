@@ -28,6 +28,7 @@ std::string DrawnAlike(const PuzzleTexts& texts);
 // The file system of `directory` has `free` bytes where the batch needs about `needed`.
 std::string NoRoom(const QString& directory, std::uint64_t needed, std::uint64_t free);
 std::string CannotStartWorkers(const std::string& reason);
+std::string SingleFileTooLarge();  // --html-file's pages past its bound
 std::string Interrupted(std::size_t saved, std::size_t count);
 // What went wrong, for any exception that ended a batch.
 std::string Failure(const std::exception_ptr& failure);

@@ -38,12 +38,13 @@ struct BatchOptions {
   std::optional<Difficulty> difficulty;
   QString pairsFrom;
   std::vector<char32_t> pairCharacters;
-  std::optional<QString> pdfPath;  // the worksheets PDF
-  WorksheetSettings worksheet;     // its paper from the locale unless chosen
-  bool writePages = true;          // false: --pdf without --out, the PDF alone
-  bool overwrite = false;          // replace files under the pages', key's and PDF's names
-  bool checkRoom = true;           // stop before anything is written where the batch would not fit
-  bool player = false;             // --html: index.html plays the pages of outDirectory
+  std::optional<QString> pdfPath;     // the worksheets PDF
+  WorksheetSettings worksheet;        // its paper from the locale unless chosen
+  bool writePages = true;             // false: --pdf without --out, the PDF alone
+  bool overwrite = false;             // replace files under the pages', key's and PDF's names
+  bool checkRoom = true;              // stop before anything is written where the batch would not fit
+  bool player = false;                // --html: index.html plays the pages of outDirectory
+  std::optional<QString> playerFile;  // --html-file: one player with the pages inside, and no page files
   ProgressShown progress = ProgressShown::OnTerminal;
   bool quiet = false;  // no progress and no notices, only errors
 };

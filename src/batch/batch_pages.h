@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "batch_plan.h"
 #include "batch_runner.h"
 #include "files/output_directory.h"
 #include "files/safe_file.h"
+#include "player/player_page.h"
 
 namespace kestrune {
 
@@ -21,5 +23,12 @@ namespace kestrune {
 [[nodiscard]] PagesMade MakeBatchPages(const BatchPlan& plan, const OutputDirectory& directory, int jobs,
                                        ExistingFile existing, const std::function<void(std::size_t done)>& pageDone,
                                        const std::function<bool()>& stopRequested);
+
+// The same with the pages kept as `pictures` (one for every page, by index)
+// for the single-file player instead of files. Their bytes past
+// kMostSingleFilePlayerBytes fail the run with SingleFileTooLarge.
+[[nodiscard]] PagesMade MakeEmbeddedPages(const BatchPlan& plan, int jobs, std::vector<EmbeddedPicture>& pictures,
+                                          const std::function<void(std::size_t done)>& pageDone,
+                                          const std::function<bool()>& stopRequested);
 
 }  // namespace kestrune

@@ -41,6 +41,18 @@ void Save(const BatchPlan& plan, const OutputDirectory& directory, const PageSou
 
 }  // namespace
 
+EmbeddedPicture EmbeddedPictureOf(const BatchPlan& plan, const PageSource& page) {
+  thread_local Encoders encoders;
+  if (PngPixelsOf(page) == PngPixels::kBlackAndWhite) {
+    encoders.png.Encode(page);
+    return {"image/png", QByteArray(reinterpret_cast<const char*>(encoders.png.Data()),
+                                    static_cast<qsizetype>(encoders.png.Size()))};
+  }
+  JpegEncoder& jpeg = encoders.Jpeg(plan.quality);
+  jpeg.Encode(page);
+  return {"image/jpeg", QByteArray(reinterpret_cast<const char*>(jpeg.Data()), static_cast<qsizetype>(jpeg.Size()))};
+}
+
 QImage RasterOf(const PageSource& page) {
   QImage raster = AllocatePageRaster(page.Width(), page.Height());
   for (int y = 0; y < raster.height(); ++y) {

@@ -24,6 +24,7 @@
 #include "puzzle/answer_mark.h"
 #include "puzzle/raster_page.h"
 #include "worksheets/sheet_layout.h"
+#include "worksheets/sheet_texts.h"
 
 namespace kestrune {
 
@@ -162,7 +163,7 @@ void CheckRoomFor(const BatchPlan& plan, const BatchOptions& options) {
                      }});
   }
   if (options.player) {
-    const QString title = options.worksheet.Title();
+    const PlayerWords title{options.worksheet.Title(), sheet_texts::NameOf(options.worksheet.labels)};
     needs.push_back({options.outDirectory,
                      Grown(BatchPlayerDocument(plan, Saved(0), title).size(),
                            BatchPlayerDocument(plan, Saved(1), title).size(), count),

@@ -38,7 +38,7 @@ SheetPictures::~SheetPictures() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-QImage SheetPictures::Take(std::size_t item) {
+MadePicture SheetPictures::Take(std::size_t item) {
   if (threads_.empty()) return make_(item);
   std::unique_lock lock(mutex_);
   Slot& slot = slots_[item % slots_.size()];

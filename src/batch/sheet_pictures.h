@@ -8,14 +8,23 @@
 #include <thread>
 #include <vector>
 
+#include "worksheets/worksheets.h"
+
 namespace kestrune {
+
+// A picture made for a sheet: compressed where the page is of black and
+// white, else an image; neither for a picture that its puzzle's stands for.
+struct MadePicture {
+  QImage image;
+  CompressedPicture compressed;
+};
 
 // Pictures 0 .. count-1 made ahead on worker threads and taken in order on
 // the calling thread, at most a few per worker ahead of it, so that memory
 // stays that of a few pictures however many there are.
 class SheetPictures {
  public:
-  using Make = std::function<QImage(std::size_t item)>;
+  using Make = std::function<MadePicture(std::size_t item)>;
 
   // Starts up to `workers` threads that run `make`; those the system refuses
   // are done without, and with none (or `workers` 0) Take makes each picture
@@ -29,13 +38,13 @@ class SheetPictures {
 
   // Picture `item`, the one after the last taken; throws what making it on
   // the calling thread threw.
-  QImage Take(std::size_t item);
+  MadePicture Take(std::size_t item);
 
  private:
   struct Slot {
     bool ready = false;
     bool failed = false;
-    QImage picture;
+    MadePicture picture;
   };
 
   void Work();

@@ -202,14 +202,19 @@ void ReadWorksheets(const Arguments& given, BatchOptions& options) {
     if (!given.Has(option.id) || options.pdfPath) continue;
     throw UsageError(usage_messages::NeedsPdf(option.id));
   }
+  // The title and the words' language are the player's as well as the sheets'.
+  const bool played = given.Has(Id::kHtml) || given.Has(Id::kHtmlFile);
   if (given.Has(Id::kTitle)) {
-    if (!options.pdfPath && !given.Has(Id::kHtml)) throw UsageError(usage_messages::TitleWithoutPdfOrHtml());
+    if (!options.pdfPath && !played) throw UsageError(usage_messages::TitleWithoutPdfOrHtml());
     options.worksheet.title = given.Value(Id::kTitle);
   }
+  if (given.Has(Id::kLabels) && !options.pdfPath && !played) {
+    throw UsageError(usage_messages::LabelsWithoutPdfOrHtml());
+  }
+  options.worksheet.labels = given.Has(Id::kLabels) ? Labels(given.Value(Id::kLabels)) : sheet_texts::LocaleLanguage();
   if (!options.pdfPath) return;
   options.worksheet.answers = !given.Has(Id::kNoAnswerSheets);
   options.worksheet.paper = given.Has(Id::kPaper) ? PaperSize(given.Value(Id::kPaper)) : LocalePaper().size;
-  options.worksheet.labels = given.Has(Id::kLabels) ? Labels(given.Value(Id::kLabels)) : sheet_texts::LocaleLanguage();
   options.writePages = given.Has(Id::kOut);
 }
 
@@ -229,9 +234,17 @@ void ReadTalk(const Arguments& given, BatchOptions& options) {
   if (given.Has(Id::kProgress)) options.progress = ProgressShown::Always;
 }
 
-// --html: the pages go into its directory, with the player beside them.
+// --html: the pages go into its directory, with the player beside them;
+// --html-file: into the one file, and nowhere else.
 void ReadPlayer(const Arguments& given, BatchOptions& options) {
   options.player = given.Has(Id::kHtml);
+  if (given.Has(Id::kHtmlFile)) {
+    if (given.Has(Id::kOut) || options.player) throw UsageError(usage_messages::HtmlFileAlone());
+    if (options.count > kMostPlayerPages) throw UsageError(usage_messages::TooManyToPlay());
+    options.playerFile = given.Value(Id::kHtmlFile);
+    options.writePages = false;
+    return;
+  }
   if (!options.player) return;
   if (given.Has(Id::kOut)) throw UsageError(usage_messages::HtmlWithOut());
   if (options.count > kMostPlayerPages) throw UsageError(usage_messages::TooManyToPlay());
@@ -251,7 +264,10 @@ BatchOptions ReadBatchOptions(const Arguments& given, int cores) {
   if (given.Has(Id::kKey)) options.keyPath = given.Value(Id::kKey);
   ReadWorksheets(given, options);
   ReadPlayer(given, options);
-  if (options.answerPages && !options.writePages) throw UsageError(usage_messages::AnswersWithoutPages());
+  // (--answers with the single file is an option it does not read, below.)
+  if (options.answerPages && !options.writePages && !options.playerFile) {
+    throw UsageError(usage_messages::AnswersWithoutPages());
+  }
   options.overwrite = given.Has(Id::kOverwrite);
   options.checkRoom = !given.Has(Id::kNoRoomCheck);
   if (given.Has(Id::kName)) options.namePrefix = NamePrefix(given.Value(Id::kName));
@@ -259,8 +275,11 @@ BatchOptions ReadBatchOptions(const Arguments& given, int cores) {
   options.outDirectory = given.Value(options.player ? Id::kHtml : Id::kOut);
   // What no check above names: an option of the pages, say, with a PDF alone.
   const unsigned uses = (options.writePages ? kForPages : 0U) | (options.pdfPath ? kForWorksheets : 0U) |
-                        (options.player ? kForPlayer : 0U);
-  CheckEveryOptionIsFor(given, uses, options.writePages ? (options.player ? Id::kHtml : Id::kOut) : Id::kPdf);
+                        (options.player ? kForPlayer : 0U) | (options.playerFile ? kForSingleFile : 0U);
+  const OptionId action = options.playerFile   ? Id::kHtmlFile
+                          : options.writePages ? (options.player ? Id::kHtml : Id::kOut)
+                                               : Id::kPdf;
+  CheckEveryOptionIsFor(given, uses, action);
   return options;
 }
 
@@ -306,7 +325,9 @@ void CheckBatchOutputs(const BatchOptions& options) {
     OptionId option;
     OutputFileRole role;
     const std::optional<QString>& path;
-  } outputs[] = {{Id::kKey, OutputFileRole::Key, options.keyPath}, {Id::kPdf, OutputFileRole::Pdf, options.pdfPath}};
+  } outputs[] = {{Id::kKey, OutputFileRole::Key, options.keyPath},
+                 {Id::kPdf, OutputFileRole::Pdf, options.pdfPath},
+                 {Id::kHtmlFile, OutputFileRole::Player, options.playerFile}};
   for (const auto& output : outputs) {
     if (!output.path) continue;
     if (output.path->isEmpty()) throw UsageError(usage_messages::EmptyOutputName(output.option));

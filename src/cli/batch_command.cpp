@@ -41,6 +41,7 @@
 #include "puzzle/random_source.h"
 #include "usage_messages.h"
 #include "worksheets/sheet_layout.h"
+#include "worksheets/sheet_texts.h"
 
 namespace kestrune {
 
@@ -89,13 +90,20 @@ bool WritePdf(OutputFile& file, const BatchPlan& plan, const WorksheetSettings& 
   return finished;
 }
 
-// The key's and the PDF's files, made before the first page.
+// The key's, the PDF's and the single-file player's files, made before the first page.
 struct OtherFiles {
   std::optional<OutputFile> key;
   std::optional<OutputFile> pdf;
+  std::optional<OutputFile> player;
+
+  void Reset() {
+    key.reset();
+    pdf.reset();
+    player.reset();
+  }
 };
 
-// Makes the key's and the PDF's files, claiming their names, so that a name
+// Makes the key's, the PDF's and the player's files, claiming their names, so that a name
 // the file system refuses (FAT's "?", say) or one taken meanwhile stops the
 // batch as a bad argument would, with nothing written: what was made for
 // them, and the output directory if this run made it, is removed again.
@@ -104,14 +112,15 @@ void MakeOtherFiles(const BatchOptions& options, ExistingFile existing, OutputDi
     OutputFileRole role;
     const std::optional<QString>& path;
     std::optional<OutputFile>& file;
-  } outputs[] = {{OutputFileRole::Key, options.keyPath, files.key}, {OutputFileRole::Pdf, options.pdfPath, files.pdf}};
+  } outputs[] = {{OutputFileRole::Key, options.keyPath, files.key},
+                 {OutputFileRole::Pdf, options.pdfPath, files.pdf},
+                 {OutputFileRole::Player, options.playerFile, files.player}};
   for (const auto& output : outputs) {
     if (!output.path) continue;
     try {
       output.file.emplace(*output.path, existing);
     } catch (const FileError& error) {
-      files.key.reset();
-      files.pdf.reset();
+      files.Reset();
       if (directory != nullptr) directory->RemoveMade();
       if (error.SystemError() == EEXIST) throw ArgumentsMeetFiles(file_messages::NameTaken(*output.path));
       throw UsageError(file_messages::UnusableOutput(output.role, *output.path, error.SystemError()));
@@ -144,7 +153,7 @@ void RemoveStraysOfKilledRuns(const BatchOptions& options) {
           return finalName.startsWith(prefix) && IsBatchFileName(window + finalName.mid(prefix.size()));
         });
   }
-  for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
+  for (const std::optional<QString>& file : {options.keyPath, options.pdfPath, options.playerFile}) {
     if (!file || OutputDestinationOf(*file).target == OutputTarget::Stream) continue;
     const QByteArray name = QFile::encodeName(FileNameOf(*file));
     RemoveStrayTemporaries(DirectoryOf(*file), [&name](const QByteArray& finalName) { return finalName == name; });
@@ -180,7 +189,7 @@ int MakeBatch(const BatchOptions& options) {
   const std::uint32_t seed = options.seed.value_or(SeedFromClock());
   BatchPlan plan = PlanBatch(options, seed, QDateTime::currentDateTime(), pairs);
   std::vector<QString> otherNames;
-  for (const std::optional<QString>& file : {options.keyPath, options.pdfPath}) {
+  for (const std::optional<QString>& file : {options.keyPath, options.pdfPath, options.playerFile}) {
     if (file) otherNames.push_back(*file);
   }
   RemoveStraysOfKilledRuns(options);
@@ -205,16 +214,18 @@ int MakeBatch(const BatchOptions& options) {
 
   const auto count = static_cast<std::size_t>(plan.count);
   PagesMade made;
-  if (plan.writePages) {
+  std::vector<EmbeddedPicture> pictures;  // of the single-file player
+  if (plan.writePages || files.player) {
     Progress progress(count, stderr, options.progress);
-    made = MakeBatchPages(
-        plan, *directory, options.jobs, existing, [&progress](std::size_t done) { progress.Update(done); },
-        StopRequested);
+    const auto done = [&progress](std::size_t pages) { progress.Update(pages); };
+    made = plan.writePages ? MakeBatchPages(plan, *directory, options.jobs, existing, done, StopRequested)
+                           : MakeEmbeddedPages(plan, options.jobs, pictures, done, StopRequested);
   }
   // The worksheets show every page, so they are made only once all are.
   if (files.pdf && !made.failure && !StopRequested()) {
     made.failure = FailureOf([&] {
-      if (WritePdf(*files.pdf, plan, options.worksheet, options.jobs, options.progress) && !plan.writePages)
+      if (WritePdf(*files.pdf, plan, options.worksheet, options.jobs, options.progress) && !plan.writePages &&
+          !files.player)
         made.started = count;
     });
   }
@@ -222,14 +233,16 @@ int MakeBatch(const BatchOptions& options) {
   // The key is written whatever stopped the pages, for those there are.
   const std::exception_ptr keyFailure = files.key ? FailureOf([&] { WriteKey(*files.key, plan, made); }) : nullptr;
   // The player too plays the pages there are.
+  const PlayerWords words{options.worksheet.Title(), sheet_texts::NameOf(options.worksheet.labels)};
   std::exception_ptr playerFailure;
   if (options.player) {
-    try {
-      WriteBatchPlayer(BatchPlayerPath(options.outDirectory), existing, plan, made, options.worksheet.Title());
-    } catch (...) {
-      playerFailure = std::current_exception();
-    }
+    playerFailure =
+        FailureOf([&] { WriteBatchPlayer(BatchPlayerPath(options.outDirectory), existing, plan, made, words); });
   }
+  if (files.player && !made.failure) {
+    playerFailure = FailureOf([&] { WriteSingleFilePlayer(*files.player, plan, made, pictures, words); });
+  }
+  files.player.reset();  // a player not finished leaves nothing
   for (const std::exception_ptr& failure : {made.failure, keyFailure, playerFailure}) {
     if (failure) Report(batch_messages::Failure(failure));
   }

@@ -79,7 +79,7 @@ std::string PairHelp() {
 
 std::vector<BatchOption> MakeTable() {
   using enum OptionValue;
-  constexpr unsigned kForPuzzles = kForPages | kForWorksheets;
+  constexpr unsigned kForPuzzles = kForPages | kForWorksheets | kForSingleFile;
   return {
       {OptionId::kCount,
        {"count"},
@@ -115,7 +115,7 @@ std::vector<BatchOption> MakeTable() {
        "JPEG quality " + std::to_string(kLowestJpegQuality) + " to " + std::to_string(kHighestJpegQuality) +
            " (default {default}), libjpeg's scale",
        std::to_string(kJpegQuality),
-       kForPages,
+       kForPages | kForSingleFile,
        {}},
       {OptionId::kFont,
        {"font"},
@@ -209,7 +209,7 @@ std::vector<BatchOption> MakeTable() {
        Text,
        "start the pages' names with PREFIX instead of {default} (a\npart of a file name: not empty, no '/')",
        kOutputNamePrefix,
-       kForPages | kForPlayer,
+       kForPages | kForPlayer | kForSingleFile,
        {}},
       {OptionId::kQuiet,
        {"quiet"},
@@ -282,7 +282,7 @@ std::vector<BatchOption> MakeTable() {
        "the title of the worksheets and the player (default\n\"{default}\"; on sheets in Japanese labels \"" +
            std::string(sheet_texts::WordsOf(sheet_texts::Language::Japanese).defaultTitle) + "\")",
        sheet_texts::WordsOf(sheet_texts::Language::English).defaultTitle,
-       kForWorksheets | kForPlayer,
+       kForWorksheets | kForPlayer | kForSingleFile,
        {}},
       {OptionId::kNoAnswerSheets,
        {"no-answer-sheets"},
@@ -305,9 +305,10 @@ std::vector<BatchOption> MakeTable() {
        {"labels"},
        "L",
        Choice,
-       "the language of the printed words: " + choice_lists::LabelsNameList() + "\n(default: {default})",
-       "Japanese when the locale's messages are, else English",
-       kForWorksheets,
+       "the language of the worksheets' and the player's words:\n" + choice_lists::LabelsNameList() +
+           " (default: {default})",
+       "Japanese when the locale's messages are, else\nEnglish",
+       kForWorksheets | kForPlayer | kForSingleFile,
        NamesOf(sheet_texts::kLanguages)},
       {OptionId::kHtml,
        {"html"},
@@ -317,6 +318,15 @@ std::vector<BatchOption> MakeTable() {
        "{default} pages)",
        std::to_string(kMostPlayerPages),
        kForPlayer,
+       {}},
+      {OptionId::kHtmlFile,
+       {"html-file"},
+       "FILE",
+       File,
+       "make no page files but FILE, one player with every page inside\n(1-bit PNG where the pages are black and "
+       "white, else JPEG),\nto send as one file (at most {default})",
+       std::to_string(kMostSingleFilePlayerBytes >> 20) + " MiB",
+       kForSingleFile,
        {}},
       {OptionId::kHelp, {"h", "help"}, {}, None, "show this help", {}, kForInformation, {}},
       {OptionId::kVersion, {"version"}, {}, None, "show the version", {}, kForInformation, {}},

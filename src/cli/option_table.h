@@ -15,6 +15,7 @@ enum OptionUse : unsigned {
   kForPairList = 1U << 2,     // --list-pairs
   kForInformation = 1U << 3,  // --help, --version
   kForPlayer = 1U << 4,       // --html
+  kForSingleFile = 1U << 5,   // --html-file
 };
 
 // What an option's value is, for the completion to offer.
@@ -59,6 +60,7 @@ enum class OptionId {
   kPaper,
   kLabels,
   kHtml,
+  kHtmlFile,
   kHelp,
   kVersion,
 };

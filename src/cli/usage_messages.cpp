@@ -82,6 +82,14 @@ std::string QualityWithPng() {
   return Spelled(Id::kQuality) + " is for JPEG pages, not " + Spelled(Id::kFormat) + " " + kPictureFormats[1].name;
 }
 
+std::string LabelsWithoutPdfOrHtml() {
+  return Spelled(Id::kLabels) + " needs " + Spelled(Id::kPdf) + " or " + Spelled(Id::kHtml);
+}
+
+std::string HtmlFileAlone() {
+  return Spelled(Id::kHtmlFile) + " holds the pages: no " + Spelled(Id::kOut) + " or " + Spelled(Id::kHtml);
+}
+
 std::string AnswersWithoutPages() {
   return Spelled(Id::kAnswers) + " goes with the pages: give " + Spelled(Id::kOut) + " as well as " + Spelled(Id::kPdf);
 }

@@ -10,7 +10,17 @@ using message_words::Quoted;
 using message_words::Reason;
 
 // How messages name an output file.
-const char* RoleName(OutputFileRole role) { return role == OutputFileRole::Key ? "key" : "PDF"; }
+const char* RoleName(OutputFileRole role) {
+  switch (role) {
+    case OutputFileRole::Key:
+      return "key";
+    case OutputFileRole::Pdf:
+      return "PDF";
+    case OutputFileRole::Player:
+      return "player";
+  }
+  return "";
+}
 
 }  // namespace
 

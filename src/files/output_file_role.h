@@ -3,6 +3,6 @@
 namespace kestrune {
 
 // The files of a batch besides its pages, named on the command line.
-enum class OutputFileRole { Key, Pdf };
+enum class OutputFileRole { Key, Pdf, Player };
 
 }  // namespace kestrune

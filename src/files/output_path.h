@@ -21,7 +21,7 @@ QString OutputStamp(const QDateTime& localTime);
 
 // The window's pages are JPEG files; the batch's formats (picture_format.h) start with it.
 inline constexpr char kJpegExtension[] = ".jpg";
-inline constexpr QLatin1String kOutputExtension(kJpegExtension);
+inline constexpr QLatin1String kOutputExtension(kJpegExtension, sizeof kJpegExtension - 1);
 
 // `prefix` + OutputStamp + kOutputExtension.
 QString OutputFileName(const QDateTime& localTime, const QString& prefix = QString::fromLatin1(kOutputNamePrefix));

@@ -198,10 +198,12 @@ void CodedMcus::Clear() {
   words_.clear();
   entries_.clear();
   byKey_.clear();
+  ++generation_;
 }
 
 void CodedMcus::FlipBit(std::uint32_t entry, std::size_t bit) {
   words_[entries_[entry].first + bit / 64] ^= std::uint64_t{1} << (63 - bit % 64);
+  ++generation_;
 }
 
 }  // namespace kestrune::jpeg

@@ -52,6 +52,9 @@ class CodedMcus {
   const std::uint64_t* Words(std::uint32_t entry) const { return words_.data() + entries_[entry].first; }
   std::size_t Bits(std::uint32_t entry) const { return entries_[entry].bits; }
   void Clear();
+  // Changes whenever an entry's number stops standing for the bits it stood
+  // for, so that what was made from entries can tell it is out of date.
+  std::uint64_t Generation() const { return generation_; }
 
   // Flips one bit of what is remembered: for the tests that show a fault
   // there is caught.
@@ -75,6 +78,7 @@ class CodedMcus {
   std::vector<Entry> entries_;
   std::unordered_map<McuKey, std::uint32_t, KeyHash> byKey_;
   std::vector<std::uint8_t> tail_;  // as bits, one a byte
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace kestrune::jpeg

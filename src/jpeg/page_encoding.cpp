@@ -29,16 +29,25 @@ void EncodeLinesOf(const PageSource& page, JpegBuffer& out, int quality) {
 
 bool HasPixels(const PageSource& page) { return page.Width() > 0 && page.Height() > 0; }
 
-// False where the page has more distinct squares than `mostSquares`, or
-// where memory for the square way is refused: then the lines way, which
-// needs less, is taken, and what the memo kept is let go.
+// False where the page has more distinct squares than `mostSquares` that
+// the memo cannot foresee, or where memory for the square way is refused:
+// then the lines way, which needs less, is taken, and what the memo kept is
+// let go. Squares the memo holds cost next to nothing, and so do those of
+// the last page that went by lines from the next page on (a batch's pages
+// share nearly all theirs), so only the others count against `mostSquares`.
 bool EncodedBySquares(const PageSource& page, std::size_t mostSquares, std::unique_ptr<SquareMemo>& memo,
                       JpegBuffer& out, int quality) {
   try {
-    const std::optional<PageSquares> squares = HasPixels(page) ? FindPageSquares(page, mostSquares) : std::nullopt;
+    if (!HasPixels(page) || mostSquares == 0) return false;
+    const std::optional<PageSquares> squares =
+        FindPageSquares(page, std::max(mostSquares, SquareMemo::kMostSquares / 2));
     if (!squares) return false;
     // What is kept is for the quality it was made with.
     if (!memo || memo->Quality() != quality) memo = std::make_unique<SquareMemo>(quality);
+    if (squares->Count() > mostSquares && memo->Unforeseen(*squares) > mostSquares) {
+      memo->NoteLinesPage(*squares);
+      return false;
+    }
     EncodeBySquares(*squares, *memo, out);
     return true;
   } catch (const std::bad_alloc&) {

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "coefficient_writer.h"
@@ -238,6 +240,23 @@ std::uint32_t SquareMemo::Find(std::uint64_t hash, SquareKind kind, const QRgb* 
   return CodedMcus::kNone;
 }
 
+std::size_t SquareMemo::Unforeseen(const PageSquares& squares) const {
+  std::size_t count = 0;
+  for (std::uint32_t square = 0; square < squares.Count(); ++square) {
+    const std::uint64_t hash = squares.hashes[square];
+    if (Find(hash, squares.kinds[square], squares.PixelsOf(square)) == CodedMcus::kNone &&
+        !std::binary_search(linesPage_.begin(), linesPage_.end(), hash)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+void SquareMemo::NoteLinesPage(const PageSquares& squares) {
+  linesPage_ = squares.hashes;
+  std::sort(linesPage_.begin(), linesPage_.end());
+}
+
 void SquareMemo::Forget() {
   pixels_.clear();
   kinds_.clear();
@@ -300,13 +319,24 @@ const std::vector<std::uint8_t>& SquareMemo::HeaderOf(int width, int height, Jpe
       .first->second;
 }
 
+namespace {
+
+// The first entry from which `entries` and `kept`'s are the same to the end.
+std::size_t SameFrom(const std::vector<std::uint32_t>& entries, const KeptScan& kept) {
+  std::size_t from = entries.size();
+  while (from > 0 && entries[from - 1] == kept.entries[from - 1]) --from;
+  return from;
+}
+
+}  // namespace
+
 void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& out) {
   constexpr std::uint8_t kEndOfImage[] = {0xFF, 0xD9};
   const int width = (squares.columns - 1) * kSide + squares.lastWidth;
   const int height = (squares.rows - 1) * kSide + squares.lastHeight;
   // The pictures libjpeg encodes on the way go through `out` before the page does.
   const std::vector<std::uint32_t> remembered = memo.Remember(squares, out);
-  const std::vector<std::uint32_t> entries = PageMcus(squares, remembered, memo).Entries(out);
+  std::vector<std::uint32_t> entries = PageMcus(squares, remembered, memo).Entries(out);
   const std::vector<std::uint8_t>& header = memo.HeaderOf(width, height, out);
   const CodedMcus& mcus = memo.Mcus();
   std::size_t bits = 0;
@@ -316,9 +346,58 @@ void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& o
   if (!out.Grow(most)) throw OutOfMemoryError();
   std::uint8_t* bytes = out.Storage();
   std::copy(header.begin(), header.end(), bytes);
-  ScanWriter scan(bytes + header.size(), memo.TakeDropOneStuffing());
-  for (const std::uint32_t entry : entries) scan.Append(mcus.Words(entry), mcus.Bits(entry));
-  std::size_t size = header.size() + scan.Finish();
+  const bool dropOneStuffing = memo.TakeDropOneStuffing();
+  ScanWriter scan(bytes + header.size(), dropOneStuffing);
+  // A scan with a stuffed byte left out is no page to go on from.
+  const std::uint64_t generation = mcus.Generation();
+  KeptScans& kept = memo.Scans();
+  const auto [start, common] = dropOneStuffing ? std::pair<const KeptScan*, std::size_t>{nullptr, 0}
+                                               : kept.LongestStart(width, height, generation, entries);
+  const KeptScan* end = dropOneStuffing ? nullptr : kept.SameRemainder(width, height, generation, bits);
+  const std::size_t endFrom = end != nullptr ? SameFrom(entries, *end) : entries.size();
+  const auto columns = static_cast<std::size_t>(squares.columns);
+  KeptScan made{width, height, generation, {}, {}, {}};
+  made.rows.reserve(static_cast<std::size_t>(squares.rows));
+  std::size_t row = 0;
+  if (start != nullptr) {
+    // A page the same as the kept one is still written from its last row on.
+    row = std::min(common / columns, static_cast<std::size_t>(squares.rows) - 1);
+    const ScanMark& mark = start->rows[row];
+    std::copy_n(start->bytes.data(), mark.bytes, bytes + header.size());
+    scan.Resume(mark);
+    made.rows.assign(start->rows.begin(), start->rows.begin() + static_cast<std::ptrdiff_t>(row));
+  }
+  std::size_t scanBytes = 0;
+  bool ended = false;
+  for (; row < static_cast<std::size_t>(squares.rows); ++row) {
+    const ScanMark mark = scan.Mark();
+    made.rows.push_back(mark);
+    if (end != nullptr && row * columns >= endFrom && mark.SameByteAs(end->rows[row])) {
+      const ScanMark& theirs = end->rows[row];
+      scanBytes = scan.FinishWith(end->bytes.data() + theirs.bytes, end->bytes.size() - theirs.bytes);
+      for (std::size_t later = row + 1; later < end->rows.size(); ++later) {
+        ScanMark moved = end->rows[later];
+        moved.bytes = moved.bytes - theirs.bytes + mark.bytes;
+        made.rows.push_back(moved);
+      }
+      ended = true;
+      break;
+    }
+    for (std::size_t i = row * columns; i < (row + 1) * columns; ++i) {
+      scan.Append(mcus.Words(entries[i]), mcus.Bits(entries[i]));
+    }
+  }
+  if (!ended) scanBytes = scan.Finish();
+  const std::size_t size = header.size() + scanBytes;
+  if (!dropOneStuffing && scanBytes <= KeptScans::kMostBytes) {
+    try {
+      made.bytes.assign(bytes + header.size(), bytes + size);
+      made.entries = std::move(entries);
+      kept.Keep(std::move(made), bits);
+    } catch (const std::bad_alloc&) {
+      // Only the next page's speed depends on it.
+    }
+  }
   std::copy(std::begin(kEndOfImage), std::end(kEndOfImage), bytes + size);
   out.SetSize(size + sizeof kEndOfImage);
 }

@@ -10,14 +10,15 @@
 #include "coded_mcus.h"
 #include "compressor.h"
 #include "jpeg_buffer.h"
+#include "kept_scans.h"
 #include "page_squares.h"
 
 namespace kestrune::jpeg {
 
 // What an encoder keeps of the pages before, for one quality: the
 // coefficients of the squares met, by their kinds and pixels, the coded bits
-// of squares after the DC values they were predicted from, and the headers of
-// each page size. The pages of a batch share nearly all their squares, so
+// of squares after the DC values they were predicted from, the headers of
+// each page size and the last pages' scans. The pages of a batch share nearly all their squares, so
 // libjpeg need encode only the new ones.
 class SquareMemo {
  public:
@@ -35,6 +36,13 @@ class SquareMemo {
   // page's squares would pass kMostSquares, so that its memory stays small
   // however many pages come; the numbers hold until the next call.
   std::vector<std::uint32_t> Remember(const PageSquares& squares, JpegBuffer& scratch);
+  // How many distinct squares of `squares` it neither holds nor met on the
+  // last page that went by lines: those the pages to come would not pay back
+  // if this page went by squares.
+  std::size_t Unforeseen(const PageSquares& squares) const;
+  // Notes the squares of a page that goes by lines, for Unforeseen.
+  void NoteLinesPage(const PageSquares& squares);
+
   // The kCoefficientsOfASquare coefficients of square `square`.
   const JCOEF* CoefficientsOf(std::uint32_t square) const {
     return coefficients_.data() + static_cast<std::size_t>(square) * kCoefficientsOfASquare;
@@ -42,6 +50,7 @@ class SquareMemo {
   const JCOEF* AllCoefficients() const { return coefficients_.data(); }
 
   CodedMcus& Mcus() { return mcus_; }
+  KeptScans& Scans() { return scans_; }
   // The bytes of a page of this size before its entropy-coded data, as
   // libjpeg writes them: made once a size, through `scratch`.
   const std::vector<std::uint8_t>& HeaderOf(int width, int height, JpegBuffer& scratch);
@@ -61,6 +70,8 @@ class SquareMemo {
   std::vector<JCOEF> coefficients_;  // kCoefficientsOfASquare each
   std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_;
   CodedMcus mcus_;
+  KeptScans scans_;
+  std::vector<std::uint64_t> linesPage_;  // the hashes of its squares, sorted
   std::map<std::pair<int, int>, std::vector<std::uint8_t>> headers_;
   bool dropOneStuffing_ = false;
 };
@@ -73,7 +84,10 @@ class SquareMemo {
 // subsampled with the same rounding wherever it lies, a square's coefficients
 // depend on its own pixels and kind only, and its coded bits on them and the
 // DC values of the square before, so the bytes are those of encoding the
-// page's lines. Throws as JpegEncoder::Encode does.
+// page's lines. Where the page's squares begin as a kept page's, the bytes
+// of that page's scan are taken up to there; past the last square that
+// differs from a kept page's whose bits have the same remainder by 8, the
+// rest of its bytes are. Throws as JpegEncoder::Encode does.
 void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& out);
 
 }  // namespace kestrune::jpeg

@@ -6,17 +6,31 @@
 #include <QJsonValue>
 #include <utility>
 
+#include "puzzle/answer_mark.h"
+
 namespace kestrune {
 
 namespace {
 
-QJsonValue OddCellJson(const PlayerPage& page) {
-  if (!page.oddCell) return QJsonValue::Null;
-  const CellOrigin origin = page.layout.Origin(page.oddCell->row, page.oddCell->column);
+QJsonValue OddCellJson(const PuzzlePlan& plan) {
+  const std::optional<CellPosition> odd = plan.OddCell();
+  if (!odd) return QJsonValue::Null;
+  const CellOrigin origin = plan.layout.Origin(odd->row, odd->column);
   return QJsonObject{
-      {"row", page.oddCell->row},       {"column", page.oddCell->column},  {"x", origin.x}, {"y", origin.y},
-      {"width", page.layout.cellWidth}, {"height", page.layout.rowHeight},
+      {"row", odd->row}, {"column", odd->column},          {"x", origin.x},
+      {"y", origin.y},   {"width", plan.layout.cellWidth}, {"height", plan.layout.rowHeight},
   };
+}
+
+// The answer pages' circle, so that the player draws the same one.
+QJsonValue CircleJson(const PuzzlePlan& plan) {
+  const std::optional<QRectF> circle = AnswerMarkCircle(plan);
+  if (!circle) return QJsonValue::Null;
+  return QJsonObject{{"x", circle->x()},
+                     {"y", circle->y()},
+                     {"width", circle->width()},
+                     {"height", circle->height()},
+                     {"line", AnswerMarkLineWidth(plan)}};
 }
 
 QJsonObject PageJson(const PlayerPage& page) {
@@ -26,12 +40,13 @@ QJsonObject PageJson(const PlayerPage& page) {
       {"height", page.height},
       {"baseText", page.texts.baseText},
       {"oddText", page.texts.oddText},
-      {"columns", page.layout.columnCount},
-      {"rows", page.layout.rowCount},
-      {"cellWidth", page.layout.cellWidth},
-      {"rowHeight", page.layout.rowHeight},
+      {"columns", page.plan.layout.columnCount},
+      {"rows", page.plan.layout.rowCount},
+      {"cellWidth", page.plan.layout.cellWidth},
+      {"rowHeight", page.plan.layout.rowHeight},
       {"margin", GridLayout::kMargin},
-      {"oddCell", OddCellJson(page)},
+      {"oddCell", OddCellJson(page.plan)},
+      {"circle", CircleJson(page.plan)},
   };
 }
 
@@ -40,7 +55,8 @@ QJsonObject PageJson(const PlayerPage& page) {
 QByteArray PlayerJson(const PlayerContent& content) {
   QJsonArray pages;
   for (const PlayerPage& page : content.pages) pages.append(PageJson(page));
-  QByteArray json = QJsonDocument(QJsonObject{{"pages", pages}}).toJson(QJsonDocument::Compact);
+  QByteArray json =
+      QJsonDocument(QJsonObject{{"lang", content.language}, {"pages", pages}}).toJson(QJsonDocument::Compact);
   // These can only stand inside strings, where a \u escape means the same.
   const std::pair<const char*, const char*> escapes[] = {
       {"<", "\\u003c"}, {">", "\\u003e"}, {"&", "\\u0026"}, {"\u2028", "\\u2028"}, {"\u2029", "\\u2029"},

@@ -161,6 +161,7 @@ PngPixels PngPixelsOf(const PageSource& page) {
 void PngEncoder::Encode(const PageSource& page) {
   bytes_.clear();
   try {
+    if (oneBit_.Write(page, bytes_)) return;
     const PngPixels pixels = PngPixelsOf(page);
     const auto width = static_cast<std::size_t>(std::max(page.Width(), 0));
     std::vector<QRgb> scratch(width);

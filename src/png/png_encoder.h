@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "one_bit_png.h"
 #include "puzzle/page_source.h"
 
 namespace kestrune {
@@ -18,9 +19,11 @@ enum class PngPixels {
 // Reads every line of `page` once.
 PngPixels PngPixelsOf(const PageSource& page);
 
-// Encodes pages as PNG with libpng's own settings (its compression level and
-// filters), each pixel exactly as the page has it, in the kind PngPixelsOf
-// gives. It keeps its buffer for the next page.
+// Encodes pages as PNG, each pixel exactly as the page has it, in the kind
+// PngPixelsOf gives: a page of black and white by OneBitPng, which makes use
+// of its repeated rows, any other (and a page without pixels) by libpng with
+// its own settings (its compression level and filters). It keeps its buffers
+// for the next page.
 class PngEncoder {
  public:
   // Throws Error(messages::kOutOfMemory) when memory cannot be had, and
@@ -31,6 +34,7 @@ class PngEncoder {
   std::size_t Size() const { return bytes_.size(); }
 
  private:
+  OneBitPng oneBit_;
   std::vector<std::uint8_t> bytes_;
 };
 

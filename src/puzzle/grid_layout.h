@@ -33,8 +33,11 @@ struct GridLayout {
   bool operator==(const GridLayout&) const = default;
 };
 
-// Lays out the grid from the two measured texts; the larger width and the larger
-// height of the two decide the cell. Throws Error("ゼロによる除算") when a cell
+// The cells of the two measured texts with none laid out yet: the larger width
+// and the larger height of the two decide the cell, whatever the page.
+GridLayout CellsOf(TextSize base, TextSize odd);
+
+// Lays out the grid from the two measured texts, in cells of CellsOf. Throws Error("ゼロによる除算") when a cell
 // would be zero wide or zero tall.
 GridLayout ComputeGridLayout(TextSize base, TextSize odd, std::int32_t pageWidth, std::int32_t pageHeight);
 

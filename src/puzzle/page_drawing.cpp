@@ -13,7 +13,10 @@ PageDrawing::PageDrawing(PuzzleTexts texts, const QFont& font) : texts_(std::mov
   QImage probe = PageProbe();
   baseSize_ = MeasureText(font_, texts_.baseText, &probe);
   oddSize_ = MeasureText(font_, texts_.oddText, &probe);
-  stamps_ = MakePuzzleStamps(texts_, font_, probe);
+  stamps_ = MakePuzzleStamps(texts_, font_, probe, TextStamp::Shades::kGrey);
+  // Where grey inks meet, drawText's blending decides the pixels: such pages
+  // are drawn text by text.
+  if (stamps_ && GreyInkMeets(*stamps_, CellsOf(baseSize_, oddSize_))) stamps_.reset();
 }
 
 PuzzlePlan PageDrawing::Plan(std::int32_t width, std::int32_t height, RandomSource& random) const {
@@ -24,8 +27,9 @@ void PageDrawing::Draw(QImage& page, const PuzzlePlan& plan) const {
   if (plan.layout.CellCount() == 0) return;
   // Stamping the two texts is what keeps a page cheap; shaping and drawing
   // every cell's text took most of a page's time. A stamp holds page-format
-  // pixels, so pages of other formats are drawn cell by cell.
-  if (stamps_ && page.format() == kPageFormat) {
+  // pixels, so pages of other formats are drawn cell by cell; so are grey
+  // texts, whose pixels depend on what lies beneath them.
+  if (stamps_ && !stamps_->IsGrey() && page.format() == kPageFormat) {
     StampPuzzle(page, plan, *stamps_);
   } else {
     DrawCellTexts(page, plan);

@@ -45,9 +45,10 @@ class PageDrawing {
   // Error(messages::kOutOfMemory) like Compose.
   std::unique_ptr<PageSource> Source(std::int32_t width, std::int32_t height, const PuzzlePlan& plan) const;
 
-  // True when both texts are stamps: then Compose and Source need no font and may run
-  // on any thread. Otherwise pages are drawn with the font, on the thread
-  // that made this object.
+  // True when both texts are stamps (grey ones too, where no two cells' inks
+  // meet): then Compose and Source need no font and may run on any thread.
+  // Otherwise pages are drawn with the font, on the thread that made this
+  // object.
   bool DrawsOnAnyThread() const { return stamps_.has_value(); }
 
  private:

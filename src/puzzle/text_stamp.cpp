@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
+#include <algorithm>
 
 #include "page_raster.h"
 #include "text_canvas.h"
@@ -11,24 +12,52 @@ namespace kestrune {
 
 namespace {
 
-// The smallest rectangle holding every black pixel; empty when there is none.
-// Nothing when a pixel is neither white nor black.
-std::optional<QRect> InkBounds(const QImage& canvas) {
+constexpr double kPointsPerInch = 72;
+
+// The smallest rectangle holding every pixel that is not white; empty when
+// there is none. Nothing when a pixel is neither white nor black and
+// `shades` is kBlackOnly.
+std::optional<QRect> InkBounds(const QImage& canvas, TextStamp::Shades shades) {
   QRect bounds;
   for (int y = 0; y < canvas.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
     for (int x = 0; x < canvas.width(); ++x) {
       if (row[x] == kWhite) continue;
-      if (row[x] != kBlack) return std::nullopt;
+      if (row[x] != kBlack && shades == TextStamp::Shades::kBlackOnly) return std::nullopt;
       bounds |= QRect(x, y, 1, 1);
     }
   }
   return bounds;
 }
 
+// Qt draws glyphs up to this many pixels (unless QT_MAX_CACHED_GLYPH_SIZE in
+// its environment says otherwise) from its glyph cache: the same pixels
+// wherever they land. Larger ones it fills as outlines, whose anti-aliased
+// edges change with where they lie, so grey ones cannot be stamped.
+constexpr int kLargestCachedGlyph = 64;
+
+bool DrawsFromGlyphCache(const QFont& font, const QImage& pageLike) {
+  const int chosen = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+  const double largest = chosen != 0 ? chosen : kLargestCachedGlyph;
+  const double pixelSize =
+      font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * pageLike.logicalDpiY() / kPointsPerInch;
+  return pixelSize <= largest;
+}
+
+bool HasGrey(const QImage& ink) {
+  for (int y = 0; y < ink.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
+    if (!std::all_of(row, row + ink.width(), [](QRgb pixel) { return pixel == kWhite || pixel == kBlack; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-std::optional<TextStamp> TextStamp::Render(const QFont& font, const QString& text, const QImage& pageLike) {
+std::optional<TextStamp> TextStamp::Render(const QFont& font, const QString& text, const QImage& pageLike,
+                                           Shades shades) {
   if (pageLike.format() != kPageFormat) return std::nullopt;
   QImage probe = PageProbe();
   probe.setDotsPerMeterX(pageLike.dotsPerMeterX());
@@ -36,10 +65,14 @@ std::optional<TextStamp> TextStamp::Render(const QFont& font, const QString& tex
   const int advance = QFontMetrics(font, &probe).horizontalAdvance(text);
   // A text whose canvas would be larger than the largest page is left to
   // drawText, cell by cell.
-  const std::optional<TextCanvas> drawn = DrawTextWithRoom(font, text, advance, pageLike, InkBounds);
+  const std::optional<TextCanvas> drawn = DrawTextWithRoom(
+      font, text, advance, pageLike, [shades](const QImage& canvas) { return InkBounds(canvas, shades); });
   if (!drawn) return std::nullopt;
-  if (drawn->ink.isEmpty()) return TextStamp(QImage(), QPoint());
-  return TextStamp(drawn->canvas.copy(drawn->ink), drawn->origin + drawn->ink.topLeft());
+  if (drawn->ink.isEmpty()) return TextStamp(QImage(), QPoint(), false);
+  QImage ink = drawn->canvas.copy(drawn->ink);
+  const bool grey = HasGrey(ink);
+  if (grey && !DrawsFromGlyphCache(font, pageLike)) return std::nullopt;
+  return TextStamp(std::move(ink), drawn->origin + drawn->ink.topLeft(), grey);
 }
 
 void TextStamp::Put(QImage& page, CellOrigin origin) const {
@@ -50,8 +83,8 @@ void TextStamp::Put(QImage& page, CellOrigin origin) const {
   const int width = target.width();
   const int fromX = target.left() - placed.left();
   const int fromY = target.top() - placed.top();
-  // Ink is pure black and the rest pure white, so AND keeps what the page has
-  // under white and turns black under ink, exactly what drawing the text does.
+  // White ANDed keeps what the page has and black turns black, what drawing
+  // the text does; grey ANDed onto white is the grey.
   for (int y = 0; y < target.height(); ++y) {
     const auto* from = reinterpret_cast<const QRgb*>(ink_.constScanLine(fromY + y)) + fromX;
     auto* to = reinterpret_cast<QRgb*>(page.scanLine(target.top() + y)) + target.left();

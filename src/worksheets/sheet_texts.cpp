@@ -36,6 +36,13 @@ Language LocaleLanguage() {
   return LocaleLanguageCode(LocaleNameOf("LC_MESSAGES")) == "ja" ? Language::Japanese : Language::English;
 }
 
+const char* NameOf(Language language) {
+  for (const NamedLanguage& entry : kLanguages) {
+    if (entry.language == language) return entry.name;
+  }
+  return kLanguages[0].name;
+}
+
 const Words& WordsOf(Language language) { return language == Language::Japanese ? kJapanese : kEnglish; }
 
 }  // namespace kestrune::sheet_texts

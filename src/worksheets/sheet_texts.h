@@ -21,6 +21,9 @@ inline constexpr std::array<NamedLanguage, 2> kLanguages{{
     {"ja", Language::Japanese},
 }};
 
+// The name --labels takes for `language`, which is also its language tag.
+const char* NameOf(Language language);
+
 // Japanese when the locale's messages are (LC_ALL, else LC_MESSAGES, else
 // LANG, as the C library reads them, installed or not), English otherwise.
 Language LocaleLanguage();

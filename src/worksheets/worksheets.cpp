@@ -11,6 +11,7 @@
 #include "errors/error.h"
 #include "puzzle/answer_mark.h"
 #include "puzzle/font_families.h"
+#include "puzzle/page_raster.h"
 #include "sheet_layout.h"
 #include "sheet_picture.h"
 
@@ -36,6 +37,29 @@ QFont SheetFont(double points, bool bold = false) {
   font.setPointSizeF(points);
   font.setBold(bold);
   return font;
+}
+
+// The image object of a compressed picture: 1-bit grey, its rows through PNG predictors.
+std::string ImageObject(const CompressedPicture& picture) {
+  const std::string width = std::to_string(picture.width);
+  std::string object = "<<\n/Type /XObject\n/Subtype /Image\n/Width " + width + "\n/Height " +
+                       std::to_string(picture.height) + "\n/BitsPerComponent 1\n/ColorSpace /DeviceGray\n/Length " +
+                       std::to_string(picture.rows.size()) +
+                       "\n/Filter /FlateDecode\n/DecodeParms << /Predictor 15 /Colors 1 /BitsPerComponent 1 /Columns " +
+                       width + " >>\n>>\nstream\n";
+  object.append(picture.rows.begin(), picture.rows.end());
+  object += "\nendstream\n";
+  return object;
+}
+
+// A picture of 1 × 1 pixels of 1-bit grey, a new one each time: Qt knows
+// an image it has written by the image's key.
+QImage StandInPicture() {
+  QImage standIn(1, 1, QImage::Format_Mono);
+  if (standIn.isNull()) throw OutOfMemoryError();
+  standIn.setColorTable({kBlack, kWhite});
+  standIn.fill(1);
+  return standIn;
 }
 
 }  // namespace
@@ -83,17 +107,43 @@ void Worksheets::AddPuzzle(const QImage& page) {
   ++puzzles_;
 }
 
+void Worksheets::AddPuzzle(const CompressedPicture& picture) {
+  const QSize size(picture.width, picture.height);
+  const sheet_layout::PuzzleSheet layout = sheet_layout::LayOutPuzzleSheet(sheet_, size);
+  StartSheet();
+  DrawHeading(words_.puzzleNumber(puzzles_));
+  DrawNameLine(layout.nameLine);
+  StandIn standIn{StandInPicture(), size};
+  output_->BeginImage(ImageObject(picture));
+  painter_->drawImage(ToDevice(layout.picture), standIn.image);
+  output_->EndImage();
+  DrawFrame(layout.picture);
+  // Kept for the answer sheets only: a small image for each puzzle until then.
+  if (settings_.answers) standIns_.push_back(std::move(standIn));
+  ++puzzles_;
+}
+
 void Worksheets::AddAnswer(const QImage& page, const PuzzlePlan& plan, const PuzzleTexts& texts) {
   const QImage picture = SheetPicture(page);
+  AddAnswer(picture, picture.size(), plan, texts);
+}
+
+void Worksheets::AddAnswer(const PuzzlePlan& plan, const PuzzleTexts& texts) {
+  const StandIn standIn = standIns_.front();
+  standIns_.pop_front();
+  AddAnswer(standIn.image, standIn.size, plan, texts);
+}
+
+void Worksheets::AddAnswer(const QImage& drawn, QSize size, const PuzzlePlan& plan, const PuzzleTexts& texts) {
   const int slot = answers_ % sheet_layout::kAnswersPerSheet;
   if (slot == 0) {
     StartSheet();
     DrawHeading(QString::fromUtf8(words_.answers));
   }
-  const sheet_layout::AnswerSlot layout = sheet_layout::LayOutAnswerSlot(sheet_, slot, picture.size());
-  DrawPicture(picture, layout.picture);
+  const sheet_layout::AnswerSlot layout = sheet_layout::LayOutAnswerSlot(sheet_, slot, size);
+  DrawPicture(drawn, layout.picture);
   const std::optional<QRectF> circle =
-      sheet_layout::OddCellCircle(layout.picture, picture.width(), plan, kCircleMinimumRadius);
+      sheet_layout::OddCellCircle(layout.picture, size.width(), plan, kCircleMinimumRadius);
   if (circle) {
     painter_->setPen(QPen(QColor::fromRgb(kAnswerMarkColour), ToDevice(kCirclePoints)));
     painter_->drawEllipse(ToDevice(*circle));
@@ -103,6 +153,7 @@ void Worksheets::AddAnswer(const QImage& page, const PuzzlePlan& plan, const Puz
 }
 
 void Worksheets::Finish() {
+  output_->BeginEnd();
   painter_->end();
   output_->Flush();
 }
@@ -142,8 +193,12 @@ void Worksheets::DrawNameLine(const QRectF& line) {
 }
 
 void Worksheets::DrawPicture(const QImage& page, const QRectF& picture) {
+  painter_->drawImage(ToDevice(picture), page);
+  DrawFrame(picture);
+}
+
+void Worksheets::DrawFrame(const QRectF& picture) {
   const QRectF device = ToDevice(picture);
-  painter_->drawImage(device, page);
   painter_->setPen(QPen(kFrameColour, ToDevice(kFramePoints)));
   painter_->setBrush(Qt::NoBrush);
   painter_->drawRect(device);

@@ -5,7 +5,11 @@
 #include <QPdfWriter>
 #include <QSizeF>
 #include <QString>
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "pdf_output.h"
 #include "puzzle/puzzle_plan.h"
@@ -13,6 +17,15 @@
 #include "worksheet_settings.h"
 
 namespace kestrune {
+
+// A page of black and white compressed already, as a PDF image holds it:
+// the zlib stream of its rows, 1 bit a pixel and white 1, each led by a PNG
+// filter byte.
+struct CompressedPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rows;
+};
 
 // A PDF of printable worksheets, written out as it is made from pages already
 // drawn: a sheet for each puzzle in the order they are added, then the answer
@@ -33,12 +46,18 @@ class Worksheets {
   // a line for name and time, and `page` (a page raster of any size, or its
   // SheetPicture), embedded losslessly and as large as the sheet allows.
   void AddPuzzle(const QImage& page);
+  // The same with the page's picture compressed already (on another thread,
+  // say): one image object, which its answer refers to again.
+  void AddPuzzle(const CompressedPicture& picture);
 
   // Adds the next answer, once every puzzle is in: `page`, the same page
   // again, drawn small with the odd cell of `plan` circled, and beside it its
   // number, the pair it shows (`texts`) and the odd cell's row and column,
   // several to an answer sheet.
   void AddAnswer(const QImage& page, const PuzzlePlan& plan, const PuzzleTexts& texts);
+  // The next answer of a puzzle added compressed (those come in the same
+  // order), from its puzzle sheet's image object.
+  void AddAnswer(const PuzzlePlan& plan, const PuzzleTexts& texts);
 
   // True once writing has failed: what follows is lost, and Finish throws why.
   bool Failed() const { return output_->Failed(); }
@@ -47,10 +66,18 @@ class Worksheets {
   void Finish();
 
  private:
+  // What a puzzle sheet drew a compressed picture as, for its answer.
+  struct StandIn {
+    QImage image;
+    QSize size;
+  };
+
+  void AddAnswer(const QImage& drawn, QSize size, const PuzzlePlan& plan, const PuzzleTexts& texts);
   void StartSheet();
   void DrawHeading(const QString& right);
   void DrawNameLine(const QRectF& line);
   void DrawPicture(const QImage& page, const QRectF& picture);
+  void DrawFrame(const QRectF& picture);
   void DrawAnswerLabel(const QRectF& label, const PuzzlePlan& plan, const PuzzleTexts& texts);
   QRectF ToDevice(const QRectF& points) const;
   double ToDevice(double points) const;
@@ -61,6 +88,7 @@ class Worksheets {
   std::unique_ptr<PdfOutput> output_;
   std::unique_ptr<QPdfWriter> writer_;
   std::unique_ptr<QPainter> painter_;
+  std::deque<StandIn> standIns_;
   int sheets_ = 0;
   int puzzles_ = 0;
   int answers_ = 0;

@@ -92,7 +92,9 @@ TEST(BatchPages, EveryFileIsItsPageWhereverItIsDrawn) {
     const char* name;
     QFont font;
     bool onAnyThread;
-  } cases[] = {{"stamped", PageFont(96), true}, {"drawn with the font", SmoothPageFont(), false}};
+  } cases[] = {{"stamped", PageFont(96), true},
+               {"stamped in grey", SmoothPageFont(), true},
+               {"drawn with the font", UnstampedGreyFont(), false}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     QTemporaryDir directory;

@@ -80,7 +80,7 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--pdf", "w.pdf", "--paper", "b5"}, usage_messages::BadPaper("b5")},
       {{"--pdf", "w.pdf", "--paper", ""}, usage_messages::BadPaper("")},
       {{"--pdf", "w.pdf", "--labels", "de"}, usage_messages::BadLabels("de")},
-      {{"--labels", "ja"}, usage_messages::NeedsPdf(OptionId::kLabels)},
+      {{"--labels", "ja"}, usage_messages::LabelsWithoutPdfOrHtml()},
       {{"--title", "Drill"}, usage_messages::TitleWithoutPdfOrHtml()},
       {{"--no-answer-sheets"}, usage_messages::NeedsPdf(OptionId::kNoAnswerSheets)},
       {{"--no-answers"}, usage_messages::NeedsPdf(OptionId::kNoAnswerSheets)},

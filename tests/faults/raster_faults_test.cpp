@@ -30,7 +30,7 @@ std::string OutOfMemoryText(const std::function<void()>& step) {
 // the program's error, instead of handing back a null image to write into.
 TEST(RasterFaults, ARasterThatCannotBeHadIsTheProgramsError) {
   const PageDrawing stamped({"ぬ", "め"}, PageFont(96));
-  const PageDrawing drawn({"ぬ", "め"}, SmoothPageFont());
+  const PageDrawing drawn({"ぬ", "め"}, UnstampedGreyFont());
   ASSERT_TRUE(stamped.DrawsOnAnyThread());
   ASSERT_FALSE(drawn.DrawsOnAnyThread());
   RandomSource random(1);

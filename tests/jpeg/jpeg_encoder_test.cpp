@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 // For the libjpeg message codes the error text must carry.
@@ -105,6 +106,85 @@ TEST(JpegEncoder, TheOddCellAtEveryEdgeAndCorner) {
       ExpectPuzzlePageEveryWay(cjpeg, drawing, size, plan, std::string(place.name) + " at " + std::to_string(size));
     }
   }
+}
+
+// A batch's pages through one encoder, which takes its scans' bytes from the
+// pages before where their squares are the same: the odd cell anywhere, at
+// many remainders of the bits by 8, in black and white and in grey, pages
+// that are the same as one before, and pages of another size between.
+TEST(JpegEncoder, PagesFromTheScansOfThePagesBeforeGiveLibjpegsBytes) {
+  const Cjpeg cjpeg;
+  const std::optional<QFont> tall = TallInkFont();
+  const struct {
+    const char* name;
+    PageDrawing drawing;
+    QSize size;
+  } batches[] = {
+      {"ぬ/め", PageDrawing({"ぬ", "め"}, PageFont(96)), {1024, 1024}},
+      {"grey", PageDrawing({"露", "霧"}, PageFont(PageFontChoice{"IPAMincho", 24}, 96)), {512, 512}},
+      {"off the squares", PageDrawing({"I", "1"}, PageFont(96)), {333, 250}},
+      {"rows whose ink overlaps", PageDrawing(TallInkTexts(), tall ? *tall : PageFont(96)), {512, 512}},
+  };
+  for (const auto& batch : batches) {
+    JpegEncoder encoder;
+    RandomSource random(42);
+    const auto encode = [&](const PuzzlePlan& plan, const std::string& name) {
+      const std::unique_ptr<PageSource> page = batch.drawing.Source(batch.size.width(), batch.size.height(), plan);
+      encoder.Encode(*page);
+      const QByteArray alone = Encoded(*page, kAlwaysLines);
+      EXPECT_EQ(BytesOf(encoder), alone) << batch.name << ", " << name;
+      return alone;
+    };
+    for (int page = 0; page < 48; ++page) {
+      const PuzzlePlan plan = batch.drawing.Plan(batch.size.width(), batch.size.height(), random);
+      const QByteArray bytes = encode(plan, "page " + std::to_string(page));
+      if (page % 16 == 0) {
+        EXPECT_EQ(bytes, cjpeg.Encode(batch.drawing.Compose(batch.size.width(), batch.size.height(), plan)))
+            << batch.name << ", page " << page << ", cjpeg";
+      }
+      if (page % 8 == 1) encode(plan, "page " + std::to_string(page) + " again");
+      if (page == 20) {
+        const PageDrawing other({"ぬ", "め"}, PageFont(96));
+        RandomSource elsewhere(3);
+        const PuzzlePlan between = other.Plan(768, 768, elsewhere);
+        const std::unique_ptr<PageSource> otherSize = other.Source(768, 768, between);
+        encoder.Encode(*otherSize);
+        EXPECT_EQ(BytesOf(encoder), Encoded(*otherSize, kAlwaysLines)) << batch.name << ", another size";
+      }
+    }
+    PuzzlePlan corner = batch.drawing.Plan(batch.size.width(), batch.size.height(), random);
+    for (const std::uint32_t odd : {0U, static_cast<std::uint32_t>(corner.layout.CellCount() - 1)}) {
+      corner.oddIndex = odd;
+      encode(corner, "odd cell " + std::to_string(odd));
+    }
+  }
+}
+
+// A page of more distinct squares than pay for the square way goes by lines;
+// the next of a batch, whose squares the page before showed, learns them all,
+// and those after need only their new ones. Pages of other squares between
+// still go by lines.
+TEST(JpegEncoder, SquaresThePageBeforeShowedCountAsMet) {
+  const QFont mincho = PageFont(PageFontChoice{"IPAMincho", 24}, 96);
+  const PageDrawing batch({"ぬ", "め"}, mincho);
+  const PageDrawing other({"露", "霧"}, mincho);
+  std::unique_ptr<jpeg::SquareMemo> memo;
+  JpegBuffer out;
+  RandomSource random(9);
+  const auto encode = [&](const PageDrawing& drawing, const std::string& name) {
+    const std::unique_ptr<PageSource> page = drawing.Source(512, 512, drawing.Plan(512, 512, random));
+    const std::optional<jpeg::PageSquares> squares = jpeg::FindPageSquares(*page, SIZE_MAX);
+    EXPECT_GT(squares->Count(), SquareMemoLimit(512, 512)) << name << ": few distinct squares show nothing";
+    const Way way = jpeg::EncodePage(*page, SquareMemoLimit(512, 512), memo, out);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out.Data()), static_cast<qsizetype>(out.Size())),
+              Encoded(*page, kAlwaysLines))
+        << name;
+    return way;
+  };
+  EXPECT_EQ(encode(batch, "the first page"), Way::kLines);
+  EXPECT_EQ(encode(other, "another pair's page"), Way::kLines);
+  EXPECT_EQ(encode(batch, "the first pair again"), Way::kLines);
+  for (int page = 0; page < 4; ++page) EXPECT_EQ(encode(batch, "page " + std::to_string(page)), Way::kSquareMemo);
 }
 
 // Smooth ramps of every colour, a little different in each square, and a dot

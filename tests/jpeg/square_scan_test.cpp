@@ -240,6 +240,29 @@ TEST(SquareScan, RandomArrangementsOfAFewSquaresGiveLibjpegsBytes) {
   }
 }
 
+// Pages of one size each a few squares off the one before, as a batch's
+// are, but with ink up to the ends of the rows, so that the scans are taken
+// up from and gone on with mid-byte: each page libjpeg's bytes.
+TEST(SquareScan, PagesAFewSquaresOffThePagesBeforeGiveLibjpegsBytes) {
+  std::mt19937 random(7);
+  const std::vector<QImage> alphabet = SquareAlphabet(2);
+  const auto pick = [&](std::size_t most) { return std::uniform_int_distribution<std::size_t>(0, most)(random); };
+  for (const QSize size : {QSize(256, 192), QSize(250, 170)}) {
+    const int columns = (size.width() + kSide - 1) / kSide;
+    const int rows = (size.height() + kSide - 1) / kSide;
+    std::vector<std::size_t> letters(static_cast<std::size_t>(columns * rows));
+    for (std::size_t& letter : letters) letter = pick(alphabet.size() - 1);
+    MemoEncoder encoder;
+    for (int page = 0; page < 120; ++page) {
+      std::vector<std::size_t> changed = letters;
+      for (std::size_t i = pick(3); i > 0; --i) changed[pick(changed.size() - 1)] = pick(alphabet.size() - 1);
+      const QImage picture = PageOfSquares(columns, rows, alphabet, changed, size);
+      EXPECT_EQ(encoder.Encode(picture), LinesOf(picture))
+          << size.width() << " x " << size.height() << ", page " << page;
+    }
+  }
+}
+
 // What a memo keeps is for its quality: pages of other qualities, one after
 // another through one encoder, are libjpeg's for theirs.
 TEST(SquareScan, OtherQualitiesGiveCjpegsBytes) {

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <utility>
 
 #include "player/player_json.h"
 #include "support/qstring_printer.h"
@@ -11,10 +12,20 @@
 namespace kestrune {
 namespace {
 
-const GridLayout kLayout{20, 24, 25, 21};
+const PuzzlePlan kPlan{{20, 24, 25, 21}, 2 * 25 + 3};
 
 PlayerContent ContentTitled(const QString& title, const QString& file = "kestrune1225071732-0001.jpg") {
-  return {title, {{file, 512, 512, {"ぬ", "め"}, kLayout, CellPosition{2, 3}}}};
+  return {title, "ja", {{file, 512, 512, {"ぬ", "め"}, kPlan, {}}}};
+}
+
+// The same pages carried inside, as --html-file makes them.
+PlayerContent SelfContained() {
+  PlayerContent content = ContentTitled("Drill");
+  content.pages.push_back(content.pages.front());
+  content.pages[0].picture = {"image/png", "\x89PNG"};
+  content.pages[1].picture = {"image/jpeg", "\xff\xd8"};
+  content.selfContained = true;
+  return content;
 }
 
 // Every text of the elements that match `pattern`'s first group.
@@ -32,30 +43,49 @@ QString HashSource(const QString& text) {
 }
 
 // The policy lets the browser run the one inline script and style the page
-// holds, as they are, and nothing else from anywhere.
-TEST(PlayerDocument, ThePolicyAllowsExactlyTheScriptAndStyleItHolds) {
-  const QString document = QString::fromUtf8(PlayerDocument(ContentTitled("Drill")));
-  const QStringList policies =
-      Captured(document, R"re(<meta http-equiv="Content-Security-Policy" content="([^"]*)">)re");
-  ASSERT_EQ(policies.size(), 1);
-  const QStringList scripts = Captured(document, R"(<script>(.*?)</script>)");
-  const QStringList styles = Captured(document, R"(<style>(.*?)</style>)");
-  ASSERT_EQ(scripts.size(), 1);
-  ASSERT_EQ(styles.size(), 1);
-  EXPECT_EQ(Captured(document, R"(<script\b([^>]*)>)"), (QStringList{R"( type="application/json" id="key")", ""}));
-  const QStringList directives = policies[0].split(u';', Qt::SkipEmptyParts);
-  QStringList trimmed;
-  for (const QString& directive : directives) trimmed.push_back(directive.trimmed());
-  EXPECT_EQ(trimmed, (QStringList{"default-src 'none'", "script-src " + HashSource(scripts[0]),
-                                  "style-src " + HashSource(styles[0]), "img-src 'self' file:", "base-uri 'none'",
-                                  "form-action 'none'"}));
-  EXPECT_FALSE(document.contains("://"));
+// holds, as they are, and nothing else from anywhere; pictures only of the
+// folder's ('self'), or only those inside.
+TEST(PlayerDocument, ThePolicyAllowsExactlyTheScriptStyleAndPicturesItHolds) {
+  for (const auto& [content, pictures] :
+       {std::pair{ContentTitled("Drill"), QString("'self'")}, std::pair{SelfContained(), QString("data:")}}) {
+    const QString document = QString::fromUtf8(PlayerDocument(content));
+    const QStringList policies =
+        Captured(document, R"re(<meta http-equiv="Content-Security-Policy" content="([^"]*)">)re");
+    ASSERT_EQ(policies.size(), 1);
+    const QStringList scripts = Captured(document, R"(<script>(.*?)</script>)");
+    const QStringList styles = Captured(document, R"(<style>(.*?)</style>)");
+    ASSERT_EQ(scripts.size(), 1);
+    ASSERT_EQ(styles.size(), 1);
+    const QString digest = QCryptographicHash::hash(PlayerJson(content), QCryptographicHash::Sha256).toHex();
+    EXPECT_EQ(Captured(document, R"(<script\b([^>]*)>)"),
+              (QStringList{R"( type="application/json" id="key" data-digest=")" + digest + "\"",
+                           R"( type="application/json" id="pictures")", ""}));
+    const QStringList directives = policies[0].split(u';', Qt::SkipEmptyParts);
+    QStringList trimmed;
+    for (const QString& directive : directives) trimmed.push_back(directive.trimmed());
+    EXPECT_EQ(trimmed, (QStringList{"default-src 'none'", "script-src " + HashSource(scripts[0]),
+                                    "style-src " + HashSource(styles[0]), "img-src " + pictures, "base-uri 'none'",
+                                    "form-action 'none'"}));
+    EXPECT_FALSE(document.contains("://"));
+    EXPECT_TRUE(document.contains(R"(<html lang="ja">)"));
+  }
+}
+
+// Inside, every page is a data: URI of its own picture, and no link names a file beside.
+TEST(PlayerDocument, TheSingleFileCarriesEachPagesPicture) {
+  const QString document = QString::fromUtf8(PlayerDocument(SelfContained()));
+  EXPECT_EQ(Captured(document, R"(<script type="application/json" id="pictures">(.*?)</script>)"),
+            QStringList{R"(["data:image/png;base64,iVBORw==","data:image/jpeg;base64,/9g="])"});
+  EXPECT_EQ(Captured(document, "<li>(.*?)</li>"), QStringList{});
+  EXPECT_EQ(Captured(QString::fromUtf8(PlayerDocument(ContentTitled("Drill"))),
+                     R"(<script type="application/json" id="pictures">(.*?)</script>)"),
+            QStringList{"[]"});
 }
 
 TEST(PlayerDocument, TheKeyIsThePlayersJson) {
   const PlayerContent content = ContentTitled("</script>");
   const QString document = QString::fromUtf8(PlayerDocument(content));
-  EXPECT_EQ(Captured(document, R"(<script type="application/json" id="key">(.*?)</script>)"),
+  EXPECT_EQ(Captured(document, R"(<script type="application/json" id="key"[^>]*>(.*?)</script>)"),
             QStringList{QString::fromUtf8(PlayerJson(content))});
 }
 
@@ -77,7 +107,7 @@ TEST(PlayerDocument, TextsStandAsTextInTheMarkup) {
   for (const auto& row : cases) {
     const QString document = QString::fromUtf8(PlayerDocument(ContentTitled(row.title, row.file)));
     EXPECT_EQ(Captured(document, "<title>(.*?)</title>"), QStringList{row.titleShown});
-    EXPECT_EQ(Captured(document, R"(<h1 id="title">(.*?)</h1>)"), QStringList{row.titleShown});
+    EXPECT_EQ(Captured(document, R"(<h1 id="title"><bdi>(.*?)</bdi></h1>)"), QStringList{row.titleShown});
     EXPECT_EQ(Captured(document, "<li>(.*?)</li>"), QStringList{row.linkShown});
   }
 }

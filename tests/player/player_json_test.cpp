@@ -5,7 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
+#include "puzzle/answer_mark.h"
 #include "support/qstring_printer.h"
 
 namespace kestrune {
@@ -33,7 +35,7 @@ TEST(PlayerJson, TextsComeBackAsGivenWithNothingAScriptElementReads) {
   };
   for (const char* raw : texts) {
     const QString text = QString::fromUtf8(raw);
-    const PlayerContent content{"t", {{text, 512, 512, {text, text}, {}, std::nullopt}}};
+    const PlayerContent content{"t", "en", {{text, 512, 512, {text, text}, {}, {}}}};
     const QByteArray json = PlayerJson(content);
     for (const char* unsafe : {"<", ">", "&", "\u2028", "\u2029"}) {
       EXPECT_FALSE(json.contains(unsafe)) << raw << " gives " << json.toStdString();
@@ -43,11 +45,14 @@ TEST(PlayerJson, TextsComeBackAsGivenWithNothingAScriptElementReads) {
   }
 }
 
-TEST(PlayerJson, EachPageHasItsGridAndTheOddCellsBox) {
+TEST(PlayerJson, EachPageHasItsGridTheOddCellsBoxAndTheAnswerCircle) {
   const GridLayout layout{20, 24, 25, 21};
+  const PuzzlePlan plan{layout, 6 * 25 + 16};
   const PlayerContent content{
-      "t", {{"a.jpg", 512, 768, {"ぬ", "め"}, layout, CellPosition{6, 16}}, {"b.jpg", 512, 512, {"ぬ", "め"}, {}, {}}}};
-  const QJsonArray pages = Parsed(PlayerJson(content))["pages"].toArray();
+      "t", "ja", {{"a.jpg", 512, 768, {"ぬ", "め"}, plan, {}}, {"b.jpg", 512, 512, {"ぬ", "め"}, {}, {}}}};
+  const QJsonObject key = Parsed(PlayerJson(content));
+  EXPECT_EQ(key["lang"].toString(), "ja");
+  const QJsonArray pages = key["pages"].toArray();
   ASSERT_EQ(pages.size(), 2);
   const QJsonObject first = pages.at(0).toObject();
   EXPECT_EQ(first["file"].toString(), "a.jpg");
@@ -61,8 +66,18 @@ TEST(PlayerJson, EachPageHasItsGridAndTheOddCellsBox) {
   EXPECT_EQ(
       first["oddCell"].toObject(),
       (QJsonObject{{"row", 6}, {"column", 16}, {"x", 16 * 20 + 4}, {"y", 6 * 24 + 4}, {"width", 20}, {"height", 24}}));
+  // The answer pages' circle: centred on the cell, running past its corners.
+  const QRectF circle = *AnswerMarkCircle(plan);
+  const QJsonObject shown = first["circle"].toObject();
+  EXPECT_DOUBLE_EQ(shown["x"].toDouble() + shown["width"].toDouble() / 2, 16 * 20 + 4 + 10);
+  EXPECT_DOUBLE_EQ(shown["y"].toDouble() + shown["height"].toDouble() / 2, 6 * 24 + 4 + 12);
+  EXPECT_EQ(QRectF(shown["x"].toDouble(), shown["y"].toDouble(), shown["width"].toDouble(), shown["height"].toDouble()),
+            circle);
+  EXPECT_GT(shown["width"].toDouble(), std::hypot(20, 24));
+  EXPECT_DOUBLE_EQ(shown["line"].toDouble(), AnswerMarkLineWidth(plan));
   // A page without cells has no odd cell to find.
   EXPECT_TRUE(pages.at(1).toObject()["oddCell"].isNull());
+  EXPECT_TRUE(pages.at(1).toObject()["circle"].isNull());
 }
 
 }  // namespace

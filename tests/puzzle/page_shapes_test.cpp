@@ -86,7 +86,7 @@ TEST(PageShapes, EveryShapeIsItsArithmeticDrawnCellByCell) {
     SCOPED_TRACE(shape.name);
     const QFont font = shape.grey ? test::Mincho(24) : PageFont(96);
     const PageDrawing drawing(texts, font);
-    EXPECT_EQ(drawing.DrawsOnAnyThread(), !shape.grey);
+    EXPECT_TRUE(drawing.DrawsOnAnyThread());
     RandomSource random(seed++);
     const PuzzlePlan plan = drawing.Plan(shape.width, shape.height, random);
     const Expected grid = GridOf(font, texts, shape.width, shape.height);

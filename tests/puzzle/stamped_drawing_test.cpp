@@ -6,8 +6,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
+#include <string_view>
 
 #include "puzzle/builtin_pairs.h"
+#include "puzzle/font_families.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_raster.h"
 #include "puzzle/puzzle_stamps.h"
@@ -34,6 +37,17 @@ QImage DrawnCellByCell(QImage page, const PuzzleTexts& texts, const PuzzlePlan& 
       const CellOrigin origin = puzzle.layout.Origin(row, column);
       painter.drawText(origin.x, origin.y + ascent, puzzle.IsOdd(row, column) ? texts.oddText : texts.baseText);
     }
+  }
+  return page;
+}
+
+// The page a source gives, line by line.
+QImage LinesOf(const PageSource& source) {
+  QImage page = WhitePage(source.Width());
+  for (int y = 0; y < page.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
+    const QRgb* from = source.Line(y, line);
+    if (from != line) std::copy_n(from, page.width(), line);
   }
   return page;
 }
@@ -117,6 +131,50 @@ TEST(StampedDrawing, OverlappingCasesAreRealOnes) {
     const QRect advanceBox(0, 0, metrics.horizontalAdvance(text), metrics.height());
     EXPECT_LT(stamp->InkRect().left(), advanceBox.left()) << text.toStdString();
     EXPECT_GT(stamp->InkRect().width(), metrics.horizontalAdvance(text) + 4) << text.toStdString();
+  }
+}
+
+// Grey texts are stamped where every pixel is drawn on white, so the stamps
+// give drawText's blend; where grey inks of two cells meet, or glyphs are
+// drawn as outlines, the page is drawn text by text. Either way the page,
+// composed or as row strips, is drawText's.
+TEST(StampedDrawing, GreyPagesAreDrawTextsInEveryFontAndSize) {
+  const QString acutes(10, u'\u0301');
+  const struct {
+    PuzzleTexts texts;
+    bool greyMeetsInIpa;
+    bool greyMeetsInDejaVu;
+  } cases[] = {
+      {{"ぬ", "め"}, false, false},
+      {{":", ";"}, false, false},
+      {{"露", "霧"}, false, false},
+      {{"WW", "iii"}, false, false},
+      {{"a" + acutes, "e" + acutes}, true, true},  // marks up into the ink of the row above
+      // Low lines much wider than a cell: IPA's are whole black pixels, and
+      // black on black is the same however it is drawn.
+      {{QString(3, u'\u0332'), QString(3, u'\u0333')}, false, true},
+  };
+  std::uint32_t seed = 21;
+  for (const char* family : {"IPAMincho", "IPAGothic", "DejaVu Sans"}) {
+    ASSERT_TRUE(IsFontFamilyResolved(family)) << family << " is not installed";
+    const bool ipa = std::string_view(family).starts_with("IPA");
+    for (const int pixels : {11, 24, 64, 65, 97}) {
+      const QFont font = PageFont(PageFontChoice{family, pixels}, 96);
+      for (const auto& row : cases) {
+        const std::string name = std::string(family) + " " + std::to_string(pixels) + " px, " +
+                                 row.texts.baseText.toStdString() + " / " + row.texts.oddText.toStdString();
+        const PageDrawing drawing(row.texts, font);
+        const bool meets = ipa ? row.greyMeetsInIpa : row.greyMeetsInDejaVu;
+        EXPECT_EQ(drawing.DrawsOnAnyThread(), !meets && pixels <= 64) << name;
+        for (const std::int32_t size : {512, 1024}) {
+          RandomSource random(seed++);
+          const PuzzlePlan plan = drawing.Plan(size, size, random);
+          const QImage expected = DrawnCellByCell(WhitePage(size), row.texts, plan, font);
+          EXPECT_EQ(drawing.Compose(size, size, plan), expected) << name << " at " << size;
+          EXPECT_EQ(LinesOf(*drawing.Source(size, size, plan)), expected) << name << " at " << size;
+        }
+      }
+    }
   }
 }
 

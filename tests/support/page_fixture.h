@@ -28,13 +28,17 @@ inline PuzzlePlan DrawPuzzleOn(QImage& page, const PuzzleTexts& texts, RandomSou
 }
 
 // The page font anti-aliased at a size off Unifont's pixel grid: its texts
-// have grey edges, which blend where cells overlap, so they cannot be stamped.
-inline QFont SmoothPageFont() {
+// have grey edges, stamped only where no two cells' inks meet.
+inline QFont SmoothPageFont(int pixels = 23) {
   QFont smooth = PageFont(96);
   smooth.setStyleStrategy(QFont::PreferAntialias);
-  smooth.setPixelSize(23);
+  smooth.setPixelSize(pixels);
   return smooth;
 }
+
+// Grey glyphs too large for Qt's glyph cache, whose edges change with where
+// they are drawn: such pages are drawn with the font, text by text.
+inline QFont UnstampedGreyFont() { return SmoothPageFont(72); }
 
 // Texts whose ink reaches higher than the top margin and further down than a
 // row, in DejaVu Sans without anti-aliasing (Unifont's ink stays within its

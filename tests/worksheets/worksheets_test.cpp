@@ -7,8 +7,10 @@
 #include <cerrno>
 
 #include "errors/error.h"
+#include "png/one_bit_png.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
+#include "puzzle/raster_page.h"
 #include "support/files.h"
 #include "support/images.h"
 #include "support/page_fixture.h"
@@ -69,6 +71,77 @@ TEST_F(WorksheetsTest, EachPageIsEmbeddedAsItsExactRasterOnItsSheetAndSmallOnThe
     EXPECT_EQ(embedded[answer].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
     EXPECT_EQ(uses[i].sheet, static_cast<int>(i) + 1);
     EXPECT_EQ(uses[answer].sheet, 4);
+    EXPECT_GT(uses[answer].xPpi, uses[i].xPpi * 2) << "not drawn small";
+  }
+}
+
+CompressedPicture Compressed(const QImage& page) {
+  CompressedPicture picture{page.width(), page.height(), {}};
+  OneBitPng compressor;
+  EXPECT_TRUE(compressor.Compress(RasterPage(page), picture.rows));
+  return picture;
+}
+
+// Every object the cross-reference table names starts where it says.
+void ExpectCrossReferencesHold(const QByteArray& pdf) {
+  const qsizetype start = pdf.lastIndexOf("startxref\n");
+  ASSERT_GE(start, 0);
+  const qsizetype table = pdf.mid(start + 10).split('\n').front().trimmed().toLongLong();
+  ASSERT_TRUE(pdf.mid(table).startsWith("xref\n0 "));
+  const QList<QByteArray> lines = pdf.mid(table).split('\n');
+  const int entries = lines[1].split(' ')[1].toInt();
+  ASSERT_GT(entries, 1);
+  for (int object = 1; object < entries; ++object) {
+    const QByteArray& entry = lines[2 + object];
+    if (!entry.endsWith("n ")) continue;
+    const qsizetype place = entry.left(10).toLongLong();
+    EXPECT_TRUE(pdf.mid(place).startsWith(QByteArray::number(object) + " 0 obj")) << "object " << object;
+  }
+}
+
+// Pictures compressed beforehand go in as one image object each, which the
+// answer sheet draws again, between pictures Qt compresses itself.
+TEST_F(WorksheetsTest, ACompressedPictureIsOneImageObjectForItsSheetAndItsAnswer) {
+  const PageDrawing sharp({"ぬ", "め"}, PageFont(96));
+  const PageDrawing smooth({"ぬ", "め"}, SmoothPageFont());
+  const std::vector<Puzzle> puzzles{MakePuzzle(sharp, 512, 1), MakePuzzle(smooth, 300, 2),
+                                    MakePuzzle(sharp, 203, 3, 150), MakePuzzle(sharp, 1024, 4)};
+  const std::vector<bool> compressed{true, false, true, true};
+  QByteArray bytes;
+  {
+    Worksheets sheets({}, [&bytes](const char* data, qint64 size) { bytes.append(data, size); });
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+      if (compressed[i]) {
+        sheets.AddPuzzle(Compressed(puzzles[i].page));
+      } else {
+        sheets.AddPuzzle(puzzles[i].page);
+      }
+    }
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+      if (compressed[i]) {
+        sheets.AddAnswer(puzzles[i].plan, puzzles[i].texts);
+      } else {
+        sheets.AddAnswer(puzzles[i].page, puzzles[i].plan, puzzles[i].texts);
+      }
+    }
+    sheets.Finish();
+  }
+  ExpectCrossReferencesHold(bytes);
+  const QString pdf = directory.filePath("sheets.pdf");
+  ASSERT_TRUE(test::WriteAll(pdf, bytes));
+  const std::vector<QImage> embedded = test::PdfImages(pdf, 1, 5);
+  const std::vector<test::PdfImageUse> uses = test::PdfImageUses(pdf);
+  ASSERT_EQ(embedded.size(), 2 * puzzles.size());
+  ASSERT_EQ(uses.size(), 2 * puzzles.size());
+  for (std::size_t i = 0; i < puzzles.size(); ++i) {
+    SCOPED_TRACE("puzzle " + std::to_string(i + 1));
+    const std::size_t answer = i + puzzles.size();
+    EXPECT_EQ(embedded[i].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
+    EXPECT_EQ(embedded[answer].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
+    if (compressed[i]) {
+      EXPECT_EQ(uses[i].object, uses[answer].object) << "embedded twice";
+    }
+    EXPECT_EQ(uses[i].bitsPerComponent, compressed[i] ? 1 : 8);
     EXPECT_GT(uses[answer].xPpi, uses[i].xPpi * 2) << "not drawn small";
   }
 }
@@ -194,38 +267,49 @@ TEST_F(WorksheetsTest, TheSheetsGoOutAsTheyAreMadeAndAFailedWriteIsThrownByFinis
   const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
   // Each page its own, so that the PDF embeds each.
   const auto page = [&drawing](int i) { return MakePuzzle(drawing, 512, static_cast<std::uint32_t>(i)).page; };
-  qint64 written = 0;
-  qint64 refusedAt = -1;  // none: every write is taken
-  const auto write = [&](const char* /*data*/, qint64 size) {
-    if (refusedAt >= 0 && written + size > refusedAt) throw FileError(FileStep::Write, "sheets.pdf", ENOSPC);
-    written += size;
-  };
-  {
-    Worksheets sheets({}, write);
-    const qint64 started = written;
-    for (int i = 0; i < kPuzzles; ++i) sheets.AddPuzzle(page(i));
-    EXPECT_GT(written, started) << "nothing written before the end";
-    sheets.Finish();
-  }
-  const qint64 whole = written;
-
-  for (const qint64 refused : {qint64{0}, whole / 2, whole - 1}) {
-    SCOPED_TRACE(refused);
-    written = 0;
-    refusedAt = refused;
-    Worksheets sheets({}, write);
-    int added = 0;
-    for (; added < kPuzzles && !sheets.Failed(); ++added) sheets.AddPuzzle(page(added));
-    if (refused < whole / 2) {
-      EXPECT_LT(added, kPuzzles) << "the failure was not seen until the end";
-    }
-    try {
+  // Pictures Qt compresses, and pictures compressed beforehand.
+  for (const bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed ? "compressed" : "by Qt");
+    const auto add = [&](Worksheets& sheets, int i) {
+      if (compressed) {
+        sheets.AddPuzzle(Compressed(page(i)));
+      } else {
+        sheets.AddPuzzle(page(i));
+      }
+    };
+    qint64 written = 0;
+    qint64 refusedAt = -1;  // none: every write is taken
+    const auto write = [&](const char* /*data*/, qint64 size) {
+      if (refusedAt >= 0 && written + size > refusedAt) throw FileError(FileStep::Write, "sheets.pdf", ENOSPC);
+      written += size;
+    };
+    {
+      Worksheets sheets({}, write);
+      const qint64 started = written;
+      for (int i = 0; i < kPuzzles; ++i) add(sheets, i);
+      EXPECT_GT(written, started) << "nothing written before the end";
       sheets.Finish();
-      ADD_FAILURE() << "no failure";
-    } catch (const FileError& error) {
-      EXPECT_EQ(error.SystemError(), ENOSPC);
     }
-    EXPECT_LE(written, refused);
+    const qint64 whole = written;
+
+    for (const qint64 refused : {qint64{0}, whole / 2, whole - 1}) {
+      SCOPED_TRACE(refused);
+      written = 0;
+      refusedAt = refused;
+      Worksheets sheets({}, write);
+      int added = 0;
+      for (; added < kPuzzles && !sheets.Failed(); ++added) add(sheets, added);
+      if (refused < whole / 2) {
+        EXPECT_LT(added, kPuzzles) << "the failure was not seen until the end";
+      }
+      try {
+        sheets.Finish();
+        ADD_FAILURE() << "no failure";
+      } catch (const FileError& error) {
+        EXPECT_EQ(error.SystemError(), ENOSPC);
+      }
+      EXPECT_LE(written, refused);
+    }
   }
 }
 
