@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "pictures_ahead.h"
 #include "png/one_bit_png.h"
 #include "png/png_encoder.h"
 #include "puzzle/page_source.h"
-#include "sheet_pictures.h"
 #include "worksheets/sheet_layout.h"
 #include "worksheets/sheet_picture.h"
 #include "worksheets/worksheets.h"
@@ -22,7 +22,7 @@ bool WriteWorksheetPdf(const BatchPlan& plan, const WorksheetSettings& settings,
   // from its sheet, so that memory stays that of a few pages however many.
   const std::size_t pictures = settings.answers ? 2 * count : count;
   Worksheets sheets(settings, write);
-  SheetPictures made(pictures, plan.pairs.DrawsOnAnyThread() ? jobs : 0, [&plan, count](std::size_t item) {
+  PicturesAhead made(pictures, plan.pairs.DrawsOnAnyThread() ? jobs : 0, [&plan, count](std::size_t item) {
     thread_local OneBitPng compressor;
     const BatchPage page = plan.Page(item % count);
     // Read from the page's row strips, whose repeated lines are made 1-bit once.

@@ -316,18 +316,23 @@ BatchCommand ParseBatchArguments(const QStringList& arguments, int cores) {
 }
 
 void CheckBatchOutputs(const BatchOptions& options) {
-  if (options.pdfPath && options.keyPath && SameFile(*options.pdfPath, *options.keyPath)) {
-    throw UsageError(usage_messages::PdfIsTheKey());
-  }
-  if (options.writePages) CheckOutputDirectory(options.outDirectory);
-  if (options.writePages) CheckNamePrefix(options);
   const struct {
     OptionId option;
     OutputFileRole role;
     const std::optional<QString>& path;
-  } outputs[] = {{Id::kKey, OutputFileRole::Key, options.keyPath},
-                 {Id::kPdf, OutputFileRole::Pdf, options.pdfPath},
+  } outputs[] = {{Id::kPdf, OutputFileRole::Pdf, options.pdfPath},
+                 {Id::kKey, OutputFileRole::Key, options.keyPath},
                  {Id::kHtmlFile, OutputFileRole::Player, options.playerFile}};
+  // Two outputs in one file or stream would each spoil the other.
+  for (std::size_t a = 0; a < std::size(outputs); ++a) {
+    for (std::size_t b = a + 1; b < std::size(outputs); ++b) {
+      if (outputs[a].path && outputs[b].path && SameFile(*outputs[a].path, *outputs[b].path)) {
+        throw UsageError(usage_messages::OneFileForTwo(outputs[a].option, outputs[b].option));
+      }
+    }
+  }
+  if (options.writePages) CheckOutputDirectory(options.outDirectory);
+  if (options.writePages) CheckNamePrefix(options);
   for (const auto& output : outputs) {
     if (!output.path) continue;
     if (output.path->isEmpty()) throw UsageError(usage_messages::EmptyOutputName(output.option));

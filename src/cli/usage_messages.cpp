@@ -60,7 +60,9 @@ std::string DifficultyWithTexts() {
 
 std::string TopWithoutListPairs() { return Spelled(Id::kTop) + " goes with " + Spelled(Id::kListPairs); }
 
-std::string PdfIsTheKey() { return Spelled(Id::kPdf) + " and " + Spelled(Id::kKey) + " must name different files"; }
+std::string OneFileForTwo(OptionId first, OptionId second) {
+  return Spelled(first) + " and " + Spelled(second) + " must name different files";
+}
 
 std::string SameTexts() {
   return Spelled(Id::kBase) + " and " + Spelled(Id::kOdd) + " are the same text: the odd cell would not stand out";

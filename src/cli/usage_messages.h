@@ -14,20 +14,20 @@ namespace kestrune::usage_messages {
 
 std::string SeeHelp();  // "Try 'kestrune-batch --help'."
 
-std::string BaseWithoutOdd();          // --base without --odd, or --odd without --base
-std::string PairWithCustomTexts();     // --pair with --base and --odd
-std::string FromWithoutPairs();        // --from with neither --list-pairs nor --difficulty
-std::string DifficultyWithTexts();     // --difficulty with --pair, --base or --odd
-std::string TopWithoutListPairs();     // --top without --list-pairs
-std::string PdfIsTheKey();             // --pdf and --key one file
-std::string SameTexts();               // --base and --odd the same
-std::string QuietWithProgress();       // --quiet and --progress
-std::string HtmlWithOut();             // --html and --out
-std::string TitleWithoutPdfOrHtml();   // --title with neither
-std::string LabelsWithoutPdfOrHtml();  // --labels with neither
-std::string HtmlFileAlone();           // --html-file with --out or --html
-std::string QualityWithPng();          // --quality with --format png
-std::string AnswersWithoutPages();     // --answers with a PDF alone
+std::string BaseWithoutOdd();                                // --base without --odd, or --odd without --base
+std::string PairWithCustomTexts();                           // --pair with --base and --odd
+std::string FromWithoutPairs();                              // --from with neither --list-pairs nor --difficulty
+std::string DifficultyWithTexts();                           // --difficulty with --pair, --base or --odd
+std::string TopWithoutListPairs();                           // --top without --list-pairs
+std::string OneFileForTwo(OptionId first, OptionId second);  // --pdf and --key one file, say
+std::string SameTexts();                                     // --base and --odd the same
+std::string QuietWithProgress();                             // --quiet and --progress
+std::string HtmlWithOut();                                   // --html and --out
+std::string TitleWithoutPdfOrHtml();                         // --title with neither
+std::string LabelsWithoutPdfOrHtml();                        // --labels with neither
+std::string HtmlFileAlone();                                 // --html-file with --out or --html
+std::string QualityWithPng();                                // --quality with --format png
+std::string AnswersWithoutPages();                           // --answers with a PDF alone
 
 std::string BadCount(const QString& value);      // --count below 1 or not a number
 std::string BadSize(const QString& value);       // --size not N or WxH with sides 64 .. 8192

@@ -85,8 +85,10 @@ TEST(BatchOptions, BadArgumentsAreRefusedWithTheirMessage) {
       {{"--no-answer-sheets"}, usage_messages::NeedsPdf(OptionId::kNoAnswerSheets)},
       {{"--no-answers"}, usage_messages::NeedsPdf(OptionId::kNoAnswerSheets)},
       {{"--paper", "a4"}, usage_messages::NeedsPdf(OptionId::kPaper)},
-      {{"--pdf", "out.pdf", "--key", "out.pdf"}, usage_messages::PdfIsTheKey()},
-      {{"--pdf", "./out.pdf", "--key", "out.pdf"}, usage_messages::PdfIsTheKey()},
+      {{"--pdf", "out.pdf", "--key", "out.pdf"}, usage_messages::OneFileForTwo(OptionId::kPdf, OptionId::kKey)},
+      {{"--pdf", "./out.pdf", "--key", "out.pdf"}, usage_messages::OneFileForTwo(OptionId::kPdf, OptionId::kKey)},
+      {{"--html-file", "out.html", "--key", "out.html", "--overwrite"},
+       usage_messages::OneFileForTwo(OptionId::kKey, OptionId::kHtmlFile)},
       {{"--pdf", "w.pdf", "--out", "/etc/hostname/pages"},
        file_messages::CannotCreateDirectory("/etc/hostname/pages", ENOTDIR)},
       {{"--base", "", "--odd", "x"}, usage_messages::EmptyText(OptionId::kBase)},
@@ -132,9 +134,12 @@ TEST(BatchOptions, ThePdfAndTheKeyAreNeverOneFile) {
   ASSERT_EQ(link(QFile::encodeName(file).constData(), QFile::encodeName(hardLink).constData()), 0);
   const QString missing = directory.filePath("new.pdf");
   ExpectRefused({
-      {{"--pdf", file, "--key", symbolicLink, "--overwrite"}, usage_messages::PdfIsTheKey()},
-      {{"--pdf", hardLink, "--key", file, "--overwrite"}, usage_messages::PdfIsTheKey()},
-      {{"--pdf", missing, "--key", directory.filePath("./new.pdf")}, usage_messages::PdfIsTheKey()},
+      {{"--pdf", file, "--key", symbolicLink, "--overwrite"},
+       usage_messages::OneFileForTwo(OptionId::kPdf, OptionId::kKey)},
+      {{"--pdf", hardLink, "--key", file, "--overwrite"},
+       usage_messages::OneFileForTwo(OptionId::kPdf, OptionId::kKey)},
+      {{"--pdf", missing, "--key", directory.filePath("./new.pdf")},
+       usage_messages::OneFileForTwo(OptionId::kPdf, OptionId::kKey)},
   });
   EXPECT_EQ(Parse({"--pdf", missing, "--key", file, "--overwrite"}).options.keyPath, file);
 }

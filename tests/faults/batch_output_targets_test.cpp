@@ -153,7 +153,7 @@ TEST_F(OutputTargetsTest, TheKeyAndThePdfCannotBothBeStandardOutput) {
     const Finished run = Run({"--count", "2", "--out", pages.path(), "--key", row.key, "--pdf", row.pdf});
     ASSERT_TRUE(run.normalExit);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, UsageErrorLines(usage_messages::PdfIsTheKey()));
+    EXPECT_EQ(run.err, UsageErrorLines(usage_messages::OneFileForTwo(OptionId::kPdf, OptionId::kKey)));
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(Entries(pages.path()).isEmpty()) << "something was written";
   }

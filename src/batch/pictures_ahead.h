@@ -22,7 +22,7 @@ struct MadePicture {
 // Pictures 0 .. count-1 made ahead on worker threads and taken in order on
 // the calling thread, at most a few per worker ahead of it, so that memory
 // stays that of a few pictures however many there are.
-class SheetPictures {
+class PicturesAhead {
  public:
   using Make = std::function<MadePicture(std::size_t item)>;
 
@@ -30,11 +30,11 @@ class SheetPictures {
   // are done without, and with none (or `workers` 0) Take makes each picture
   // itself. A worker whose picture fails (memory runs out sooner on many
   // threads than on one) stops, and Take makes that picture again itself.
-  SheetPictures(std::size_t count, int workers, Make make);
+  PicturesAhead(std::size_t count, int workers, Make make);
   // Stops the workers once their pictures are made.
-  ~SheetPictures();
-  SheetPictures(const SheetPictures&) = delete;
-  SheetPictures& operator=(const SheetPictures&) = delete;
+  ~PicturesAhead();
+  PicturesAhead(const PicturesAhead&) = delete;
+  PicturesAhead& operator=(const PicturesAhead&) = delete;
 
   // Picture `item`, the one after the last taken; throws what making it on
   // the calling thread threw.

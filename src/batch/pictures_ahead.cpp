@@ -1,4 +1,4 @@
-#include "sheet_pictures.h"
+#include "pictures_ahead.h"
 
 #include <algorithm>
 #include <system_error>
@@ -13,7 +13,7 @@ constexpr std::size_t kAheadPerWorker = 2;
 
 }  // namespace
 
-SheetPictures::SheetPictures(std::size_t count, int workers, Make make) : count_(count), make_(std::move(make)) {
+PicturesAhead::PicturesAhead(std::size_t count, int workers, Make make) : count_(count), make_(std::move(make)) {
   const auto wanted = std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 0)), count);
   if (wanted == 0) return;
   slots_.resize(wanted * kAheadPerWorker);
@@ -29,7 +29,7 @@ SheetPictures::SheetPictures(std::size_t count, int workers, Make make) : count_
   }
 }
 
-SheetPictures::~SheetPictures() {
+PicturesAhead::~PicturesAhead() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -38,7 +38,7 @@ SheetPictures::~SheetPictures() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-MadePicture SheetPictures::Take(std::size_t item) {
+MadePicture PicturesAhead::Take(std::size_t item) {
   if (threads_.empty()) return make_(item);
   std::unique_lock lock(mutex_);
   Slot& slot = slots_[item % slots_.size()];
@@ -53,7 +53,7 @@ MadePicture SheetPictures::Take(std::size_t item) {
   return made.ready && !made.failed ? made.picture : make_(item);
 }
 
-void SheetPictures::Work() {
+void PicturesAhead::Work() {
   std::unique_lock lock(mutex_);
   bool failed = false;
   while (!failed) {
