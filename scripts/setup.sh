@@ -4,7 +4,8 @@
 # Debian package), and with --tests of both and scripts/test-packages.txt (a
 # test makes the package). Says what it
 # installs and prints nothing when everything is there. Uses sudo when not
-# root; needs the package archive only when something is missing.
+# root; without sudo it prints the command to run as root and stops. Needs the
+# package archive only when something is missing.
 # Usage: scripts/setup.sh [--tests | --package]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -33,6 +34,11 @@ done < <(cat "${lists[@]}")
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Installing needs root, and sudo is not installed. Run this as root (su asks for root's password), then run this script again:" >&2
+    echo "  su -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'" >&2
+    exit 1
+  fi
   sudo_cmd=(sudo)
   echo "Installing needs root: sudo may ask for your password." >&2
 fi

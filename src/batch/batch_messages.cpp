@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -19,6 +21,21 @@ namespace kestrune::batch_messages {
 namespace {
 
 using message_words::Quoted;
+
+// Bytes as people read them: "812 bytes", "3.5 MiB", "20.1 GiB".
+std::string AmountOf(std::uint64_t bytes) {
+  constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB"};
+  if (bytes < 1024) return std::to_string(bytes) + " bytes";
+  auto amount = static_cast<double>(bytes) / 1024;
+  std::size_t unit = 0;
+  while (amount >= 1024 && unit + 1 < std::size(kUnits)) {
+    amount /= 1024;
+    ++unit;
+  }
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.1f %s", amount, kUnits[unit]);
+  return shown;
+}
 
 }  // namespace
 
@@ -70,6 +87,11 @@ std::string NameHeld(const QString& path, mode_t type, uid_t owner) {
   }
   return "cannot create " + Quoted(path) + ": the name was taken meanwhile by " + what + " " + whose +
          ", not by this batch";
+}
+
+std::string NoRoom(const QString& directory, std::uint64_t needed, std::uint64_t free) {
+  return "not enough room in " + Quoted(directory) + ": the batch needs about " + AmountOf(needed) + ", " +
+         AmountOf(free) + " is free";
 }
 
 std::string CannotStartWorkers(const std::string& reason) { return "cannot start a worker thread: " + reason; }

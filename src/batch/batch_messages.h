@@ -30,6 +30,8 @@ std::string DrawnAlike(const PuzzleTexts& texts);
 std::string NoGlyph(const QString& family, char32_t character);
 // A page's name taken during the run by what no run of this batch made: what it is (st_mode) and whose.
 std::string NameHeld(const QString& path, mode_t type, uid_t owner);
+// The file system of `directory` has `free` bytes where the batch needs about `needed`.
+std::string NoRoom(const QString& directory, std::uint64_t needed, std::uint64_t free);
 std::string CannotStartWorkers(const std::string& reason);
 std::string SingleFileTooLarge();  // --html-file's pages past its bound
 std::string Interrupted(std::size_t saved, std::size_t count);

@@ -42,6 +42,7 @@ struct BatchOptions {
   WorksheetSettings worksheet;        // its paper from the locale unless chosen
   bool writePages = true;             // false: --pdf without --out, the PDF alone
   bool overwrite = false;             // replace files under the pages', key's and PDF's names
+  bool checkRoom = true;              // stop before anything is written where the batch would not fit
   bool player = false;                // --html: index.html plays the pages of outDirectory
   std::optional<QString> playerFile;  // --html-file: one player with the pages inside, and no page files
   ProgressShown progress = ProgressShown::OnTerminal;

@@ -33,10 +33,13 @@ QString BatchPlayerPath(const QString& directory) {
   return QDir(directory.isEmpty() ? QStringLiteral(".") : directory).filePath(QStringLiteral("index.html"));
 }
 
+QByteArray BatchPlayerDocument(const BatchPlan& plan, const PagesMade& made, const PlayerWords& words) {
+  return PlayerDocument(
+      ContentOf(plan, made, words, [&plan](std::size_t index) { return QFileInfo(plan.PagePath(index)).fileName(); }));
+}
+
 void WriteBatchPlayer(SafeFile& file, const BatchPlan& plan, const PagesMade& made, const PlayerWords& words) {
-  const PlayerContent content =
-      ContentOf(plan, made, words, [&plan](std::size_t index) { return QFileInfo(plan.PagePath(index)).fileName(); });
-  file.WriteAndCommit(PlayerDocument(content));
+  file.WriteAndCommit(BatchPlayerDocument(plan, made, words));
 }
 
 void WriteSingleFilePlayer(OutputFile& file, const BatchPlan& plan, const PagesMade& made,

@@ -21,6 +21,9 @@ struct PlayerWords {
   QString language;
 };
 
+// The player (index.html) of the pages `made` saved, as WriteBatchPlayer writes it.
+QByteArray BatchPlayerDocument(const BatchPlan& plan, const PagesMade& made, const PlayerWords& words);
+
 // Writes the player (index.html) of the pages `made` saved into `file` (made
 // in the pages' directory, held open) and commits it.
 void WriteBatchPlayer(SafeFile& file, const BatchPlan& plan, const PagesMade& made, const PlayerWords& words);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <string>
 
 namespace kestrune {
@@ -10,15 +11,29 @@ namespace {
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
 
-// One progress line, without the carriage return that redraws it.
-std::string ProgressLine(std::size_t done, std::size_t total, const char* unit, double seconds) {
-  char line[128];
-  const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
-  std::snprintf(line, sizeof line, "%zu/%zu %s, %.1f %s/s", done, total, unit, rate, unit);
-  return line;
+// "1:05" or "2:03:07".
+std::string Duration(double seconds) {
+  const long long whole = std::llround(seconds);
+  char shown[32];
+  if (whole >= 3600) {
+    std::snprintf(shown, sizeof shown, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+  } else {
+    std::snprintf(shown, sizeof shown, "%lld:%02lld", whole / 60, whole % 60);
+  }
+  return shown;
 }
 
 }  // namespace
+
+std::string ProgressLine(std::size_t done, std::size_t total, const char* unit, double seconds) {
+  char line[160];
+  const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
+  std::snprintf(line, sizeof line, "%zu/%zu %s, %.1f %s/s", done, total, unit, rate, unit);
+  std::string shown = line;
+  // The time left at the rate so far, once there is one.
+  if (rate > 0 && done < total) shown += ", " + Duration(static_cast<double>(total - done) / rate) + " left";
+  return shown;
+}
 
 Progress::Progress(std::size_t total, std::FILE* stream, ProgressShown shown, const char* unit)
     : total_(total),
@@ -40,7 +55,12 @@ void Progress::Update(std::size_t done) {
   if (!last && now - lastDrawn_ < kRedrawInterval) return;
   lastDrawn_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
-  std::fprintf(stream_, "\r%s%s", ProgressLine(done, total_, unit_, seconds).c_str(), last ? "\n" : "");
+  std::string line = ProgressLine(done, total_, unit_, seconds);
+  // Spaces over what a longer line before left.
+  const std::size_t length = line.size();
+  if (length < drawnLength_) line.append(drawnLength_ - length, ' ');
+  drawnLength_ = length;
+  std::fprintf(stream_, "\r%s%s", line.c_str(), last ? "\n" : "");
   lineOpen_ = !last;
   std::fflush(stream_);
 }

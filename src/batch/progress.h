@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace kestrune {
 
@@ -10,7 +11,12 @@ namespace kestrune {
 // pipes get nothing but errors.
 enum class ProgressShown { OnTerminal, Always, Never };
 
-// "done/total pages, rate" redrawn in place (or sheets, or whatever `unit`
+// One progress line, without the carriage return that redraws it:
+// "12/100 pages, 5.1 pages/s, 0:17 left" after `seconds`; no time left before
+// the first is done or after the last.
+std::string ProgressLine(std::size_t done, std::size_t total, const char* unit, double seconds);
+
+// "done/total pages, rate, time left" redrawn in place (or sheets, or whatever `unit`
 // counts), where `shown` says.
 class Progress {
  public:
@@ -34,6 +40,7 @@ class Progress {
   Clock::time_point start_;
   Clock::time_point lastDrawn_;
   bool lineOpen_ = false;  // drawn, but not yet ended
+  std::size_t drawnLength_ = 0;
 };
 
 }  // namespace kestrune

@@ -268,6 +268,7 @@ BatchOptions ReadBatchOptions(const Arguments& given, int cores) {
     throw UsageError(usage_messages::AnswersWithoutPages());
   }
   options.overwrite = given.Has(Id::kOverwrite);
+  options.checkRoom = !given.Has(Id::kNoRoomCheck);
   if (given.Has(Id::kName)) options.namePrefix = NamePrefix(given.Value(Id::kName));
   ReadTalk(given, options);
   options.outDirectory = given.Value(options.player ? Id::kHtml : Id::kOut);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringDecoder>
 #include <QThread>
@@ -22,6 +23,7 @@
 #include "batch/drawable_characters.h"
 #include "batch/page_pairs.h"
 #include "batch/progress.h"
+#include "batch/room_needed.h"
 #include "batch/solvable_pages.h"
 #include "batch/stamp_claim.h"
 #include "batch_arguments.h"
@@ -192,6 +194,27 @@ void RemoveStraysOfKilledRuns(const BatchOptions& options) {
   }
 }
 
+// A path the shell did not expand "~/" in (after '=', or quoted) is said
+// plainly, with what it names, before anything is made under it.
+void SayUnexpandedHome(const BatchOptions& options) {
+  if (options.quiet) return;
+  const struct {
+    OptionId option;
+    std::optional<QString> path;
+    bool folder;
+  } paths[] = {
+      {options.player ? OptionId::kHtml : OptionId::kOut,
+       options.writePages ? std::optional(options.outDirectory) : std::nullopt, true},
+      {OptionId::kKey, options.keyPath, false},
+      {OptionId::kPdf, options.pdfPath, false},
+  };
+  for (const auto& named : paths) {
+    if (!named.path || (*named.path != u'~' && !named.path->startsWith(QStringLiteral("~/")))) continue;
+    Report(usage_messages::UnexpandedHome(named.option, *named.path, QFileInfo(*named.path).absoluteFilePath(),
+                                          named.folder));
+  }
+}
+
 // Makes the batch; returns the exit status. Throws UsageError for a name
 // already taken, and whatever fails before the first page.
 int MakeBatch(const BatchOptions& options) {
@@ -212,6 +235,7 @@ int MakeBatch(const BatchOptions& options) {
   // Names taken by earlier batches, of this second or later ones, move the
   // batch on to the first second whose names are all free.
   if (plan.writePages && !options.overwrite) plan.startTime = FreeStartTime(plan.Names(), otherFiles);
+  if (options.checkRoom) CheckRoomFor(plan, options);
   CatchInterruptions();
   std::optional<OutputDirectory> directory;
   if (plan.writePages) directory.emplace(options.outDirectory);
@@ -301,6 +325,7 @@ int Run(const QStringList& arguments) {
     case BatchAction::Run:
       break;
   }
+  SayUnexpandedHome(command.options);
   CheckBatchOutputs(command.options);
   return MakeBatch(command.options);
 }

@@ -46,6 +46,7 @@ enum class OptionId {
   kJobs,
   kKey,
   kOverwrite,
+  kNoRoomCheck,
   kName,
   kQuiet,
   kProgress,
@@ -124,6 +125,27 @@ inline constexpr char kFileNames[] =
     "the pages made and exits with 130 or 143. Progress goes to standard error when\n"
     "it is a terminal. PNG pages end in .png, and an answer page (--answers)\n"
     "has -answer before the extension.";
+
+// The man page's EXAMPLES: what a command does, and the command, its lines
+// joined by " \\\n" as a shell takes them.
+struct Example {
+  const char* what;
+  const char* command;
+};
+inline constexpr Example kExamples[] = {
+    {"Twenty pages of the pair ro-kiri, 768 pixels a side, in ~/psp with their answer key; the seed makes the "
+     "same pages again:",
+     "kestrune-batch --count 20 --size 768 --pair ro-kiri --seed 42 \\\n    --out ~/psp --key ~/psp/key.csv"},
+    {"Ten PNG pages shaped for a phone held upright, each with its answer page beside it:",
+     "kestrune-batch --count 10 --size 1080x1920 --glyph-size 32 \\\n    --format png --answers --out ~/phone"},
+    {"Twenty pages of hard kanji pairs, in the current directory:",
+     "kestrune-batch --count 20 --difficulty hard --from kanji --key key.csv"},
+    {"Printable worksheets only, a sheet for each puzzle and then the answer sheets:",
+     "kestrune-batch --pdf drill.pdf --count 20 --pair ro-kiri --seed 42"},
+    {"The pages in ~/play with an index.html that plays them in a browser, offline:",
+     "kestrune-batch --html ~/play --count 20 --pair ro-kiri"},
+    {"The five kanji pairs most alike in the page font:", "kestrune-batch --list-pairs --from kanji --top 5"},
+};
 
 }  // namespace batch_help
 

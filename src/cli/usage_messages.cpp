@@ -1,11 +1,14 @@
 #include "usage_messages.h"
 
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "choice_lists.h"
 #include "errors/message_words.h"
 #include "files/picture_format.h"
 #include "jpeg/jpeg_quality.h"
+#include "nearest_name.h"
 #include "player/player_page.h"
 #include "puzzle/page_font.h"
 #include "puzzle/page_shape.h"
@@ -17,6 +20,17 @@ namespace {
 using message_words::Quoted;
 using message_words::Reason;
 using Id = OptionId;
+
+// "; did you mean 'X'?" after a message, where one of `names` is what `typed` most likely misspells.
+std::string DidYouMean(const std::string& typed, const std::vector<std::string>& names) {
+  const std::optional<std::string> nearest = NearestName(typed, names);
+  return nearest ? "; did you mean '" + *nearest + "'?" : std::string();
+}
+
+// The same among the choices the option table gives `option`.
+std::string DidYouMeanChoice(const QString& typed, Id option) {
+  return DidYouMean(typed.toStdString(), Option(option).choices);
+}
 
 // "--count must be a whole number from 1 to 100, not 'x'".
 std::string NumberFromTo(Id option, const std::string& what, long long lowest, long long highest,
@@ -101,7 +115,8 @@ std::string BadSize(const QString& value) {
 }
 
 std::string BadFormat(const QString& value) {
-  return Spelled(Id::kFormat) + " must be " + choice_lists::PictureFormatList() + ", not " + Quoted(value);
+  return Spelled(Id::kFormat) + " must be " + choice_lists::PictureFormatList() + ", not " + Quoted(value) +
+         DidYouMeanChoice(value, Id::kFormat);
 }
 
 std::string BadQuality(const QString& value) {
@@ -117,7 +132,8 @@ std::string BadFontFamily(qsizetype longest) {
 }
 
 std::string UnknownPair(const QString& value) {
-  return "unknown pair " + Quoted(value) + " (choose " + choice_lists::PairNameList() + ")";
+  return "unknown pair " + Quoted(value) + " (choose " + choice_lists::PairNameList() + ")" +
+         DidYouMeanChoice(value, Id::kPair);
 }
 
 std::string BadSeed(const QString& value) {
@@ -130,7 +146,13 @@ std::string BadJobs(const QString& value) {
 
 std::string UnexpectedArgument(const QString& argument) { return "unexpected argument " + Quoted(argument); }
 
-std::string UnknownOption(const std::string& spelled) { return "unknown option '" + spelled + "'"; }
+std::string UnknownOption(const std::string& spelled) {
+  std::vector<std::string> spellings;
+  for (const BatchOption& option : BatchOptionTable()) {
+    for (const std::string& name : option.names) spellings.push_back(Spelled(name));
+  }
+  return "unknown option '" + spelled + "'" + DidYouMean(spelled, spellings);
+}
 
 std::string MissingValue(const std::string& spelled) { return "option '" + spelled + "' needs a value"; }
 
@@ -141,7 +163,8 @@ std::string NotWith(OptionId option, OptionId action) {
 }
 
 std::string UnknownCharacterSet(const QString& value) {
-  return "unknown character set " + Quoted(value) + " (choose " + choice_lists::CharacterSetList() + ")";
+  return "unknown character set " + Quoted(value) + " (choose " + choice_lists::CharacterSetList() + ")" +
+         DidYouMeanChoice(value, Id::kFrom);
 }
 
 std::string CannotReadCharacters(const QString& path, int systemError) {
@@ -160,15 +183,18 @@ std::string BadTop(const QString& value) {
 }
 
 std::string UnknownDifficulty(const QString& value) {
-  return "unknown difficulty " + Quoted(value) + " (choose " + choice_lists::DifficultyNameList() + ")";
+  return "unknown difficulty " + Quoted(value) + " (choose " + choice_lists::DifficultyNameList() + ")" +
+         DidYouMeanChoice(value, Id::kDifficulty);
 }
 
 std::string BadPaper(const QString& value) {
-  return Spelled(Id::kPaper) + " must be " + choice_lists::PaperNameList() + ", not " + Quoted(value);
+  return Spelled(Id::kPaper) + " must be " + choice_lists::PaperNameList() + ", not " + Quoted(value) +
+         DidYouMeanChoice(value, Id::kPaper);
 }
 
 std::string BadLabels(const QString& value) {
-  return Spelled(Id::kLabels) + " must be " + choice_lists::LabelsNameList() + ", not " + Quoted(value);
+  return Spelled(Id::kLabels) + " must be " + choice_lists::LabelsNameList() + ", not " + Quoted(value) +
+         DidYouMeanChoice(value, Id::kLabels);
 }
 
 std::string NeedsPdf(OptionId option) { return Spelled(option) + " needs " + Spelled(Id::kPdf); }
@@ -196,6 +222,12 @@ std::string BadName(const QString& value) {
 std::string NameTooLong(const QString& value, long longest) {
   return Spelled(Id::kName) + " " + Quoted(value) + " is too long: a page's name would pass the file system's " +
          std::to_string(longest) + " bytes";
+}
+
+std::string UnexpandedHome(OptionId option, const QString& value, const QString& absolute, bool folder) {
+  return Spelled(option) + " " + Quoted(value) + (folder ? " makes the folder " : " is the file ") + Quoted(absolute) +
+         ", in a folder named '~' here, not in your home: the shell expands ~ only at the start of a word (write " +
+         Spelled(option) + " " + value.toStdString() + ")";
 }
 
 std::string Version() { return std::string(kProgramName) + " " + KESTRUNE_VERSION; }

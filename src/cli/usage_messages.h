@@ -63,5 +63,9 @@ std::string EmptyOutputName(OptionId option);                 // --key or --pdf 
 std::string BadName(const QString& value);                    // --name empty, with a '/' or a NUL
 std::string NameTooLong(const QString& value, long longest);  // --name that leaves no page name the file system takes
 std::string Version();                                        // --version
+// A notice: `value` of `option` starts with "~/", which the shell left as it
+// was (after '=', or quoted), so it names `absolute`: a folder the batch
+// makes, or a file.
+std::string UnexpandedHome(OptionId option, const QString& value, const QString& absolute, bool folder);
 
 }  // namespace kestrune::usage_messages

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/uio.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <QFile>
 #include <QRandomGenerator>
@@ -13,6 +15,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "errors/error.h"
@@ -95,12 +101,59 @@ int CreateLocked(int directory, const QByteArray& name) {
   return -1;
 }
 
-// Removes `name` when it is a regular file of this user that nobody holds
-// locked, and, for a placeholder, empty.
-void RemoveIfStray(int directory, const QByteArray& name, bool placeholder) {
+// The file systems of cards, phones and Windows disks, which keep no owner
+// per file and show every file as the mount's: by the kernel's magic number,
+// and for FUSE (where ntfs-3g and exfat-fuse show as fuseblk) by the type
+// its mount table entry names.
+constexpr long kMsdosMagic = 0x4d44;
+constexpr long kExfatMagic = 0x2011BAB0;
+constexpr long kNtfsMagic = 0x5346544e;
+constexpr long kNtfs3Magic = 0x7366746e;
+constexpr long kFuseMagic = 0x65735546;
+constexpr std::string_view kOwnerlessFuseTypes[] = {"fuseblk",         "fuse.fusefat", "fuse.exfat",
+                                                    "fuse.exfat-fuse", "fuse.ntfs-3g", "fuse.ntfs"};
+
+// The type the mount table gives the file system of device `device`, as
+// /proc/self/mountinfo's lines say: "id parent major:minor root point
+// options [tags] - type source options"; empty when no line is its.
+std::string MountedType(dev_t device) {
+  std::ifstream table("/proc/self/mountinfo");
+  const std::string wanted = std::to_string(major(device)) + ":" + std::to_string(minor(device));
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream fields(line);
+    std::string id, parent, numbers;
+    if (!(fields >> id >> parent >> numbers) || numbers != wanted) continue;
+    for (std::string field; fields >> field;) {
+      if (field == "-") {
+        std::string type;
+        fields >> type;
+        return type;
+      }
+    }
+  }
+  return {};
+}
+
+// Whether every file in `directory` shows the mount's owner rather than its
+// maker's: there whose file a stray is cannot be told, only its name and lock.
+bool KeepsNoOwners(int directory) {
+  struct statfs system {};
+  struct stat status {};
+  if (fstatfs(directory, &system) != 0 || fstat(directory, &status) != 0) return false;
+  const auto type = static_cast<long>(system.f_type);
+  if (type == kMsdosMagic || type == kExfatMagic || type == kNtfsMagic || type == kNtfs3Magic) return true;
+  if (type != kFuseMagic) return false;
+  const std::string mounted = MountedType(status.st_dev);
+  return std::find(std::begin(kOwnerlessFuseTypes), std::end(kOwnerlessFuseTypes), mounted) !=
+         std::end(kOwnerlessFuseTypes);
+}
+
+// Removes `name` when it is a regular file that nobody holds locked, and, for
+// a placeholder, empty; where the file system keeps owners, only this user's.
+void RemoveIfStray(int directory, const QByteArray& name, bool placeholder, bool anyOwner) {
   struct stat named {};
   if (fstatat(directory, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
-      named.st_uid != geteuid() || (placeholder && named.st_size != 0)) {
+      (!anyOwner && named.st_uid != geteuid()) || (placeholder && named.st_size != 0)) {
     return;
   }
   const int file = openat(directory, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -336,9 +389,10 @@ void RemoveStrayTemporaries(int directory, const FinalNames& ours) {
   std::vector<QByteArray> names;
   while (const dirent* entry = readdir(listing)) names.emplace_back(entry->d_name);
   closedir(listing);
+  const bool anyOwner = KeepsNoOwners(directory);
   for (const QByteArray& name : names) {
     const QByteArray finalName = FinalNameOf(name);
-    if (ours(finalName)) RemoveIfStray(directory, name, finalName == name);
+    if (ours(finalName)) RemoveIfStray(directory, name, finalName == name, anyOwner);
   }
 }
 

@@ -115,9 +115,10 @@ using FinalNames = std::function<bool(const QByteArray& finalName)>;
 
 // Removes from `directory` what saves killed on the way left there: the
 // temporary files of final names `ours` accepts, and empty files under such
-// names (placeholders). Only regular files of this user, and only those whose
-// lock can be had, so a save still running keeps its files. Removes nothing
-// where the directory cannot be read.
+// names (placeholders). Only regular files whose lock can be had, so a save
+// still running keeps its files; only this user's, but where the file system
+// keeps no owners (FAT, exFAT, NTFS) and shows every file as the mount's. Removes
+// nothing where the directory cannot be read.
 void RemoveStrayTemporaries(int directory, const FinalNames& ours);
 void RemoveStrayTemporaries(const QString& directory, const FinalNames& ours);
 

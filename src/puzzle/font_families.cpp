@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QRawFont>
 #include <QStringList>
 
 #include "errors/error.h"
@@ -10,10 +11,26 @@
 
 namespace kestrune {
 
-bool IsFontInstalled(const QString& family) { return QFontDatabase::families().contains(family, Qt::CaseInsensitive); }
+namespace {
+
+bool SameFamily(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Whether the font Qt draws for `family` names itself so in its own file.
+// Where the font has a family name in the locale's language, fontconfig gives
+// Qt that one alone ("IPA明朝" for IPAMincho under ja_JP.UTF-8), so Qt's
+// lists and QFontInfo no longer show the name the file gives in English.
+bool DrawnFontIsNamed(const QString& family) {
+  return SameFamily(QRawFont::fromFont(QFont(family)).familyName(), family);
+}
+
+}  // namespace
+
+bool IsFontInstalled(const QString& family) {
+  return QFontDatabase::families().contains(family, Qt::CaseInsensitive) || DrawnFontIsNamed(family);
+}
 
 bool IsFontFamilyResolved(const QString& family) {
-  return IsFontInstalled(family) && QFontInfo(QFont(family)).family().compare(family, Qt::CaseInsensitive) == 0;
+  return IsFontInstalled(family) && (SameFamily(QFontInfo(QFont(family)).family(), family) || DrawnFontIsNamed(family));
 }
 
 bool IsPageFontFamily(const QString& family) {

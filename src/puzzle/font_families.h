@@ -22,7 +22,9 @@ inline constexpr char kFallbackWindowFontPackage[] = "fonts-ipafont-gothic";
 // the PDF is made.
 inline constexpr const char* kSheetFontFamily = kFallbackWindowFontFamily;
 
-// Whether a font family is installed, whatever the case of its name.
+// Whether a font family is installed, whatever the case of its name and
+// whichever of its names in the languages it has (IPAMincho, IPA明朝) and
+// the locale.
 bool IsFontInstalled(const QString& family);
 
 // Whether fontconfig, as Qt asks it, gives `family` itself for that name,

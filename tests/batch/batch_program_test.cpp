@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -177,6 +178,30 @@ TEST_F(BatchProgramTest, AKilledRunsLeftoversUnderItsNameAreRemoved) {
   EXPECT_FALSE(written.contains(ours));
   EXPECT_TRUE(written.contains(theirs));
   EXPECT_EQ(written.size(), 3);
+}
+
+// "~/" after '=' reaches the program unexpanded: the folder it makes, or the
+// file it names, is said plainly before the batch goes on; --quiet says nothing.
+TEST_F(BatchProgramTest, AnUnexpandedHomeIsSaidWithTheFolderItMakes) {
+  const QString here = workingDirectory.path();
+  const BatchRun run = Run({"--out=~/pages", "--key=~/key.csv", "--count", "2"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "kestrune-batch: --out '~/pages' makes the folder '" + here +
+                         "/~/pages', in a folder named '~' here, not in your home: the shell expands ~ only at the "
+                         "start of a word (write --out ~/pages)\n"
+                         "kestrune-batch: --key '~/key.csv' is the file '" +
+                         here +
+                         "/~/key.csv', in a folder named '~' here, not in your home: the shell expands ~ only at the "
+                         "start of a word (write --key ~/key.csv)\n");
+  EXPECT_EQ(Written(here + "/~/pages").size(), 2);
+  EXPECT_TRUE(QFileInfo::exists(here + "/~/key.csv"));
+
+  const BatchRun quiet = Run({"--out=~/quiet", "--count", "1", "--quiet"});
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.err, "");
+  // A ~ that is not a home's is nobody's business.
+  const BatchRun named = Run({"--out=a~/b", "--count", "1"});
+  EXPECT_EQ(named.err, "");
 }
 
 // Progress shows on a terminal by default; --quiet silences it, --progress

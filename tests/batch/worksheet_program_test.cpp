@@ -124,7 +124,8 @@ test::PrivateLocales* WorksheetProgramTest::locales_ = nullptr;
 bool WorksheetProgramTest::usLocaleReady_ = false;
 
 TEST_F(WorksheetProgramTest, APdfAloneIsAllThatIsWrittenAndTheKeyNamesNoPageFile) {
-  const BatchRun run = Run({"--pdf", "sheets.pdf", "--count", "9", "--seed", "3", "--key", "key.csv"});
+  // In a locale whose messages are not Japanese, whatever the tests run in: the title is the English one.
+  const BatchRun run = Run({"--pdf", "sheets.pdf", "--count", "9", "--seed", "3", "--key", "key.csv"}, {"LC_ALL=C"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
   EXPECT_EQ(test::Entries(work.path()), (QStringList{"key.csv", "sheets.pdf"}));

@@ -250,6 +250,10 @@ TEST(BatchOptions, WorksheetsWithTheirDefaultsOrChosenAndThePagesOnlyWithOut) {
       {{"--labels=JA", "--title", "Drill"}, false, "Drill", true, std::nullopt, Language::Japanese},
       {{"--labels", "en"}, false, english, true, std::nullopt, Language::English},
   };
+  // Messages of a locale that is not Japanese, whatever the tests run in.
+  const QByteArray locale = qgetenv("LC_ALL");
+  const bool hadLocale = qEnvironmentVariableIsSet("LC_ALL");
+  qputenv("LC_ALL", "C");
   for (const auto& row : cases) {
     SCOPED_TRACE(row.arguments.join(' ').toStdString());
     const BatchOptions options = Parse(QStringList{"--pdf", "sheets.pdf"} + row.arguments).options;
@@ -258,7 +262,12 @@ TEST(BatchOptions, WorksheetsWithTheirDefaultsOrChosenAndThePagesOnlyWithOut) {
     EXPECT_EQ(options.worksheet.Title(), QString::fromUtf8(row.title));
     EXPECT_EQ(options.worksheet.answers, row.answers);
     EXPECT_EQ(options.worksheet.paper, row.paper.value_or(LocalePaper().size));
-    EXPECT_EQ(options.worksheet.labels, row.labels.value_or(Language::English)) << "the tests' locale is C";
+    EXPECT_EQ(options.worksheet.labels, row.labels.value_or(Language::English));
+  }
+  if (hadLocale) {
+    qputenv("LC_ALL", locale);
+  } else {
+    qunsetenv("LC_ALL");
   }
 }
 

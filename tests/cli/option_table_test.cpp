@@ -178,14 +178,27 @@ TEST(OptionTable, TheManPageRendersWithoutWarningsAndNamesEveryOption) {
   const Finished groff = RunTool("groff", {"-man", "-ww", "-z", "-Tutf8", KESTRUNE_BATCH_MAN_PAGE});
   EXPECT_EQ(groff.exitCode, 0);
   EXPECT_EQ(groff.err, "");
-  const Finished man = RunTool("man", {"--warnings", "-l", KESTRUNE_BATCH_MAN_PAGE}, {"MANWIDTH=80", "LC_ALL=C.UTF-8"});
-  EXPECT_EQ(man.exitCode, 0);
-  EXPECT_EQ(man.err, "");
-  for (const BatchOption& option : BatchOptionTable()) {
-    EXPECT_TRUE(man.out.contains("\n       " + QString::fromStdString(option.Usage()) + "\n")) << option.Usage();
+  // In the POSIX locale man renders in ASCII, where the Japanese is shown by its code points.
+  const struct {
+    const char* locale;
+    QString pair;
+  } locales[] = {{"LC_ALL=C.UTF-8", "nu-me (ぬ/め, default)"}, {"LC_ALL=C", "nu-me (<U+306C>/<U+3081>, default)"}};
+  for (const auto& row : locales) {
+    SCOPED_TRACE(row.locale);
+    const Finished man = RunTool("man", {"--warnings", "-l", KESTRUNE_BATCH_MAN_PAGE}, {"MANWIDTH=80", row.locale});
+    EXPECT_EQ(man.exitCode, 0);
+    EXPECT_EQ(man.err, "");
+    for (const BatchOption& option : BatchOptionTable()) {
+      EXPECT_TRUE(man.out.contains("\n       " + QString::fromStdString(option.Usage()) + "\n")) << option.Usage();
+    }
+    EXPECT_TRUE(man.out.contains(row.pair));
+    EXPECT_TRUE(man.out.contains("\nEXIT STATUS\n"));
+    EXPECT_TRUE(man.out.contains("\nEXAMPLES\n"));
+    for (const batch_help::Example& example : batch_help::kExamples) {
+      const QString firstLine = QString::fromUtf8(example.command).section(u'\n', 0, 0);
+      EXPECT_TRUE(man.out.contains("\n              " + firstLine + "\n")) << example.command;
+    }
   }
-  EXPECT_TRUE(man.out.contains("nu-me (ぬ/め, default)"));
-  EXPECT_TRUE(man.out.contains("\nEXIT STATUS\n"));
 }
 
 // The help says how many pairs each set has in each tier: counted here

@@ -147,12 +147,18 @@ TEST_F(DirectoryChooserTest, ShowsTheClassicChooserCentredOnTheScreen) {
         QStringList drives;
         for (int row = 0; row < chooser.DriveList()->count(); ++row) drives << chooser.DriveList()->itemText(row);
         drives.sort();
-        // Other tests mount and unmount while this one runs: the list is that
-        // of the mount table as it was just before the chooser or just after.
+        // Other tests mount and unmount cards while this one runs, one after
+        // another: the list holds every mount point there just before the
+        // chooser and just after, and none that was there at neither moment.
         const QStringList mountPointsAfter = MountPoints();
-        EXPECT_TRUE(drives == mountPointsBefore || drives == mountPointsAfter)
-            << drives.join(' ').toStdString() << "\n"
-            << mountPointsAfter.join(' ').toStdString();
+        for (const QString& point : mountPointsBefore) {
+          if (mountPointsAfter.contains(point)) {
+            EXPECT_TRUE(drives.contains(point)) << point.toStdString();
+          }
+        }
+        for (const QString& drive : drives) {
+          EXPECT_TRUE(mountPointsBefore.contains(drive) || mountPointsAfter.contains(drive)) << drive.toStdString();
+        }
         EXPECT_EQ(chooser.DriveList()->currentText(), QStorageInfo(root).rootPath());
 
         const QList<QPushButton*> buttons = chooser.findChildren<QPushButton*>();

@@ -145,9 +145,15 @@ QProcessEnvironment XSession::ClientEnvironment() const {
   return environment;
 }
 
+QProcessEnvironment XSession::ToolEnvironment() const {
+  QProcessEnvironment environment = ClientEnvironment();
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  return environment;
+}
+
 QString XSession::Run(const QString& program, const QStringList& arguments) const {
   QProcess tool;
-  tool.setProcessEnvironment(ClientEnvironment());
+  tool.setProcessEnvironment(ToolEnvironment());
   tool.start(program, arguments);
   if (!tool.waitForStarted(kToolTimeoutMs)) {
     throw HarnessError("cannot start " + Quoted(program, arguments).toStdString() + ": " +
@@ -165,15 +171,38 @@ QString XSession::Run(const QString& program, const QStringList& arguments) cons
   return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
+// By the caption a window manager shows: _NET_WM_NAME, always UTF-8, where
+// the window has one, else WM_NAME. Not xdotool's own search by name, which
+// reads WM_NAME in the tool's locale: in the POSIX locale Qt stores a caption
+// there as STRING holding raw UTF-8, which matches no pattern.
 std::optional<QString> XSession::FindWindow(const QString& captionPattern) const {
   QProcess search;
-  search.setProcessEnvironment(ClientEnvironment());
-  search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", captionPattern});
+  search.setProcessEnvironment(ToolEnvironment());
+  search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--class", "."});
   search.waitForFinished(kToolTimeoutMs);
   const QStringList windows = QString::fromUtf8(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-  if (windows.isEmpty()) return std::nullopt;
-  if (windows.size() > 1) throw HarnessError(("more than one window named " + captionPattern).toStdString());
-  return windows.front();
+  const QRegularExpression pattern(captionPattern);
+  std::optional<QString> found;
+  for (const QString& window : windows) {
+    if (!pattern.match(Caption(window)).hasMatch()) continue;
+    if (found) throw HarnessError(("more than one window named " + captionPattern).toStdString());
+    found = window;
+  }
+  return found;
+}
+
+QString XSession::Caption(const QString& window) const {
+  QProcess info;
+  info.setProcessEnvironment(ToolEnvironment());
+  info.start(QStringLiteral("xprop"), {"-id", window, "-notype", "_NET_WM_NAME", "WM_NAME"});
+  info.waitForFinished(kToolTimeoutMs);
+  // One line a property, "NAME = "text"" or "NAME:  not found."; the first found one counts.
+  static const QRegularExpression quoted(QStringLiteral(R"re(^\w+ = "(.*)"$)re"), QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch match = quoted.match(QString::fromUtf8(info.readAllStandardOutput()));
+  if (!match.hasMatch()) return {};
+  return match.captured(1)
+      .replace(QStringLiteral("\\\""), QStringLiteral("\""))
+      .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
 }
 
 QString XSession::WaitForWindow(const QString& captionPattern) const {
@@ -190,7 +219,7 @@ void XSession::WaitUntilClosed(const QString& window) const {
   const QDeadlineTimer deadline(kWindowTimeoutMs);
   while (true) {
     QProcess info;
-    info.setProcessEnvironment(ClientEnvironment());
+    info.setProcessEnvironment(ToolEnvironment());
     info.start(QStringLiteral("xwininfo"), {"-id", window});
     info.waitForFinished(kToolTimeoutMs);
     const bool exists = info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;

@@ -85,12 +85,17 @@ class XSession {
 
   // The environment of a client of this server.
   QProcessEnvironment ClientEnvironment() const;
+  // A client's environment for the tools that look and type: texts in UTF-8,
+  // whatever the locale of the program under test.
+  QProcessEnvironment ToolEnvironment() const;
 
   // Runs one tool to its end; throws when it fails or hangs. Returns its output.
   QString Run(const QString& program, const QStringList& arguments) const;
 
   // The visible top-level window whose caption matches the regular expression.
   std::optional<QString> FindWindow(const QString& captionPattern) const;
+  // The caption a window shows, in UTF-8; empty when it has none.
+  QString Caption(const QString& window) const;
   QString WaitForWindow(const QString& captionPattern) const;
   // Waits until the window is no longer shown; throws when it stays.
   void WaitUntilClosed(const QString& window) const;

@@ -232,7 +232,7 @@ TEST_F(InterruptionTest, SigkillLeavesOnlyWholePages) {
 // the allowance covers allocator and sanitizer caches.
 TEST_F(InterruptionTest, TheLargestCountStartsAtOnceAndStaysFlat) {
   constexpr long kAllowedGrowthKiB = 512 * 1024;
-  Start({"--count", "2147483647", "--size", "1024", "--jobs", "2", "--out", out.path()});
+  Start({"--count", "2147483647", "--size", "1024", "--jobs", "2", "--out", out.path(), "--no-room-check"});
   ASSERT_TRUE(WaitForPages(20)) << process.readAllStandardError().toStdString();
   const long early = ResidentKiB(process.processId());
   const qsizetype earlyPages = PageFiles(out.path()).size();

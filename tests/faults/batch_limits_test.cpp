@@ -13,6 +13,7 @@
 #include "batch/batch_messages.h"
 #include "batch_fault_fixture.h"
 #include "cli/usage_messages.h"
+#include "support/other_user.h"
 #include "support/sanitizer.h"
 
 namespace kestrune {
@@ -40,14 +41,18 @@ Finished RunWrapped(QProcess& process, const QStringList& wrapper) {
 class ThreadLimitTest : public BatchFaultsTest {
  protected:
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to run as a user of its own";
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNoOtherUser;
     ASSERT_TRUE(QFile::copy(test::BatchProgram::Path(), programCopy()));
     ASSERT_TRUE(QFile::setPermissions(programCopy(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                                                          QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
     ASSERT_EQ(chmod(QFile::encodeName(copyDirectory.path()).constData(), 0755), 0);
-    for (const QTemporaryDir* owned : {&home, &runtime, &out}) {
-      ASSERT_EQ(chown(QFile::encodeName(owned->path()).constData(), user, user), 0);
-    }
+    // The pages' directory stays open to the test, which reads and removes them.
+    ASSERT_EQ(chmod(QFile::encodeName(out.path()).constData(), 0777), 0);
+    for (const QTemporaryDir* owned : {&home, &runtime, &out}) ASSERT_TRUE(test::GiveAway(owned->path(), user));
+  }
+  void TearDown() override {
+    if (!test::CanActAsOtherUser()) return;
+    for (const QTemporaryDir* owned : {&home, &runtime, &out}) EXPECT_TRUE(test::TakeBack(owned->path()));
   }
 
   QString programCopy() const { return copyDirectory.filePath("kestrune-batch"); }
@@ -63,8 +68,9 @@ class ThreadLimitTest : public BatchFaultsTest {
     process.setProcessEnvironment(environment);
     process.setProgram(programCopy());
     const QString id = QString::number(user);
-    return RunWrapped(process, {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "prlimit",
-                                "--nproc=" + QString::number(threads)});
+    return RunWrapped(process, test::AsRoot({"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "prlimit",
+                                             "--nproc=" + QString::number(threads)},
+                                            environment));
   }
 
   const uid_t user = static_cast<uid_t>(200000 + getpid() % 100000);

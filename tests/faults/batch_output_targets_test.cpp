@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <QDir>
@@ -21,6 +20,7 @@
 #include "fat_mount.h"
 #include "files/file_messages.h"
 #include "files/safe_file.h"
+#include "support/other_user.h"
 
 namespace kestrune {
 namespace {
@@ -29,8 +29,7 @@ using test::Entries;
 using test::ReadAll;
 using test::WriteAll;
 
-// Somebody else: the user nobody.
-constexpr uid_t kOtherUser = 65534;
+constexpr uid_t kOtherUser = test::kNobody;
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 
@@ -49,7 +48,7 @@ bool MakeSocket(const QString& path) {
   return bound;
 }
 
-bool GiveToOtherUser(const QString& path) { return lchown(Encoded(path).constData(), kOtherUser, kOtherUser) == 0; }
+bool GiveToOtherUser(const QString& path) { return test::GiveAway(path, kOtherUser); }
 
 bool IsFifo(const QString& path) {
   struct stat status {};
@@ -71,14 +70,14 @@ TEST_F(OutputTargetsTest, ANameThatIsNotTheUsersOwnFifoOrDeviceIsTakenBeforeAnyP
   ASSERT_TRUE(MakeFifo(fifo));
   const QString precious = Elsewhere("precious");
   ASSERT_TRUE(WriteAll(precious, "precious bytes"));
-  const bool root = geteuid() == 0;
-  if (root) {
+  const bool other = test::CanActAsOtherUser();
+  if (other) {
     ASSERT_TRUE(GiveToOtherUser(precious));
   }
   const struct {
     const char* what;
     std::function<bool(const QString& name)> plant;
-    bool needsRoot;
+    bool needsOtherUser;
   } cases[] = {
       {"a link to the user's own FIFO", [&](const QString& name) { return QFile::link(fifo, name); }, false},
       {"a link to a device", [](const QString& name) { return QFile::link("/dev/null", name); }, false},
@@ -88,15 +87,15 @@ TEST_F(OutputTargetsTest, ANameThatIsNotTheUsersOwnFifoOrDeviceIsTakenBeforeAnyP
       // What /dev/null is, made here and given away.
       {"another user's device",
        [](const QString& name) {
-         return mknod(Encoded(name).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 && GiveToOtherUser(name);
+         return test::RunAsRoot({"mknod", "--mode=0666", name, "c", "1", "3"}) && GiveToOtherUser(name);
        },
        true},
   };
   for (const char* option : {"--key", "--pdf"}) {
     for (const auto& row : cases) {
       SCOPED_TRACE(std::string(option) + " " + row.what);
-      if (row.needsRoot && !root) {
-        std::cout << "not run without root: " << row.what << "\n";
+      if (row.needsOtherUser && !other) {
+        std::cout << "not run (" << test::kNoOtherUser << "): " << row.what << "\n";
         continue;
       }
       const QString name = Elsewhere("planted");

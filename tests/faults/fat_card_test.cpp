@@ -85,6 +85,8 @@ TEST_F(FatCardTest, EveryPageAndTheKeyAreSavedWholeWithNothingLeftBeside) {
 // Runs into one directory under one key name, each killed at a moment of its
 // own; then one that ends. Each run's start removes what the runs before it
 // left, so at the end there are only whole pages and a key for the last run.
+// The card shows every file as its mounter's, root's or a user's alike, so
+// this holds for whoever runs it.
 TEST_F(FatCardTest, WhatKilledRunsLeaveIsRemovedByTheNextRun) {
   const QString batch = card->Path() + "/b1";
   const QString key = batch + "/key.csv";
@@ -93,7 +95,7 @@ TEST_F(FatCardTest, WhatKilledRunsLeaveIsRemovedByTheNextRun) {
   SCOPED_TRACE("kill moments from seed " + std::to_string(seed));
   QRandomGenerator moments(seed);
   bool strayLeft = false;
-  for (int kill = 0; kill < 10; ++kill) {
+  for (int kill = 0; kill < 20; ++kill) {
     QProcess run;
     program.Prepare(run, {arguments});
     run.start();

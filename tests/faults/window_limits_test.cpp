@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/other_user.h"
 #include "support/qstring_printer.h"
 #include "support/sanitizer.h"
 
@@ -27,14 +28,16 @@ constexpr int kStaysUpMs = 3'000;
 class WindowLimitsTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to run as a user of its own";
+    if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNoOtherUser;
     ASSERT_TRUE(QFile::copy(KESTRUNE_WINDOW_PROGRAM, programCopy()));
     ASSERT_TRUE(QFile::setPermissions(programCopy(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                                                          QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
     ASSERT_EQ(chmod(QFile::encodeName(copyDirectory.path()).constData(), 0755), 0);
-    for (const QTemporaryDir* owned : {&home, &runtime}) {
-      ASSERT_EQ(chown(QFile::encodeName(owned->path()).constData(), user, user), 0);
-    }
+    for (const QTemporaryDir* owned : {&home, &runtime}) ASSERT_TRUE(test::GiveAway(owned->path(), user));
+  }
+  void TearDown() override {
+    if (!test::CanActAsOtherUser()) return;
+    for (const QTemporaryDir* owned : {&home, &runtime}) EXPECT_TRUE(test::TakeBack(owned->path()));
   }
 
   QString programCopy() const { return copyDirectory.filePath("kestrune"); }
@@ -51,8 +54,10 @@ class WindowLimitsTest : public testing::Test {
     environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     window.setProcessEnvironment(environment);
     const QString id = QString::number(user);
-    window.start("setpriv",
-                 {"--reuid=" + id, "--regid=" + id, "--clear-groups", "prlimit", limit, "--", programCopy()});
+    const QStringList command = test::AsRoot(
+        {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "prlimit", limit, "--", programCopy()},
+        environment);
+    window.start(command.front(), command.mid(1));
   }
 
   const uid_t user = static_cast<uid_t>(300000 + getpid() % 100000);
@@ -117,7 +122,9 @@ TEST_F(WindowLimitsTest, WithTheThreadsItNeedsTheWindowStaysUp) {
   QProcess window;
   Start(window, "--nproc=64");
   EXPECT_FALSE(window.waitForFinished(kStaysUpMs)) << window.readAllStandardError().toStdString();
-  window.kill();
+  // Asked to end, not killed: through sudo a kill would end sudo and leave the window.
+  window.terminate();
+  if (!window.waitForFinished(kEndTimeoutMs)) window.kill();
   window.waitForFinished();
 }
 

@@ -15,6 +15,7 @@
 
 #include "errors/error.h"
 #include "support/files.h"
+#include "support/other_user.h"
 #include "support/page_fixture.h"
 #include "support/qstring_printer.h"
 
@@ -196,6 +197,23 @@ TEST_F(SafeFileTest, WhatAKilledSaveLeftIsRemovedAndWhatARunningOneHoldsIsKept) 
       EXPECT_EQ(ReadAll(Path("outside")), "precious");
     }
   }
+}
+
+// Where files have owners, what looks like a stray but is another user's is
+// theirs: neither their unlocked temporary nor their empty placeholder goes,
+// while this user's own beside them do.
+TEST_F(SafeFileTest, AnotherUsersFilesAreNeverTakenForStrays) {
+  if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNoOtherUser;
+  const QStringList theirs{"kestrune.jpg", "kestrune.jpg.kestrune-Ab12Cd"};
+  ASSERT_TRUE(test::WriteAll(Path(theirs[0]), ""));
+  ASSERT_TRUE(test::WriteAll(Path(theirs[1]), "their bytes"));
+  for (const QString& name : theirs) ASSERT_TRUE(test::GiveAway(Path(name)));
+  ASSERT_TRUE(test::WriteAll(Path("own.jpg"), ""));
+  ASSERT_TRUE(test::WriteAll(Path("own.jpg.kestrune-Ef34Gh"), "my bytes"));
+  RemoveStrayTemporaries(directory.path(),
+                         [](const QByteArray& name) { return name == "kestrune.jpg" || name == "own.jpg"; });
+  EXPECT_EQ(Entries(), theirs);
+  EXPECT_EQ(ReadAll(Path(theirs[1])), "their bytes");
 }
 
 // The errno of the FileError that `save` throws; 0 when it throws none.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
-#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "jpeg/page_squares.h"
 #include "jpeg_oracle.h"
 #include "puzzle/builtin_pairs.h"
+#include "puzzle/font_families.h"
 #include "puzzle/page_raster.h"
 #include "support/page_fixture.h"
 
@@ -115,7 +115,7 @@ QImage PageHoldingAll(const std::vector<QImage>& squares, std::mt19937& random) 
 // Anti-aliased text at a size no bitmap is made for: grey edges.
 TEST(SquareScan, GreyPagesGiveCjpegsBytesEveryWay) {
   QFont font("IPAGothic");
-  ASSERT_EQ(QFontInfo(font).family(), font.family()) << "IPAGothic (fonts-ipafont-gothic) is missing";
+  ASSERT_TRUE(IsFontFamilyResolved(font.family())) << "IPAGothic (fonts-ipafont-gothic) is missing";
   font.setPixelSize(24);
   font.setStyleStrategy(QFont::PreferAntialias);
   const Cjpeg cjpeg;
