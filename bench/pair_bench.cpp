@@ -49,7 +49,8 @@ void BM_RankKanjiFloor(benchmark::State& state) {
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
       for (std::size_t j = i + 1; j < drawn.size(); ++j) {
-        for (std::size_t w = 0; w < words; ++w) total += std::popcount(bits[i * words + w] ^ bits[j * words + w]);
+        for (std::size_t w = 0; w < words; ++w)
+          total += static_cast<std::size_t>(std::popcount(bits[i * words + w] ^ bits[j * words + w]));
       }
     }
     benchmark::DoNotOptimize(total);

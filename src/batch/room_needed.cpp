@@ -165,8 +165,8 @@ void CheckRoomFor(const BatchPlan& plan, const BatchOptions& options) {
   if (options.player) {
     const PlayerWords title{options.worksheet.Title(), sheet_texts::NameOf(options.worksheet.labels)};
     needs.push_back({options.outDirectory,
-                     Grown(BatchPlayerDocument(plan, Saved(0), title).size(),
-                           BatchPlayerDocument(plan, Saved(1), title).size(), count),
+                     Grown(static_cast<Bytes>(BatchPlayerDocument(plan, Saved(0), title).size()),
+                           static_cast<Bytes>(BatchPlayerDocument(plan, Saved(1), title).size()), count),
                      0,
                      {}});
   }

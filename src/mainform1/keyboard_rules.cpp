@@ -42,7 +42,8 @@ QWidget* NextInCycle(const std::vector<QWidget*>& controls, QWidget* from, bool 
   std::ptrdiff_t index = found == controls.end() ? (forward ? -1 : count) : found - controls.begin();
   for (std::ptrdiff_t step = 0; step < count; ++step) {
     index = ((forward ? index + 1 : index - 1) % count + count) % count;
-    if (accept(controls[index])) return controls[index];
+    const auto at = static_cast<std::size_t>(index);
+    if (accept(controls[at])) return controls[at];
   }
   return nullptr;
 }

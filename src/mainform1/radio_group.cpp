@@ -45,7 +45,8 @@ void RadioGroup::ArrangeItems() {
   const int itemHeight = inside.height() / count;
   const int firstTop = inside.top() + (inside.height() % count) / 2;
   for (int index = 0; index < count; ++index) {
-    items_[index]->setGeometry(inside.left(), firstTop + index * itemHeight, inside.width(), itemHeight);
+    items_[static_cast<std::size_t>(index)]->setGeometry(inside.left(), firstTop + index * itemHeight, inside.width(),
+                                                         itemHeight);
   }
 }
 

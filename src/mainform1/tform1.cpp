@@ -117,7 +117,7 @@ void TForm1::Button1Click() {
     baseText = Edit2->text();
     oddText = Edit3->text();
     const int item = RadioGroup2->ItemIndex();
-    if (item >= 0) pageWidth = pageHeight = kPageSizes[item];
+    if (item >= 0) pageWidth = pageHeight = kPageSizes[static_cast<std::size_t>(item)];
     ResetPage(pageWidth, pageHeight);
     DrawPuzzle();
     SaveJpeg(MakeOutputPath(Edit1->text()));

@@ -32,7 +32,7 @@ Symbol LengthSymbol(int length) {
   if (v < 8) return {static_cast<std::uint16_t>(257 + v), 0, 0};
   const int top = static_cast<int>(std::bit_width(v)) - 1;  // 3 .. 7
   const auto bits = static_cast<std::uint8_t>(top - 2);
-  return {static_cast<std::uint16_t>(257 + 4 * (top - 1) + ((v >> bits) & 3u)), bits,
+  return {static_cast<std::uint16_t>(static_cast<unsigned>(257 + 4 * (top - 1)) + ((v >> bits) & 3u)), bits,
           static_cast<std::uint16_t>(v & ((1u << bits) - 1))};
 }
 
@@ -41,7 +41,7 @@ Symbol DistanceSymbol(int distance) {
   if (v < 4) return {static_cast<std::uint16_t>(v), 0, 0};
   const int top = static_cast<int>(std::bit_width(v)) - 1;  // 2 .. 14
   const auto bits = static_cast<std::uint8_t>(top - 1);
-  return {static_cast<std::uint16_t>(2 * top + ((v >> bits) & 1u)), bits,
+  return {static_cast<std::uint16_t>(static_cast<unsigned>(2 * top) + ((v >> bits) & 1u)), bits,
           static_cast<std::uint16_t>(v & ((1u << bits) - 1))};
 }
 

@@ -60,7 +60,7 @@ TEST_F(BatchFaultsTest, BatchesStartedAtOnceIntoOneFolderAllSucceedWithStampsOfT
   // The cases take turns, so that each meets the others' leftovers of no
   // kind and every repetition starts its runs within one second.
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {
-    const auto& row = cases[repetition % std::size(cases)];
+    const auto& row = cases[static_cast<std::size_t>(repetition) % std::size(cases)];
     SCOPED_TRACE(std::string(row.what) + ", repetition " + std::to_string(repetition + 1));
     QTemporaryDir directory;
     const QString pages = directory.filePath("pages");

@@ -43,7 +43,8 @@ constexpr unsigned kArchitecture = AUDIT_ARCH_AARCH64;
 
 constexpr std::uint32_t kNumber = offsetof(seccomp_data, nr);
 constexpr std::uint32_t Argument(int index) {
-  return static_cast<std::uint32_t>(offsetof(seccomp_data, args) + 8 * index);  // its low half
+  return static_cast<std::uint32_t>(offsetof(seccomp_data, args) +
+                                    8 * static_cast<std::size_t>(index));  // its low half
 }
 
 struct Filter {

@@ -38,9 +38,9 @@ TEST_F(GenerateTest, FirstGenerateDrawsTheSelectedSizeAndSavesItInTheTypedDirect
 TEST_F(GenerateTest, EachSizeItemGivesItsPageAndASmallerPageLeavesNoTrace) {
   TypeOutputDirectory();
   for (const int item : {2, 1, 0}) {
-    form.RadioGroup2->Items()[item]->click();
+    form.RadioGroup2->Items()[static_cast<std::size_t>(item)]->click();
     Generate();
-    const int size = std::array{512, 768, 1024}[item];
+    const int size = std::array{512, 768, 1024}[static_cast<std::size_t>(item)];
     EXPECT_EQ(Page().size(), QSize(size, size));
     EXPECT_EQ(form.mainscreen->size(), QSize(size, size));
     EXPECT_EQ(form.pageWidth, size);

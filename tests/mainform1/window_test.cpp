@@ -234,7 +234,8 @@ TEST_F(WindowTest, StartsWithTheFirstPairLockedTheSmallestSizeAndABlankLargePrev
   ASSERT_EQ(form.RadioGroup1->Items().size(), 0u);
   ASSERT_EQ(form.RadioGroup2->Items().size(), 3u);
   const char* sizes[] = {"512x512", "768x768", "1024x1024"};
-  for (int item = 0; item < 3; ++item) EXPECT_EQ(form.RadioGroup2->Items()[item]->text(), QString(sizes[item]));
+  for (int item = 0; item < 3; ++item)
+    EXPECT_EQ(form.RadioGroup2->Items()[static_cast<std::size_t>(item)]->text(), QString(sizes[item]));
   EXPECT_EQ(form.RadioGroup2->ItemIndex(), 0);
 
   EXPECT_EQ(form.pageWidth, 0);
