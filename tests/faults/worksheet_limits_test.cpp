@@ -48,7 +48,10 @@ TEST_F(BatchFaultsTest, RunningOutOfMemoryInThePdfIsAMessageNotACrash) {
     ASSERT_TRUE(run.normalExit) << "killed: " << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.endsWith(ErrorLine(batch_messages::kOutOfMemory))) << run.err.toStdString();
-    EXPECT_EQ(Entries(out.path()), QStringList{"k.csv"});
+    // No PDF and no stray: the key where the run got as far as its pages, nothing
+    // where it ran out while the fonts were loaded, before any file was made.
+    const QStringList left = Entries(out.path());
+    EXPECT_TRUE(left.isEmpty() || left == QStringList{"k.csv"}) << left.join(' ').toStdString();
     return;
   }
   int outOfMemory = 0;
