@@ -21,7 +21,7 @@ namespace kestrune {
 // only saved on the others. `pageDone(done)` reports progress on the calling
 // thread. The first failure, or `stopRequested()`, ends the run once the
 // pages in hand are finished; pages saved stay, each whole. The first page
-// goes into `firstPage` where its name was claimed (ClaimStamp).
+// goes into `firstPage` where its name was claimed (ClaimSecond).
 [[nodiscard]] PagesMade MakeBatchPages(const BatchPlan& plan, const OutputDirectory& directory, int jobs,
                                        ExistingFile existing, const std::function<void(std::size_t done)>& pageDone,
                                        const std::function<bool()>& stopRequested,

@@ -33,7 +33,7 @@ void Save(const BatchPlan& plan, const OutputDirectory& directory, const PageSou
     if (!claimed) claimed = std::make_unique<SafeFile>(directory.Descriptor(), FileNameOf(path), path, existing);
     Encode(plan, page, *claimed, encoders);
   } catch (const FileError& error) {
-    // The run's stamp is its own (ClaimStamp): what took one of its names is none of its kind.
+    // The run's second is its own (ClaimSecond): what took one of its names is none of its kind.
     struct stat holder {};
     if (error.SystemError() != EEXIST ||
         fstatat(directory.Descriptor(), QFile::encodeName(FileNameOf(path)).constData(), &holder,

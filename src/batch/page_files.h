@@ -31,7 +31,7 @@ using EncoderPool = HandedOn<PageEncoders>;
 // Writes page `index` of `plan`, drawn as `page`, in the plan's format and,
 // with answer pages, its answer page beside it, each through SafeFile into
 // `directory`, held open; the page into `claimed` where its name was claimed
-// before (ClaimStamp), encoded with a set of `pool`'s encoders. Throws as
+// before (ClaimSecond), encoded with a set of `pool`'s encoders. Throws as
 // SaveJpeg and SavePng do, Error with libpng's message when PNG encoding
 // fails, and NameHeld for a name another took meanwhile.
 void SavePageFiles(const BatchPlan& plan, const OutputDirectory& directory, std::size_t index, const PageSource& page,

@@ -24,13 +24,13 @@
 #include "batch/page_pairs.h"
 #include "batch/progress.h"
 #include "batch/room_needed.h"
+#include "batch/second_claim.h"
 #include "batch/solvable_pages.h"
-#include "batch/stamp_claim.h"
 #include "batch_arguments.h"
 #include "errors/error.h"
 #include "errors/usage_error.h"
 #include "files/file_messages.h"
-#include "files/free_stamp.h"
+#include "files/free_second.h"
 #include "files/interruption.h"
 #include "files/output_directory.h"
 #include "files/output_file.h"
@@ -231,7 +231,7 @@ int MakeBatch(const BatchOptions& options) {
   if (options.player) otherNames.push_back(BatchPlayerPath(options.outDirectory));
   CheckNamesFree(plan.writePages ? std::optional(plan.Names()) : std::nullopt, otherNames, options.overwrite);
   const QStringList otherFiles(otherNames.begin(), otherNames.end());
-  const QString askedStamp = OutputStamp(plan.startTime);
+  const QString askedSecond = OutputSecond(plan.startTime);
   // Names taken by earlier batches, of this second or later ones, move the
   // batch on to the first second whose names are all free.
   if (plan.writePages && !options.overwrite) plan.startTime = FreeStartTime(plan.Names(), otherFiles);
@@ -246,7 +246,7 @@ int MakeBatch(const BatchOptions& options) {
   std::unique_ptr<SafeFile> firstPage;
   std::unique_ptr<SafeFile> player;
   try {
-    if (plan.writePages && !options.overwrite) firstPage = ClaimStamp(plan, *directory, otherFiles);
+    if (plan.writePages && !options.overwrite) firstPage = ClaimSecond(plan, *directory, otherFiles);
     if (options.player) player = ClaimPlayer(BatchPlayerPath(options.outDirectory), *directory, existing);
   } catch (const FileError& error) {
     // Nothing written: what was made for the run goes again, its directory too.
@@ -258,8 +258,8 @@ int MakeBatch(const BatchOptions& options) {
     if (error.SystemError() == EEXIST) throw ArgumentsMeetFiles(file_messages::NameTaken(error.Path()));
     throw;
   }
-  if (OutputStamp(plan.startTime) != askedStamp && !options.quiet) {
-    Report(file_messages::UsingLaterStamp(plan.namePrefix, askedStamp, OutputStamp(plan.startTime)));
+  if (OutputSecond(plan.startTime) != askedSecond && !options.quiet) {
+    Report(file_messages::UsingLaterSecond(plan.namePrefix, askedSecond, OutputSecond(plan.startTime)));
   }
 
   const auto count = static_cast<std::size_t>(plan.count);

@@ -50,8 +50,8 @@ std::string AnotherUsersLink(const QString& path) {
 
 std::string NameTaken(const QString& path) { return Quoted(path) + " already exists; --overwrite replaces it"; }
 
-std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp) {
-  return "names of " + (prefix + stamp).toStdString() + " are taken; using " + (prefix + freeStamp).toStdString();
+std::string UsingLaterSecond(const QString& prefix, const QString& second, const QString& freeSecond) {
+  return "names of " + (prefix + second).toStdString() + " are taken; using " + (prefix + freeSecond).toStdString();
 }
 
 std::string CannotCreate(const QString& path, int systemError) {

@@ -16,8 +16,8 @@ std::string CannotListDirectory(const QString& directory, int systemError);
 std::string UnusableOutput(OutputFileRole role, const QString& path, int systemError);
 std::string AnotherUsersLink(const QString& path);  // --out, --key, --pdf reached through it
 std::string NameTaken(const QString& path);         // the key's or the PDF's name, without --overwrite
-// A notice: the pages' names of `stamp` were taken, so the batch's names come from `freeStamp`.
-std::string UsingLaterStamp(const QString& prefix, const QString& stamp, const QString& freeStamp);
+// A notice: the pages' names of `second` were taken, so the batch's names come from `freeSecond`.
+std::string UsingLaterSecond(const QString& prefix, const QString& second, const QString& freeSecond);
 std::string CannotCreate(const QString& path, int systemError);
 std::string CannotWrite(const QString& path, int systemError);
 

@@ -4,10 +4,10 @@
 
 namespace kestrune {
 
-QString OutputStamp(const QDateTime& localTime) { return localTime.toString(QStringLiteral("MMddHHmmss")); }
+QString OutputSecond(const QDateTime& localTime) { return localTime.toString(QStringLiteral("MMddHHmmss")); }
 
 QString OutputFileName(const QDateTime& localTime, const QString& prefix) {
-  return prefix + OutputStamp(localTime) + kOutputExtension;
+  return prefix + OutputSecond(localTime) + kOutputExtension;
 }
 
 QString JoinOutputPath(const QString& directoryText, const QString& fileName) {
@@ -15,11 +15,11 @@ QString JoinOutputPath(const QString& directoryText, const QString& fileName) {
 }
 
 bool IsOutputFileName(const QByteArray& name) {
-  const QByteArray stamp = name.mid(sizeof kOutputNamePrefix - 1, kOutputStampDigits);
+  const QByteArray second = name.mid(sizeof kOutputNamePrefix - 1, kOutputSecondDigits);
   return name.size() ==
-             static_cast<qsizetype>(sizeof kOutputNamePrefix - 1 + kOutputStampDigits) + kOutputExtension.size() &&
+             static_cast<qsizetype>(sizeof kOutputNamePrefix - 1 + kOutputSecondDigits) + kOutputExtension.size() &&
          name.startsWith(kOutputNamePrefix) && name.endsWith(kOutputExtension.data()) &&
-         std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; });
+         std::all_of(second.begin(), second.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 QString MakeOutputPath(const QString& directoryText, const QDateTime& localTime) {

@@ -15,15 +15,15 @@ inline constexpr QChar kPathSeparator = u'/';
 // What every output file name starts with, unless the batch is given another.
 inline constexpr char kOutputNamePrefix[] = "kestrune";
 
-// The time stamp of a name: month, day, hour, minute, second, two digits each.
-inline constexpr int kOutputStampDigits = 10;
-QString OutputStamp(const QDateTime& localTime);
+// The second of a name: month, day, hour, minute, second, two digits each.
+inline constexpr int kOutputSecondDigits = 10;
+QString OutputSecond(const QDateTime& localTime);
 
 // The window's pages are JPEG files; the batch's formats (picture_format.h) start with it.
 inline constexpr char kJpegExtension[] = ".jpg";
 inline constexpr QLatin1String kOutputExtension(kJpegExtension, sizeof kJpegExtension - 1);
 
-// `prefix` + OutputStamp + kOutputExtension.
+// `prefix` + OutputSecond + kOutputExtension.
 QString OutputFileName(const QDateTime& localTime, const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
 
 // Whether `name` is one OutputFileName gives with the usual prefix, for some time.

@@ -63,27 +63,27 @@ bool IsBatchFileName(const QByteArray& name) {
 
 std::optional<BatchPageName> ReadBatchPageName(const QString& fileName, const QString& prefix, std::int32_t count,
                                                const QString& extension) {
-  // The prefix, the stamp, then the extension alone for one page, or "-"
+  // The prefix, the second, then the extension alone for one page, or "-"
   // and the counter before it.
-  const qsizetype tailStart = prefix.size() + kOutputStampDigits;
+  const qsizetype tailStart = prefix.size() + kOutputSecondDigits;
   if (!fileName.startsWith(prefix) || !fileName.endsWith(extension) || fileName.size() < tailStart + extension.size()) {
     return std::nullopt;
   }
-  const QString stamp = fileName.mid(prefix.size(), kOutputStampDigits);
+  const QString second = fileName.mid(prefix.size(), kOutputSecondDigits);
   const QString tail = fileName.mid(tailStart, fileName.size() - tailStart - extension.size());
-  if (!AllDigits(stamp)) return std::nullopt;
-  if (count == 1) return tail.isEmpty() ? std::optional<BatchPageName>({stamp, 0}) : std::nullopt;
+  if (!AllDigits(second)) return std::nullopt;
+  if (count == 1) return tail.isEmpty() ? std::optional<BatchPageName>({second, 0}) : std::nullopt;
   const QString counter = tail.mid(1);
   if (!tail.startsWith(u'-') || counter.size() != CounterDigits(count) || !AllDigits(counter)) return std::nullopt;
   const qint64 number = counter.toLongLong();
   if (number < 1 || number > count) return std::nullopt;
-  return BatchPageName{stamp, static_cast<std::int32_t>(number - 1)};
+  return BatchPageName{second, static_cast<std::int32_t>(number - 1)};
 }
 
 std::optional<std::int32_t> BatchPageIndex(const QString& fileName, const QDateTime& startTime, std::int32_t count,
                                            const QString& extension, const QString& prefix) {
   const std::optional<BatchPageName> name = ReadBatchPageName(fileName, prefix, count, extension);
-  if (!name || name->stamp != OutputStamp(startTime)) return std::nullopt;
+  if (!name || name->second != OutputSecond(startTime)) return std::nullopt;
   return name->index;
 }
 

@@ -12,7 +12,7 @@
 namespace kestrune {
 
 // The names a batch's page files take: in `directory`, from `prefix`, the
-// time stamp of `startTime`, a counter for more than one page, `extension`;
+// second of `startTime`, a counter for more than one page, `extension`;
 // with answer pages, each page's answer page beside it.
 struct PageNames {
   QString directory;
@@ -36,10 +36,10 @@ QString BatchPagePath(const QString& directory, const QDateTime& startTime, std:
                       const QString& extension = kOutputExtension,
                       const QString& prefix = QString::fromLatin1(kOutputNamePrefix));
 
-// A page's file name read back: the time stamp (OutputStamp) of the batch it
+// A page's file name read back: the second (OutputSecond) of the batch it
 // belongs to and its index there.
 struct BatchPageName {
-  QString stamp;
+  QString second;
   std::int32_t index = 0;
 };
 

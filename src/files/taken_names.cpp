@@ -8,7 +8,7 @@
 #include "errors/usage_error.h"
 #include "file_messages.h"
 #include "file_status.h"
-#include "free_stamp.h"
+#include "free_second.h"
 #include "output_file.h"
 
 namespace kestrune {

@@ -19,11 +19,13 @@ bool SameFamily(const QString& a, const QString& b) { return a.compare(b, Qt::Ca
 // Where the font has a family name in the locale's language, fontconfig gives
 // Qt that one alone ("IPA明朝" for IPAMincho under ja_JP.UTF-8), so Qt's
 // lists and QFontInfo no longer show the name the file gives in English.
-bool DrawnFontIsNamed(const QString& family) {
-  return SameFamily(QRawFont::fromFont(QFont(family)).familyName(), family);
-}
+bool DrawnFontIsNamed(const QString& family) { return FontIsFamily(QFont(family), family); }
 
 }  // namespace
+
+bool FontIsFamily(const QFont& font, const QString& family) {
+  return SameFamily(QFontInfo(font).family(), family) || SameFamily(QRawFont::fromFont(font).familyName(), family);
+}
 
 bool IsFontInstalled(const QString& family) {
   return QFontDatabase::families().contains(family, Qt::CaseInsensitive) || DrawnFontIsNamed(family);

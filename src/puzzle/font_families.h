@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 namespace kestrune {
@@ -26,6 +27,9 @@ inline constexpr const char* kSheetFontFamily = kFallbackWindowFontFamily;
 // whichever of its names in the languages it has (IPAMincho, IPA明朝) and
 // the locale.
 bool IsFontInstalled(const QString& family);
+
+// Whether the font Qt draws `font` in is `family`, under any of its names.
+bool FontIsFamily(const QFont& font, const QString& family);
 
 // Whether fontconfig, as Qt asks it, gives `family` itself for that name,
 // not a substitute.

@@ -1,7 +1,6 @@
 #include "worksheets.h"
 
 #include <QBuffer>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPen>
@@ -86,7 +85,7 @@ void LoadSheetFonts() {
     const QFont font(SheetFont(points, bold), &device);
     const QFontMetricsF metrics(font, &device);
     if (metrics.ascent() <= 0 || metrics.horizontalAdvance(QStringLiteral("Aぬ")) <= 0) throw OutOfMemoryError();
-    if (installed && QFontInfo(font).family().compare(family, Qt::CaseInsensitive) != 0) throw OutOfMemoryError();
+    if (installed && !FontIsFamily(font, family)) throw OutOfMemoryError();
   }
 }
 

@@ -92,14 +92,14 @@ TEST(BatchPlan, AFileNameIsKnownAsThePageOfThatName) {
   }
 }
 
-// Any batch's page names, of any second, are read back to their stamp and
+// Any batch's page names, of any second, are read back to their second and
 // index, so that one reading of a directory tells which seconds are taken.
-TEST(BatchPlan, APageNameIsReadBackToItsStampAndIndex) {
+TEST(BatchPlan, APageNameIsReadBackToItsSecondAndIndex) {
   const struct {
     const char* name;
     const char* prefix;
     std::int32_t count;
-    std::optional<std::int32_t> index;  // with the stamp 1225053634
+    std::optional<std::int32_t> index;  // with the second 1225053634
   } cases[] = {
       {"kestrune1225053634.jpg", "kestrune", 1, 0},
       {"kestrune1225053634-0003.jpg", "kestrune", 5, 2},
@@ -121,7 +121,7 @@ TEST(BatchPlan, APageNameIsReadBackToItsStampAndIndex) {
     const std::optional<BatchPageName> read = ReadBatchPageName(QString::fromUtf8(row.name), row.prefix, row.count);
     ASSERT_EQ(read.has_value(), row.index.has_value());
     if (!read) continue;
-    EXPECT_EQ(read->stamp, "1225053634");
+    EXPECT_EQ(read->second, "1225053634");
     EXPECT_EQ(read->index, *row.index);
   }
 }

@@ -111,7 +111,7 @@ TEST(BatchOptions, ANamePrefixLeavesEveryPageNameOneTheFileSystemTakes) {
   QTemporaryDir directory;
   const long longest = pathconf(QFile::encodeName(directory.path()).constData(), _PC_NAME_MAX);
   ASSERT_GT(longest, 30);
-  const auto fixedPart = [](std::int32_t count) { return 10 + (count == 1 ? 0 : 5) + 4; };  // stamp, counter, .jpg
+  const auto fixedPart = [](std::int32_t count) { return 10 + (count == 1 ? 0 : 5) + 4; };  // second, counter, .jpg
   for (const std::int32_t count : {1, 12}) {
     SCOPED_TRACE(count);
     const QStringList batch{"--out", directory.path(), "--count", QString::number(count), "--name"};

@@ -12,7 +12,7 @@
 #include "cli/usage_messages.h"
 #include "errors/usage_error.h"
 #include "files/file_messages.h"
-#include "files/free_stamp.h"
+#include "files/free_second.h"
 #include "files/taken_names.h"
 #include "puzzle/page_drawing.h"
 #include "support/files.h"

@@ -40,10 +40,10 @@ std::map<QString, QByteArray> MakeOlderFiles(const QString& directory) {
 // The notice a batch started between `from` and `to` gives when it moves on
 // to the names of `firstFree` (a page's path).
 QStringList NoticesBetween(const QDateTime& from, const QDateTime& to, const QString& firstFree) {
-  const QString freeStamp = QFileInfo(firstFree).fileName().mid(8, 10);
+  const QString freeSecond = QFileInfo(firstFree).fileName().mid(8, 10);
   QStringList notices;
   for (const QDateTime& second : SecondsBetween(from, to)) {
-    notices << ErrorLine(file_messages::UsingLaterStamp("kestrune", OutputStamp(second), freeStamp));
+    notices << ErrorLine(file_messages::UsingLaterSecond("kestrune", OutputSecond(second), freeSecond));
   }
   return notices;
 }

@@ -297,7 +297,7 @@ TEST_F(OutputTargetsTest, ANameWithoutRoomForItsTemporaryNameIsRefusedBeforeAnyP
       const bool fits = length + TemporaryNameRoom() <= longest;
       const QString directory = place + "/b" + QString::number(length);
       const QString file = directory + u'/' + QString(length - 4, u'k');
-      // "-0001.jpg" and the stamp after the prefix.
+      // "-0001.jpg" and the second after the prefix.
       const QString prefix(length - 19, u'n');
       const struct {
         const char* option;

@@ -73,7 +73,7 @@ TEST_F(BatchFaultsTest, WhatAKillWhileThePlayerIsNamedLeavesTheNextRunRemoves) {
   EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
   const QStringList after = Entries(play);
   EXPECT_TRUE(after.filter(".kestrune-").isEmpty()) << after.join(' ').toStdString();
-  EXPECT_EQ(PageFiles(play).size(), 4);  // a stamp of its own beside the first run's
+  EXPECT_EQ(PageFiles(play).size(), 4);  // a second of its own beside the first run's
   EXPECT_TRUE(ReadAll(play + "/index.html").contains("kestrune"));
 }
 

@@ -1,5 +1,5 @@
 // kestrune-batch runs started at once into one directory, as cron and a hand
-// run or `parallel` start them: each takes a time stamp of its own, none
+// run or `parallel` start them: each takes a second of its own, none
 // stops for another's pages, and each key names exactly its own pages.
 #include <gmock/gmock.h>
 
@@ -45,7 +45,7 @@ std::set<QString> FilesOfKey(const QByteArray& key) {
   return files;
 }
 
-TEST_F(BatchFaultsTest, BatchesStartedAtOnceIntoOneFolderAllSucceedWithStampsOfTheirOwn) {
+TEST_F(BatchFaultsTest, BatchesStartedAtOnceIntoOneFolderAllSucceedWithSecondsOfTheirOwn) {
   const struct {
     const char* what;
     QStringList arguments;
@@ -74,7 +74,7 @@ TEST_F(BatchFaultsTest, BatchesStartedAtOnceIntoOneFolderAllSucceedWithStampsOfT
       processes[i].start();
     }
     std::set<QString> listed;
-    std::set<QString> stamps;
+    std::set<QString> seconds;
     for (std::size_t i = 0; i < processes.size(); ++i) {
       SCOPED_TRACE("run " + std::to_string(i + 1));
       ASSERT_TRUE(processes[i].waitForFinished(kTimeoutMs)) << "hung";
@@ -82,15 +82,15 @@ TEST_F(BatchFaultsTest, BatchesStartedAtOnceIntoOneFolderAllSucceedWithStampsOfT
       EXPECT_EQ(processes[i].exitCode(), 0) << processes[i].readAllStandardError().toStdString();
       const std::set<QString> own = FilesOfKey(ReadAll(keys[i]));
       EXPECT_EQ(own.size(), static_cast<std::size_t>(kPagesEach * row.filesPerPage));
-      std::set<QString> ownStamps;
+      std::set<QString> ownSeconds;
       for (const QString& file : own) {
         EXPECT_TRUE(listed.insert(file).second) << file.toStdString() << " is in two keys";
-        ownStamps.insert(file.mid(row.prefix.size(), kOutputStampDigits));
+        ownSeconds.insert(file.mid(row.prefix.size(), kOutputSecondDigits));
       }
-      EXPECT_EQ(ownStamps.size(), 1U) << "one run's pages under two stamps";
-      stamps.insert(ownStamps.begin(), ownStamps.end());
+      EXPECT_EQ(ownSeconds.size(), 1U) << "one run's pages under two seconds";
+      seconds.insert(ownSeconds.begin(), ownSeconds.end());
     }
-    EXPECT_EQ(stamps.size(), static_cast<std::size_t>(kRunsAtOnce));
+    EXPECT_EQ(seconds.size(), static_cast<std::size_t>(kRunsAtOnce));
     const QStringList written = Entries(pages);
     EXPECT_EQ(std::set<QString>(written.begin(), written.end()), listed) << "a file no key names, or a key's missing";
   }
@@ -105,7 +105,7 @@ TEST_F(BatchFaultsTest, ANameTakenMidRunIsReportedWithWhatHoldsIt) {
   program.Prepare(process,
                   {{"--count", "300", "--size", "1024", "--jobs", "1", "--out", pages, "--quiet"}, out.path()});
   process.start();
-  // The first page's name is claimed before any page is drawn: it carries the run's stamp.
+  // The first page's name is claimed before any page is drawn: it carries the run's second.
   QString first;
   for (int wait = 0; wait < 2000 && first.isEmpty(); ++wait) {
     const QStringList names = Entries(pages);

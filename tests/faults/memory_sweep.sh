@@ -59,14 +59,14 @@ arguments() {
   esac
 }
 
-# What a run made, without its time stamps: each file's name and bytes, and
-# standard output. The player's digest is of its key, which holds the stamps.
+# What a run made, without its seconds: each file's name and bytes, and
+# standard output. The player's digest is of its key, which holds the seconds.
 digest() {
   (
     cd "$1" || exit
     find . -type f ! -name err -print | LC_ALL=C sort | while read -r file; do
-      echo "$file" | sed -E 's/[0-9]{10}/STAMP/g'
-      sed -E 's/[0-9]{10}-/STAMP-/g; s/^\/CreationDate .*//; s/data-digest="[0-9a-f]*"/data-digest/' "$file" | sha256sum
+      echo "$file" | sed -E 's/[0-9]{10}/SECOND/g'
+      sed -E 's/[0-9]{10}-/SECOND-/g; s/^\/CreationDate .*//; s/data-digest="[0-9a-f]*"/data-digest/' "$file" | sha256sum
     done
   ) | sha256sum | cut -c1-16
 }

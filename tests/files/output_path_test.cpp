@@ -5,7 +5,7 @@
 namespace kestrune {
 namespace {
 
-TEST(OutputPath, JoinsDirectoryTextAndTimeStampedName) {
+TEST(OutputPath, JoinsDirectoryTextAndTheSecondsName) {
   const QDateTime march3{QDate(2026, 3, 3), QTime(9, 5, 7)};
   const QDateTime lateDecember{QDate(2025, 12, 31), QTime(23, 59, 59, 999)};
   const struct {

@@ -1,9 +1,9 @@
-#include "stamp_claim.h"
+#include "second_claim.h"
 
 #include <cerrno>
 
 #include "errors/error.h"
-#include "files/free_stamp.h"
+#include "files/free_second.h"
 #include "files/path_parts.h"
 
 namespace kestrune {
@@ -16,7 +16,8 @@ constexpr int kSecondsTried = 10'000;
 
 }  // namespace
 
-std::unique_ptr<SafeFile> ClaimStamp(BatchPlan& plan, const OutputDirectory& directory, const QStringList& otherFiles) {
+std::unique_ptr<SafeFile> ClaimSecond(BatchPlan& plan, const OutputDirectory& directory,
+                                      const QStringList& otherFiles) {
   for (int attempt = 0;; ++attempt) {
     const QString path = plan.PagePath(0);
     try {

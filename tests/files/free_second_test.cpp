@@ -1,4 +1,4 @@
-#include "files/free_stamp.h"
+#include "files/free_second.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ QDateTime At(int month, int day, int hour, int minute, int second) {
   return {QDate(2026, month, day), QTime(hour, minute, second)};
 }
 
-TEST(FreeStamp, TheFirstSecondWhoseStampIsNotTaken) {
+TEST(FreeSecond, TheFirstSecondNotTakenIsFree) {
   const struct {
     const char* what;
     QSet<QString> taken;
@@ -40,7 +40,7 @@ TEST(FreeStamp, TheFirstSecondWhoseStampIsNotTaken) {
 // One reading of the directory: the names of this batch's shape and prefix
 // rule seconds out, names of other batches do not, and the key or the PDF
 // counts where it lies in the output directory.
-TEST(FreeStamp, TheBatchMovesPastTheSecondsItsNamesAreTakenIn) {
+TEST(FreeSecond, TheBatchMovesPastTheSecondsItsNamesAreTakenIn) {
   const QDateTime start = At(12, 25, 5, 36, 34);
   const struct {
     const char* what;
@@ -75,7 +75,7 @@ TEST(FreeStamp, TheBatchMovesPastTheSecondsItsNamesAreTakenIn) {
   }
 }
 
-TEST(FreeStamp, AMissingDirectoryHasEveryNameFree) {
+TEST(FreeSecond, AMissingDirectoryHasEveryNameFree) {
   QTemporaryDir directory;
   const QDateTime start = At(3, 3, 9, 5, 7);
   EXPECT_EQ(FreeStartTime({directory.filePath("made/later"), start, 1}, {}), start);

@@ -15,10 +15,10 @@ namespace kestrune {
 // it cannot be read.
 void ReadNames(const QString& directory, const std::function<void(const QString& name)>& name);
 
-// The first second from `from` on whose time stamp (OutputStamp) is not among
-// `takenStamps`. Each taken stamp rules out one second, so the search ends
-// within as many steps as there are stamps.
-QDateTime FirstFreeSecond(const QSet<QString>& takenStamps, const QDateTime& from);
+// The first second from `from` on that is not among `takenSeconds` (as
+// OutputSecond writes them). Each taken one rules out one second, so the
+// search ends within as many steps as there are taken ones.
+QDateTime FirstFreeSecond(const QSet<QString>& takenSeconds, const QDateTime& from);
 
 // The start time that gives the pages `pages` names no file has: its own,
 // or the first later second whose names are all free. The output directory is

@@ -1,4 +1,4 @@
-#include "free_stamp.h"
+#include "free_second.h"
 
 #include <dirent.h>
 #include <QDir>
@@ -22,9 +22,9 @@ void ReadNames(const QString& directory, const std::function<void(const QString&
   while (const dirent* entry = readdir(entries.get())) name(QFile::decodeName(entry->d_name));
 }
 
-QDateTime FirstFreeSecond(const QSet<QString>& takenStamps, const QDateTime& from) {
+QDateTime FirstFreeSecond(const QSet<QString>& takenSeconds, const QDateTime& from) {
   QDateTime second = from;
-  while (takenStamps.contains(OutputStamp(second))) second = second.addSecs(1);
+  while (takenSeconds.contains(OutputSecond(second))) second = second.addSecs(1);
   return second;
 }
 
@@ -39,7 +39,7 @@ QDateTime FreeStartTime(const PageNames& pages, const QStringList& otherFiles) {
     }
     if (!page) return;
     if (const std::optional<BatchPageName> read = ReadBatchPageName(*page, pages.prefix, pages.count, extension)) {
-      taken.insert(read->stamp);
+      taken.insert(read->second);
     }
   };
   ReadNames(pages.directory, take);
