@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "packed_rows.h"
 #include "png/png_encoder.h"
 #include "png_floor.h"
 #include "puzzle/page_drawing.h"
@@ -20,19 +21,6 @@ namespace kestrune {
 namespace {
 
 constexpr int kEncodesPerTiming = 20;
-
-std::vector<std::uint8_t> PackedRows(const PageSource& page, std::size_t bytesPerRow) {
-  std::vector<std::uint8_t> rows(bytesPerRow * static_cast<std::size_t>(page.Height()));
-  std::vector<QRgb> scratch(static_cast<std::size_t>(page.Width()));
-  for (int y = 0; y < page.Height(); ++y) {
-    const QRgb* line = page.Line(y, scratch.data());
-    for (int x = 0; x < page.Width(); ++x) {
-      if (line[x] == kWhite)
-        rows[static_cast<std::size_t>(y) * bytesPerRow + static_cast<std::size_t>(x / 8)] |= 0x80u >> (x % 8);
-    }
-  }
-  return rows;
-}
 
 template <typename Work>
 double SecondsOf(const Work& work) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "packed_rows.h"
 #include "png/png_encoder.h"
 #include "png_floor.h"
 #include "puzzle/builtin_pairs.h"
@@ -18,19 +19,6 @@
 
 namespace kestrune {
 namespace {
-
-std::vector<std::uint8_t> PackedRows(const PageSource& page, std::size_t bytesPerRow) {
-  std::vector<std::uint8_t> rows(bytesPerRow * static_cast<std::size_t>(page.Height()));
-  std::vector<QRgb> scratch(static_cast<std::size_t>(page.Width()));
-  for (int y = 0; y < page.Height(); ++y) {
-    const QRgb* line = page.Line(y, scratch.data());
-    for (int x = 0; x < page.Width(); ++x) {
-      if (line[x] == kWhite)
-        rows[static_cast<std::size_t>(y) * bytesPerRow + static_cast<std::size_t>(x / 8)] |= 0x80u >> (x % 8);
-    }
-  }
-  return rows;
-}
 
 struct Result {
   double ratio;
