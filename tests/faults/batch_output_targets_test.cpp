@@ -124,7 +124,7 @@ TEST_F(OutputTargetsTest, ANameThatIsNotTheUsersOwnFifoOrDeviceIsTakenBeforeAnyP
 // output goes to, a device, that user's own folder. It could point anywhere
 // by the time it is written through.
 TEST_F(OutputTargetsTest, AnotherUsersLinkIsNeverFollowed) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+  if (!test::CanActAsOtherUser()) GTEST_SKIP() << test::kNoOtherUser;
   const QString log = Elsewhere("batch.log");
   ASSERT_TRUE(WriteAll(log, "earlier lines\n"));
   const QString theirs = Elsewhere("theirs");
@@ -163,6 +163,7 @@ TEST_F(OutputTargetsTest, AnotherUsersLinkIsNeverFollowed) {
     EXPECT_TRUE(Entries(pages.path()).isEmpty()) << "something was written";
     EXPECT_TRUE(Entries(theirs).isEmpty()) << "something was written into the other user's folder";
   }
+  EXPECT_TRUE(test::TakeBack(elsewhere.path()));
 }
 
 // The names of standard output, links of root's and the kernel's own, still
