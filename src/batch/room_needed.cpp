@@ -2,9 +2,6 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -16,6 +13,8 @@
 #include "batch_player.h"
 #include "batch_worksheets.h"
 #include "errors/usage_error.h"
+#include "files/file_status.h"
+#include "files/output_directory.h"
 #include "files/output_file.h"
 #include "files/path_parts.h"
 #include "jpeg/jpeg_encoder.h"
@@ -43,16 +42,12 @@ struct Room {
 };
 
 std::optional<Room> RoomAt(const QString& directory) {
-  QString there = QFileInfo(directory.isEmpty() ? QStringLiteral(".") : directory).absoluteFilePath();
+  const QByteArray there = SystemPath(NearestExisting(directory));
   struct stat status {};
-  while (stat(QFile::encodeName(there).constData(), &status) != 0) {
-    const QString parent = QFileInfo(there).path();
-    if (parent == there) return std::nullopt;
-    there = parent;
-  }
+  if (stat(there.constData(), &status) != 0) return std::nullopt;
   struct statvfs system {};
   // A file system that counts no blocks (fusefat, many FUSE ones) does not know its room.
-  if (statvfs(QFile::encodeName(there).constData(), &system) != 0 || system.f_blocks == 0) return std::nullopt;
+  if (statvfs(there.constData(), &system) != 0 || system.f_blocks == 0) return std::nullopt;
   return Room{status.st_dev, static_cast<Bytes>(system.f_bavail) * system.f_frsize, std::max<Bytes>(1, system.f_frsize),
               directory};
 }

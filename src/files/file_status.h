@@ -24,6 +24,20 @@ inline bool SameInode(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// statfs's types of the disks other systems write (FAT, exFAT, NTFS by
+// either of the kernel's drivers): names in UTF-16 units, no owner per file.
+inline constexpr long kMsdosMagic = 0x4d44;
+inline constexpr long kExfatMagic = 0x2011BAB0;
+inline constexpr long kNtfsMagic = 0x5346544e;
+inline constexpr long kNtfs3Magic = 0x7366746e;
+// FUSE's, behind which any of them may be, and which says nothing of what it is.
+inline constexpr long kFuseMagic = 0x65735546;
+
+// Whether statfs's `type` is one of those foreign disks' kernel drivers.
+inline bool IsForeignDiskType(long type) {
+  return type == kMsdosMagic || type == kExfatMagic || type == kNtfsMagic || type == kNtfs3Magic;
+}
+
 // Why this process cannot make files in the directory `directory`: the errno
 // of access(2), 0 when it can.
 int WriteRefusal(const QString& directory);

@@ -23,10 +23,8 @@ namespace kestrune {
 
 namespace {
 
-// The file systems whose names are UTF-16 units, at most 255 of them: FAT,
-// exFAT, NTFS (the kernel's two drivers), and FUSE, which any of them may be
-// behind and which says nothing of what it is.
-constexpr long kUtf16NameSystems[] = {0x4d44, 0x2011BAB0, 0x5346544e, 0x7366746e, 0x65735546};
+// The most UTF-16 units a name of the foreign disks' file systems may have,
+// and of FUSE, which any of them may be behind.
 constexpr qsizetype kLongestUtf16Name = 255;
 
 bool Exists(const QString& path) { return StatusOf(path).has_value(); }
@@ -39,12 +37,6 @@ QStringList MissingDirectories(const QString& path) {
     if (DirectoryOf(at) == at) break;
   }
   return missing;
-}
-
-// The directory the missing ones would be made in.
-QString NearestExisting(const QString& path) {
-  const QStringList missing = MissingDirectories(path);
-  return missing.isEmpty() ? path : DirectoryOf(missing.front());
 }
 
 // Why the missing directories of `path` cannot be made, 0 when they can.
@@ -120,14 +112,20 @@ bool FitsWithItsTemporaryName(const QString& path) {
   const qsizetype room = TemporaryNameRoom();
   if (QFile::encodeName(name).size() + room > LongestFileName(path)) return false;
   struct statfs system {};
-  const bool utf16Names = statfs(SystemPath(NearestExisting(path)).constData(), &system) == 0 &&
-                          std::ranges::count(kUtf16NameSystems, static_cast<long>(system.f_type)) > 0;
+  const bool known = statfs(SystemPath(NearestExisting(path)).constData(), &system) == 0;
+  const auto type = static_cast<long>(system.f_type);
+  const bool utf16Names = known && (IsForeignDiskType(type) || type == kFuseMagic);
   return !utf16Names || name.size() + room <= kLongestUtf16Name;
 }
 
 long LongestFileName(const QString& path) {
   const long longest = pathconf(SystemPath(NearestExisting(path)).constData(), _PC_NAME_MAX);
   return longest > 0 ? longest : LONG_MAX;
+}
+
+QString NearestExisting(const QString& path) {
+  const QStringList missing = MissingDirectories(path);
+  return missing.isEmpty() ? path : DirectoryOf(missing.front());
 }
 
 }  // namespace kestrune

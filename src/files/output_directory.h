@@ -42,6 +42,9 @@ bool MadeWithOutputDirectory(const QString& directory, const QString& outDirecto
 // The longest file name the file system takes where `path` would go.
 long LongestFileName(const QString& path);
 
+// `path` where it exists, else the directory its missing ones would be made in.
+QString NearestExisting(const QString& path);
+
 // Whether the file name of `path` fits where it would go with room for the
 // temporary name it is saved under first (TemporaryNameRoom): within the
 // file system's longest name in bytes and, on FAT, exFAT and NTFS, whose

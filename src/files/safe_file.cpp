@@ -102,14 +102,9 @@ int CreateLocked(int directory, const QByteArray& name) {
 }
 
 // The file systems of cards, phones and Windows disks, which keep no owner
-// per file and show every file as the mount's: by the kernel's magic number,
-// and for FUSE (where ntfs-3g and exfat-fuse show as fuseblk) by the type
-// its mount table entry names.
-constexpr long kMsdosMagic = 0x4d44;
-constexpr long kExfatMagic = 0x2011BAB0;
-constexpr long kNtfsMagic = 0x5346544e;
-constexpr long kNtfs3Magic = 0x7366746e;
-constexpr long kFuseMagic = 0x65735546;
+// per file and show every file as the mount's: by the kernel's magic number
+// (IsForeignDiskType), and for FUSE (where ntfs-3g and exfat-fuse show as
+// fuseblk) by the type its mount table entry names.
 constexpr std::string_view kOwnerlessFuseTypes[] = {"fuseblk",         "fuse.fusefat", "fuse.exfat",
                                                     "fuse.exfat-fuse", "fuse.ntfs-3g", "fuse.ntfs"};
 
@@ -141,7 +136,7 @@ bool KeepsNoOwners(int directory) {
   struct stat status {};
   if (fstatfs(directory, &system) != 0 || fstat(directory, &status) != 0) return false;
   const auto type = static_cast<long>(system.f_type);
-  if (type == kMsdosMagic || type == kExfatMagic || type == kNtfsMagic || type == kNtfs3Magic) return true;
+  if (IsForeignDiskType(type)) return true;
   if (type != kFuseMagic) return false;
   const std::string mounted = MountedType(status.st_dev);
   return std::find(std::begin(kOwnerlessFuseTypes), std::end(kOwnerlessFuseTypes), mounted) !=
