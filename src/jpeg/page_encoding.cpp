@@ -39,11 +39,11 @@ bool EncodedBySquares(const PageSource& page, std::size_t mostSquares, std::uniq
                       JpegBuffer& out, int quality, Output output) {
   try {
     if (!HasPixels(page) || mostSquares == 0) return false;
-    const std::optional<PageSquares> squares =
-        FindPageSquares(page, std::max(mostSquares, SquareMemo::kMostSquares / 2));
-    if (!squares) return false;
     // What is kept is for the quality it was made with.
     if (!memo || memo->Quality() != quality) memo = std::make_unique<SquareMemo>(quality);
+    const std::optional<PageSquares> squares =
+        FindPageSquares(page, std::max(mostSquares, SquareMemo::kMostSquares / 2), memo->Book());
+    if (!squares) return false;
     if (squares->Count() > mostSquares && memo->Unforeseen(*squares) > mostSquares) {
       memo->NoteLinesPage(*squares);
       return false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -13,6 +12,7 @@ namespace {
 
 constexpr int kSide = kSquareSide;
 using Band = std::array<const QRgb*, kSide>;  // the lines of one row of squares
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
 
 // Two running sums over a square's pixels, two at a time (the second weighs
 // each pair by its place), mixed at the end: plain additions where
@@ -32,7 +32,6 @@ struct SquareHash {
     }
   }
   std::uint64_t Value() const {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
     const std::uint64_t mixed = (sum ^ (weighted >> 29) ^ (weighted << 35)) * kMultiplier;
     return mixed ^ (mixed >> 32);
   }
@@ -52,13 +51,42 @@ std::uint64_t WithKind(std::uint64_t hash, SquareKind kind) {
   return hash + static_cast<std::uint64_t>(kind.width * (kSide + 1) + kind.height) * kKindMultiplier;
 }
 
+// SquareHash's sums over a line, in four lanes of pairs of pixels so that
+// they run side by side; equal hashes are compared pixel by pixel.
+std::uint64_t LineHash(const QRgb* line, int width) {
+  constexpr int kLanes = 4;
+  std::array<std::uint64_t, kLanes> sums{};
+  std::array<std::uint64_t, kLanes> weighted{};
+  int x = 0;
+  for (; x + 2 * kLanes <= width; x += 2 * kLanes) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      std::uint64_t pair = 0;
+      std::memcpy(&pair, line + x + 2 * static_cast<int>(lane), sizeof pair);
+      sums[lane] += pair;
+      weighted[lane] += sums[lane];
+    }
+  }
+  std::uint64_t hash = static_cast<std::uint64_t>(width);
+  for (; x < width; ++x) hash = (hash ^ line[x]) * kMultiplier;
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
+    hash = (hash ^ sums[lane]) * kMultiplier;
+    hash = (hash ^ weighted[lane]) * kMultiplier;
+  }
+  return hash ^ (hash >> 32);
+}
+
+std::size_t SlotOf(const QRgb* line, std::size_t mask) {
+  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(line) * kMultiplier) >> 32) & mask;
+}
+
 int CeilSquares(int side) { return (side + kSide - 1) / kSide; }
 
 class SquareFinder {
  public:
-  SquareFinder(const PageSource& page, std::size_t mostDistinct)
+  SquareFinder(const PageSource& page, std::size_t mostDistinct, SquareBook& book)
       : page_(page),
         mostDistinct_(mostDistinct),
+        book_(book),
         // Not zeroed: a line is built in it before it is read.
         scratch_(new QRgb[static_cast<std::size_t>(page.Width()) * kSide]) {
     squares_.columns = CeilSquares(page.Width());
@@ -71,6 +99,8 @@ class SquareFinder {
     // Room for the few dozen distinct squares of a puzzle page at once.
     constexpr std::size_t kFewSquares = 64;
     squares_.pixels.reserve(std::min(mostDistinct, kFewSquares) * kSquarePixels);
+    book_.Begin(page.Width());
+    localOf_.assign(book_.Count(), SquareBook::kNone);
   }
 
   std::optional<PageSquares> Find() {
@@ -84,51 +114,70 @@ class SquareFinder {
   // False once there are too many distinct squares.
   bool FindRow(int row) {
     const int height = row == squares_.rows - 1 ? squares_.lastHeight : kSide;
+    const QRgb* const scratchStart = scratch_.get();
+    const QRgb* const scratchEnd = scratchStart + static_cast<std::size_t>(page_.Width()) * kSide;
     Band lines{};
-    bool held = height == kSide;  // every line held by the page, none built in scratch
-    for (int y = 0; y < kSide; ++y) {
-      if (y >= height) {
+    SquareBook::RowKey key;
+    key.height = height;
+    bool known = true;  // every line has a number in the book
+    for (std::size_t y = 0; y < lines.size(); ++y) {
+      if (static_cast<int>(y) >= height) {
         // Below the page: its last line again, as libjpeg repeats it.
-        lines[static_cast<std::size_t>(y)] = lines[static_cast<std::size_t>(height - 1)];
+        lines[y] = lines[static_cast<std::size_t>(height - 1)];
+        key.lines[y] = key.lines[static_cast<std::size_t>(height - 1)];
         continue;
       }
-      QRgb* scratch = scratch_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(page_.Width());
-      lines[static_cast<std::size_t>(y)] = page_.Line(row * kSide + y, scratch);
-      held = held && lines[static_cast<std::size_t>(y)] != scratch;
+      QRgb* scratch = scratch_.get() + y * static_cast<std::size_t>(page_.Width());
+      lines[y] = page_.Line(row * kSide + static_cast<int>(y), scratch);
+      const bool built = lines[y] >= scratchStart && lines[y] < scratchEnd;
+      key.lines[y] = book_.LineOf(lines[y], !built);
+      known = known && key.lines[y] != SquareBook::kNone;
     }
-    std::uint32_t* ids = RowIds(row);
-    // Rows of squares made of the very same lines (the grid repeats every few
-    // rows) have the same squares.
-    if (held) {
-      const auto [earlier, isNew] = rowsByLines_.try_emplace(lines, row);
-      if (!isNew) {
-        std::copy_n(RowIds(earlier->second), squares_.columns, ids);
-        return true;
-      }
-    }
+    // The same lines make the same squares, on this page or one before.
+    const std::uint32_t* met = known ? book_.RowOf(key) : nullptr;
+    if (met != nullptr) return Number(row, met);
     // The squares' hashes line by line, so the page is read in order.
     hashes_.assign(static_cast<std::size_t>(wholeColumns_), SquareHash{});
     for (const QRgb* line : lines) {
       for (std::size_t column = 0; column < hashes_.size(); ++column) hashes_[column].Add(line + column * kSide);
     }
+    rowSquares_.resize(static_cast<std::size_t>(squares_.columns));
     const SquareKind wholeWidth{kSide, height};
     for (int column = 0; column < wholeColumns_; ++column) {
       const std::uint64_t hash = WithKind(hashes_[static_cast<std::size_t>(column)].Value(), wholeWidth);
-      const std::optional<std::uint32_t> id = IdOf(lines, column * kSide, wholeWidth, hash);
-      if (!id) return false;
-      ids[column] = *id;
+      rowSquares_[static_cast<std::size_t>(column)] = book_.SquareOf(lines, column * kSide, wholeWidth, hash);
     }
     if (wholeColumns_ < squares_.columns) {
-      const std::optional<std::uint32_t> id = IdOfLast(lines, {squares_.lastWidth, height});
-      if (!id) return false;
-      ids[wholeColumns_] = *id;
+      rowSquares_[static_cast<std::size_t>(wholeColumns_)] = SquareOfLast(lines, {squares_.lastWidth, height});
+    }
+    if (known) book_.NoteRow(key, rowSquares_.data(), rowSquares_.size());
+    return Number(row, rowSquares_.data());
+  }
+
+  // Numbers the book's squares of row `row` for the page, in the order
+  // they first appear on it. False once there are too many distinct squares.
+  bool Number(int row, const std::uint32_t* met) {
+    std::uint32_t* ids =
+        squares_.ids.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(squares_.columns);
+    if (localOf_.size() < book_.Count()) localOf_.resize(book_.Count(), SquareBook::kNone);
+    for (int column = 0; column < squares_.columns; ++column) {
+      const std::uint32_t square = met[column];
+      std::uint32_t& local = localOf_[square];
+      if (local == SquareBook::kNone) {
+        if (squares_.Count() == mostDistinct_) return false;
+        local = static_cast<std::uint32_t>(squares_.Count());
+        squares_.pixels.insert(squares_.pixels.end(), book_.PixelsOf(square), book_.PixelsOf(square) + kSquarePixels);
+        squares_.kinds.push_back(book_.KindOf(square));
+        squares_.hashes.push_back(book_.HashOf(square));
+      }
+      ids[column] = local;
     }
     return true;
   }
 
   // The square of the last column, cut short: filled out with its last
   // column as libjpeg fills it.
-  std::optional<std::uint32_t> IdOfLast(const Band& lines, SquareKind kind) {
+  std::uint32_t SquareOfLast(const Band& lines, SquareKind kind) {
     const int x = wholeColumns_ * kSide;
     Band filled{};
     SquareHash hash;
@@ -139,44 +188,126 @@ class SquareFinder {
       filled[y] = out;
       hash.Add(out);
     }
-    return IdOf(filled, 0, kind, WithKind(hash.Value(), kind));
-  }
-
-  std::optional<std::uint32_t> IdOf(const Band& lines, int x, SquareKind kind, std::uint64_t hash) {
-    const auto [first, last] = idsByHash_.equal_range(hash);
-    for (auto it = first; it != last; ++it) {
-      if (squares_.kinds[it->second] == kind && SameSquare(squares_.PixelsOf(it->second), lines, x)) {
-        return it->second;
-      }
-    }
-    if (squares_.Count() == mostDistinct_) return std::nullopt;
-    const auto id = static_cast<std::uint32_t>(squares_.Count());
-    for (const QRgb* line : lines) squares_.pixels.insert(squares_.pixels.end(), line + x, line + x + kSide);
-    squares_.kinds.push_back(kind);
-    squares_.hashes.push_back(hash);
-    idsByHash_.emplace(hash, id);
-    return id;
-  }
-
-  std::uint32_t* RowIds(int row) {
-    return squares_.ids.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(squares_.columns);
+    return book_.SquareOf(filled, 0, kind, WithKind(hash.Value(), kind));
   }
 
   const PageSource& page_;
   const std::size_t mostDistinct_;
+  SquareBook& book_;
   int wholeColumns_ = 0;
   std::unique_ptr<QRgb[]> scratch_;  // kSide lines the page may build its lines in
   std::array<QRgb, kSquarePixels> lastSquare_{};
   PageSquares squares_;
-  std::vector<SquareHash> hashes_;  // of the row of squares at hand
-  std::map<Band, int> rowsByLines_;
-  std::unordered_multimap<std::uint64_t, std::uint32_t> idsByHash_;
+  std::vector<SquareHash> hashes_;         // of the row of squares at hand
+  std::vector<std::uint32_t> rowSquares_;  // the book's numbers of its squares
+  std::vector<std::uint32_t> localOf_;     // the page's number of each of the book's squares
 };
 
 }  // namespace
 
+void SquareBook::Clear() {
+  linePixels_.clear();
+  linesByHash_.clear();
+  rows_.clear();
+  rowSquares_.clear();
+  pixels_.clear();
+  kinds_.clear();
+  hashes_.clear();
+  squaresByHash_.clear();
+}
+
+void SquareBook::Begin(int width) {
+  if (width != width_ || linePixels_.size() >= kMostLinePixels || kinds_.size() > kMostSquares) {
+    Clear();
+    width_ = width;
+  }
+  for (const std::uint32_t at : heldUsed_) held_[at] = HeldLine{};
+  heldUsed_.clear();
+}
+
+std::uint32_t SquareBook::FindLine(const QRgb* line, std::uint64_t hash) const {
+  const auto width = static_cast<std::size_t>(width_);
+  const auto [first, last] = linesByHash_.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    if (std::memcmp(linePixels_.data() + it->second * width, line, width * sizeof(QRgb)) == 0) return it->second;
+  }
+  return kNone;
+}
+
+std::uint32_t SquareBook::LineOf(const QRgb* line, bool held) {
+  HeldLine* slot = nullptr;
+  if (held) {
+    // Kept below half full, so that a free slot ends every search.
+    if (held_.size() < 2 * (heldUsed_.size() + 1)) {
+      std::vector<HeldLine> larger(std::max<std::size_t>(64, 2 * held_.size()));
+      for (std::uint32_t& at : heldUsed_) {
+        const HeldLine moved = held_[at];
+        std::size_t to = SlotOf(moved.line, larger.size() - 1);
+        while (larger[to].line != nullptr) to = (to + 1) & (larger.size() - 1);
+        larger[to] = moved;
+        at = static_cast<std::uint32_t>(to);
+      }
+      held_ = std::move(larger);
+    }
+    const std::size_t mask = held_.size() - 1;
+    std::size_t at = SlotOf(line, mask);
+    for (; held_[at].line != nullptr; at = (at + 1) & mask) {
+      if (held_[at].line == line) return held_[at].number;
+    }
+    heldUsed_.push_back(static_cast<std::uint32_t>(at));
+    slot = &held_[at];
+    slot->line = line;
+  }
+  const std::uint64_t hash = LineHash(line, width_);
+  std::uint32_t number = FindLine(line, hash);
+  const auto width = static_cast<std::size_t>(width_);
+  if (number == kNone && linePixels_.size() + width <= kMostLinePixels) {
+    number = static_cast<std::uint32_t>(linePixels_.size() / width);
+    linePixels_.insert(linePixels_.end(), line, line + width);
+    linesByHash_.emplace(hash, number);
+  }
+  if (slot != nullptr) slot->number = number;
+  return number;
+}
+
+std::size_t SquareBook::RowKeyHash::operator()(const RowKey& key) const {
+  std::uint64_t hash = static_cast<std::uint64_t>(key.height);
+  for (const std::uint32_t line : key.lines) hash = (hash ^ line) * kMultiplier;
+  return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+const std::uint32_t* SquareBook::RowOf(const RowKey& key) const {
+  const auto found = rows_.find(key);
+  return found == rows_.end() ? nullptr : rowSquares_.data() + found->second;
+}
+
+void SquareBook::NoteRow(const RowKey& key, const std::uint32_t* squares, std::size_t columns) {
+  const auto at = static_cast<std::uint32_t>(rowSquares_.size());
+  rowSquares_.insert(rowSquares_.end(), squares, squares + columns);
+  rows_.emplace(key, at);
+}
+
+std::uint32_t SquareBook::SquareOf(const std::array<const QRgb*, kSquareSide>& lines, int x, SquareKind kind,
+                                   std::uint64_t hash) {
+  const auto [first, last] = squaresByHash_.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    if (kinds_[it->second] == kind && SameSquare(PixelsOf(it->second), lines, x)) return it->second;
+  }
+  const auto number = static_cast<std::uint32_t>(kinds_.size());
+  for (const QRgb* line : lines) pixels_.insert(pixels_.end(), line + x, line + x + kSide);
+  kinds_.push_back(kind);
+  hashes_.push_back(hash);
+  squaresByHash_.emplace(hash, number);
+  return number;
+}
+
+std::optional<PageSquares> FindPageSquares(const PageSource& page, std::size_t mostDistinct, SquareBook& book) {
+  return SquareFinder(page, mostDistinct, book).Find();
+}
+
 std::optional<PageSquares> FindPageSquares(const PageSource& page, std::size_t mostDistinct) {
-  return SquareFinder(page, mostDistinct).Find();
+  SquareBook book;
+  return FindPageSquares(page, mostDistinct, book);
 }
 
 }  // namespace kestrune::jpeg

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QRgb>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "compressor.h"
@@ -49,7 +51,76 @@ struct PageSquares {
   const QRgb* PixelsOf(std::size_t square) const { return pixels.data() + square * kSquarePixels; }
 };
 
+// What finding squares keeps from one page to the next: the lines met, by
+// their pixels, the rows of squares made of them, and the squares met. The
+// pages of a batch, and the window's one after another, share nearly all
+// their lines, so a page reads each of its lines once and takes the squares
+// of a row of squares met before without looking at them again.
+class SquareBook {
+ public:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  // Past these it forgets everything before the next page; lines past the
+  // first are read as before but not kept.
+  static constexpr std::size_t kMostLinePixels = std::size_t{1} << 21;
+  static constexpr std::size_t kMostSquares = 4096;
+
+  // A row of squares by the numbers of its lines, the last repeated below a
+  // page's end, and how many of them lie on the page.
+  struct RowKey {
+    std::array<std::uint32_t, kSquareSide> lines{};
+    int height = kSquareSide;
+    bool operator==(const RowKey&) const = default;
+  };
+
+  // Starts a page `width` pixels wide.
+  void Begin(int width);
+  // The number of a line of the page with these pixels; kNone once no more
+  // are kept. `held`: the page holds the line, so the same pointer later in
+  // the page has the same pixels.
+  std::uint32_t LineOf(const QRgb* line, bool held);
+  // The numbers of the squares of a row met before, one a column; nullptr
+  // when it is new.
+  const std::uint32_t* RowOf(const RowKey& key) const;
+  void NoteRow(const RowKey& key, const std::uint32_t* squares, std::size_t columns);
+  // The number of the square of `kind` whose lines start at `lines` + x,
+  // noted when new; `hash` is its hash.
+  std::uint32_t SquareOf(const std::array<const QRgb*, kSquareSide>& lines, int x, SquareKind kind, std::uint64_t hash);
+
+  const QRgb* PixelsOf(std::uint32_t square) const { return pixels_.data() + std::size_t{square} * kSquarePixels; }
+  SquareKind KindOf(std::uint32_t square) const { return kinds_[square]; }
+  std::uint64_t HashOf(std::uint32_t square) const { return hashes_[square]; }
+  std::size_t Count() const { return kinds_.size(); }
+
+ private:
+  struct RowKeyHash {
+    std::size_t operator()(const RowKey& key) const;
+  };
+  struct HeldLine {
+    const QRgb* line = nullptr;
+    std::uint32_t number = kNone;
+  };
+
+  void Clear();
+  std::uint32_t FindLine(const QRgb* line, std::uint64_t hash) const;
+
+  int width_ = -1;
+  std::vector<QRgb> linePixels_;  // width_ each
+  std::unordered_multimap<std::uint64_t, std::uint32_t> linesByHash_;
+  // The page's held lines by their pointers, open addressing, and the slots used.
+  std::vector<HeldLine> held_;
+  std::vector<std::uint32_t> heldUsed_;
+  std::unordered_map<RowKey, std::uint32_t, RowKeyHash> rows_;  // where in rowSquares_
+  std::vector<std::uint32_t> rowSquares_;
+  std::vector<QRgb> pixels_;  // kSquarePixels each
+  std::vector<SquareKind> kinds_;
+  std::vector<std::uint64_t> hashes_;
+  std::unordered_multimap<std::uint64_t, std::uint32_t> squaresByHash_;
+};
+
 // The squares of `page`; nothing once more than `mostDistinct` of them differ.
+// `book` is what the pages before left, and is left for the next.
+std::optional<PageSquares> FindPageSquares(const PageSource& page, std::size_t mostDistinct, SquareBook& book);
+// The same from nothing kept.
 std::optional<PageSquares> FindPageSquares(const PageSource& page, std::size_t mostDistinct);
 
 }  // namespace kestrune::jpeg

@@ -32,7 +32,8 @@ struct PairTable {
 // What an encoder keeps of the pages before, for one quality: the
 // coefficients of the squares met, by their kinds and pixels, the coded bits
 // of squares after the DC values they were predicted from, the headers of
-// each page size and the scans of the plain page of a batch. The pages of a
+// each page size, the scans of the plain page of a batch and what finding
+// the squares of the pages before left. The pages of a
 // batch share nearly all their squares, so libjpeg need encode only the new
 // ones.
 class SquareMemo {
@@ -66,6 +67,8 @@ class SquareMemo {
 
   CodedMcus& Mcus() { return mcus_; }
   ReferenceScans& Reference() { return reference_; }
+  // What finding the squares of the pages before left.
+  SquareBook& Book() { return book_; }
   // The table of a page's pairs of squares, kept for its memory.
   PairTable& Pairs() { return pairs_; }
   // The bytes of a page of this size before its entropy-coded data, as
@@ -88,6 +91,7 @@ class SquareMemo {
   std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_;
   CodedMcus mcus_;
   ReferenceScans reference_;
+  SquareBook book_;
   PairTable pairs_;
   std::vector<std::uint64_t> linesPage_;  // the hashes of its squares, sorted
   std::map<std::pair<int, int>, std::vector<std::uint8_t>> headers_;

@@ -21,6 +21,7 @@
 #include "jpeg/square_memo.h"
 #include "jpeg_oracle.h"
 #include "puzzle/builtin_pairs.h"
+#include "puzzle/page_raster.h"
 #include "support/page_fixture.h"
 
 namespace kestrune {
@@ -237,6 +238,12 @@ TEST(JpegEncoder, PagesOtherThanWholeSquaresGiveCjpegsBytesEveryWay) {
     const std::string name = std::to_string(size.width()) + " x " + std::to_string(size.height());
     ExpectEveryWayGives(cjpeg.Encode(page), RasterPage(page), Way::kLines, name);
   }
+  // The same lines in a whole row of squares and in the last one, cut short.
+  QImage stripes(48, 40, kPageFormat);
+  for (int x = 0; x < stripes.width(); ++x) {
+    for (int y = 0; y < stripes.height(); ++y) stripes.setPixel(x, y, x % 3 == 0 ? kBlack : kWhite);
+  }
+  ExpectEveryWayGives(cjpeg.Encode(stripes), RasterPage(stripes), Way::kLines, "stripes, 48 x 40");
 }
 
 // One encoder for many pages, as a batch worker has: what it keeps from a

@@ -91,5 +91,67 @@ TEST(PageSquares, GivesUpOnceMoreThanTheMostDiffer) {
   }
 }
 
+void ExpectSameSquares(const PageSquares& found, const PageSquares& fresh, const std::string& name) {
+  EXPECT_EQ(found.columns, fresh.columns) << name;
+  EXPECT_EQ(found.rows, fresh.rows) << name;
+  EXPECT_EQ(found.ids, fresh.ids) << name;
+  EXPECT_EQ(found.pixels, fresh.pixels) << name;
+  EXPECT_EQ(found.kinds, fresh.kinds) << name;
+  EXPECT_EQ(found.hashes, fresh.hashes) << name;
+}
+
+// A page whose lines the program changes between pages: the same pointers
+// hold other pixels on the next page.
+class ReusedLines final : public PageSource {
+ public:
+  explicit ReusedLines(QImage& page) : page_(page) {}
+  int Width() const override { return page_.width(); }
+  int Height() const override { return page_.height(); }
+  const QRgb* Line(int y, QRgb*) const override { return reinterpret_cast<const QRgb*>(page_.constScanLine(y)); }
+
+ private:
+  QImage& page_;
+};
+
+// What one page leaves for the next changes nothing of what the next one
+// finds: pages of a batch, of other sizes, with lines built on the way (ink
+// of rows overlapping), with other pixels under the same pointers, and
+// enough distinct lines to fill what is kept.
+TEST(PageSquares, WhatPagesBeforeLeftFindsWhatNothingKeptFinds) {
+  const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
+  const std::optional<QFont> tall = TallInkFont();
+  ASSERT_TRUE(tall);
+  const PageDrawing overlapping(TallInkTexts(), *tall);
+  QImage reused = drawing.Compose(512, 512, [&] {
+    RandomSource random(3);
+    return drawing.Plan(512, 512, random);
+  }());
+  jpeg::SquareBook book;
+  const auto expectSame = [&](const PageSource& page, const std::string& name) {
+    const std::optional<PageSquares> found = FindPageSquares(page, SIZE_MAX, book);
+    const std::optional<PageSquares> fresh = FindPageSquares(page, SIZE_MAX);
+    ASSERT_TRUE(found && fresh) << name;
+    ExpectSameSquares(*found, *fresh, name);
+  };
+  RandomSource random(8);
+  for (int page = 0; page < 3; ++page) {
+    for (const std::int32_t size : {512, 512, 1024, 200}) {
+      const std::string name = "page " + std::to_string(page) + ", " + std::to_string(size);
+      expectSame(*drawing.Source(size, 512, drawing.Plan(size, 512, random)), name + ", strips");
+      expectSame(RasterPage(drawing.Compose(size, size, drawing.Plan(size, size, random))), name + ", raster");
+      expectSame(*overlapping.Source(size, 512, overlapping.Plan(size, 512, random)), name + ", overlapping ink");
+    }
+    expectSame(ReusedLines(reused), "reused lines " + std::to_string(page));
+    reused.setPixel(page * 40 + 3, 300, page % 2 == 0 ? qRgb(0, 0, 0) : qRgb(200, 10, 10));
+    reused.setPixel(page * 40 + 3, 20, qRgb(0, 0, 0));
+  }
+  // Each page has more distinct lines than half of what is kept.
+  const int width = static_cast<int>(jpeg::SquareBook::kMostLinePixels / 1024);
+  for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+    expectSame(RasterPage(RandomPixels(width, 640, seed)), "random pixels " + std::to_string(seed));
+    expectSame(RasterPage(RandomPixels(width, 640, 1)), "random pixels 1 again, after " + std::to_string(seed));
+  }
+}
+
 }  // namespace
 }  // namespace kestrune
