@@ -94,6 +94,7 @@ class SquareFinder {
     squares_.lastWidth = page.Width() - (squares_.columns - 1) * kSide;
     squares_.lastHeight = page.Height() - (squares_.rows - 1) * kSide;
     squares_.ids.resize(static_cast<std::size_t>(squares_.columns) * static_cast<std::size_t>(squares_.rows));
+    squares_.rowNames.resize(static_cast<std::size_t>(squares_.rows));
     // Whole squares across; the last column is filled out apart.
     wholeColumns_ = page.Width() / kSide;
     // Room for the few dozen distinct squares of a puzzle page at once.
@@ -134,8 +135,13 @@ class SquareFinder {
       known = known && key.lines[y] != SquareBook::kNone;
     }
     // The same lines make the same squares, on this page or one before.
-    const std::uint32_t* met = known ? book_.RowOf(key) : nullptr;
-    if (met != nullptr) return Number(row, met);
+    const std::uint32_t met = known ? book_.RowOf(key) : SquareBook::kNone;
+    std::uint32_t& name = squares_.rowNames[static_cast<std::size_t>(row)];
+    name = PageSquares::kNoName;
+    if (met != SquareBook::kNone) {
+      name = met;
+      return Number(row, book_.SquaresOfRow(met));
+    }
     // The squares' hashes line by line, so the page is read in order.
     hashes_.assign(static_cast<std::size_t>(wholeColumns_), SquareHash{});
     for (const QRgb* line : lines) {
@@ -150,7 +156,7 @@ class SquareFinder {
     if (wholeColumns_ < squares_.columns) {
       rowSquares_[static_cast<std::size_t>(wholeColumns_)] = SquareOfLast(lines, {squares_.lastWidth, height});
     }
-    if (known) book_.NoteRow(key, rowSquares_.data(), rowSquares_.size());
+    if (known) name = book_.NoteRow(key, rowSquares_.data(), rowSquares_.size());
     return Number(row, rowSquares_.data());
   }
 
@@ -276,15 +282,16 @@ std::size_t SquareBook::RowKeyHash::operator()(const RowKey& key) const {
   return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
-const std::uint32_t* SquareBook::RowOf(const RowKey& key) const {
+std::uint32_t SquareBook::RowOf(const RowKey& key) const {
   const auto found = rows_.find(key);
-  return found == rows_.end() ? nullptr : rowSquares_.data() + found->second;
+  return found == rows_.end() ? kNone : found->second;
 }
 
-void SquareBook::NoteRow(const RowKey& key, const std::uint32_t* squares, std::size_t columns) {
+std::uint32_t SquareBook::NoteRow(const RowKey& key, const std::uint32_t* squares, std::size_t columns) {
   const auto at = static_cast<std::uint32_t>(rowSquares_.size());
   rowSquares_.insert(rowSquares_.end(), squares, squares + columns);
   rows_.emplace(key, at);
+  return at;
 }
 
 std::uint32_t SquareBook::SquareOf(const std::array<const QRgb*, kSquareSide>& lines, int x, SquareKind kind,

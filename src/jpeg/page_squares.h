@@ -38,6 +38,10 @@ struct PageSquares {
   int lastHeight = kSquareSide;
   // For each square in reading order, the number of the first one like it.
   std::vector<std::uint32_t> ids;
+  // For each row of squares, a name that rows of the same squares may share
+  // (those found as a row met before), or kNoName.
+  static constexpr std::uint32_t kNoName = UINT32_MAX;
+  std::vector<std::uint32_t> rowNames;
   // The distinct squares in order of their numbers, each kSquareSide lines of
   // kSquareSide pixels (a square cut short filled out as libjpeg fills it): a
   // picture one square wide with one square below the other.
@@ -78,10 +82,12 @@ class SquareBook {
   // are kept. `held`: the page holds the line, so the same pointer later in
   // the page has the same pixels.
   std::uint32_t LineOf(const QRgb* line, bool held);
-  // The numbers of the squares of a row met before, one a column; nullptr
-  // when it is new.
-  const std::uint32_t* RowOf(const RowKey& key) const;
-  void NoteRow(const RowKey& key, const std::uint32_t* squares, std::size_t columns);
+  // The number of a row of squares met before; kNone when it is new.
+  std::uint32_t RowOf(const RowKey& key) const;
+  // Notes a new row of squares, `columns` numbers of squares, and gives its number.
+  std::uint32_t NoteRow(const RowKey& key, const std::uint32_t* squares, std::size_t columns);
+  // The numbers of the squares of row `row`, one a column.
+  const std::uint32_t* SquaresOfRow(std::uint32_t row) const { return rowSquares_.data() + row; }
   // The number of the square of `kind` whose lines start at `lines` + x,
   // noted when new; `hash` is its hash.
   std::uint32_t SquareOf(const std::array<const QRgb*, kSquareSide>& lines, int x, SquareKind kind, std::uint64_t hash);

@@ -172,22 +172,48 @@ class PageMcus {
     // First the slot of each square's pair, and the pairs not coded yet.
     std::vector<std::uint32_t> entries(squares_.ids.size());
     std::vector<McuKey> unknown;
+    const auto columns = static_cast<std::size_t>(squares_.columns);
+    // Rows of squares of one name after the same square have the same
+    // pairs: the first one's slots serve the others (a page repeats its rows).
+    struct RowMet {
+      std::uint32_t before;
+      std::uint32_t name;
+      std::size_t first;
+    };
+    constexpr std::size_t kMostRowsMet = 64;
+    std::array<RowMet, kMostRowsMet> rowsMet{};
+    std::size_t rowsMetCount = 0;
     std::uint32_t before = kFirst;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const std::uint32_t square = squares_.ids[i];
-      const std::uint32_t at = SlotOf(before, square);
-      Slot& slot = slots_[at];
-      if (slot.entry == CodedMcus::kNone) {
-        slot.key = {remembered_[square],
-                    before == kFirst ? DcPrediction{} : PredictionAfter(memo_.CoefficientsOf(remembered_[before]))};
-        slot.entry = memo_.Mcus().Find(slot.key);
-        if (slot.entry == CodedMcus::kNone) {
-          slot.entry = kUnknown;
-          unknown.push_back(slot.key);
+    for (std::size_t first = 0; first < entries.size(); first += columns) {
+      const std::uint32_t name = squares_.rowNames[first / columns];
+      if (name != PageSquares::kNoName) {
+        const RowMet* const end = rowsMet.data() + rowsMetCount;
+        const RowMet* met = std::find_if(std::as_const(rowsMet).data(), end,
+                                         [&](const RowMet& row) { return row.before == before && row.name == name; });
+        if (met != end) {
+          std::copy_n(entries.begin() + static_cast<std::ptrdiff_t>(met->first), columns,
+                      entries.begin() + static_cast<std::ptrdiff_t>(first));
+          before = squares_.ids[first + columns - 1];
+          continue;
         }
+        if (rowsMetCount < kMostRowsMet) rowsMet[rowsMetCount++] = {before, name, first};
       }
-      entries[i] = at;
-      before = square;
+      for (std::size_t i = first; i < first + columns; ++i) {
+        const std::uint32_t square = squares_.ids[i];
+        const std::uint32_t at = SlotOf(before, square);
+        Slot& slot = slots_[at];
+        if (slot.entry == CodedMcus::kNone) {
+          slot.key = {remembered_[square],
+                      before == kFirst ? DcPrediction{} : PredictionAfter(memo_.CoefficientsOf(remembered_[before]))};
+          slot.entry = memo_.Mcus().Find(slot.key);
+          if (slot.entry == CodedMcus::kNone) {
+            slot.entry = kUnknown;
+            unknown.push_back(slot.key);
+          }
+        }
+        entries[i] = at;
+        before = square;
+      }
     }
     if (!unknown.empty()) {
       // Squares alike after squares with alike last DC values are coded once.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "page_raster.h"
 
@@ -26,7 +27,11 @@ RowStrips::RowStrips(const PuzzlePlan& plan, const PuzzleStamps& stamps, int pag
       inkTop_(ink.top()),
       oddRow_(static_cast<std::int32_t>(plan.oddIndex) / layout_.columnCount),
       odd_(StampedRow(plan, oddRow_, stamps, pageWidth, ink)),
-      plain_(layout_.rowCount > 1 ? StampedRow(plan, oddRow_ == 0 ? 1 : 0, stamps, pageWidth, ink) : QImage()) {}
+      plain_(layout_.rowCount > 1 ? StampedRow(plan, oddRow_ == 0 ? 1 : 0, stamps, pageWidth, ink) : QImage()),
+      oddBits_(std::as_const(odd_).constBits()),
+      plainBits_(std::as_const(plain_).constBits()),
+      stride_(odd_.bytesPerLine()),
+      height_(odd_.height()) {}
 
 std::int32_t RowStrips::FirstRowReaching(int y) const {
   // Row r's strip covers lines [Top(r), Top(r) + Height()); rows are

@@ -28,14 +28,17 @@ class RowStrips {
 
  private:
   const QImage& Of(std::int32_t row) const { return row == oddRow_ ? odd_ : plain_; }
-  int Height() const { return odd_.height(); }
+  int Height() const { return height_; }
   // The page line where row `row`'s strip starts, above the page for ink
   // reaching over the top margin.
   int Top(std::int32_t row) const { return layout_.Origin(row, 0).y + inkTop_; }
   // The first row whose strip reaches below line `y`.
   std::int32_t FirstRowReaching(int y) const;
+  // The strips' lines read straight from their bits: the page's every line
+  // comes through here.
   const QRgb* LineOf(std::int32_t row, int y) const {
-    return reinterpret_cast<const QRgb*>(Of(row).constScanLine(y - Top(row)));
+    const uchar* bits = row == oddRow_ ? oddBits_ : plainBits_;
+    return reinterpret_cast<const QRgb*>(bits + static_cast<qsizetype>(y - Top(row)) * stride_);
   }
 
   GridLayout layout_;
@@ -43,6 +46,10 @@ class RowStrips {
   std::int32_t oddRow_;
   QImage odd_;
   QImage plain_;
+  const uchar* oddBits_;
+  const uchar* plainBits_;
+  qsizetype stride_;  // of both
+  int height_;        // of both
 };
 
 // ANDs `count` pixels of `from` onto `to`: how strips are laid over a page,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <algorithm>
 #include <set>
 
 #include "puzzle/page_raster.h"
@@ -98,6 +99,20 @@ void ExpectSameSquares(const PageSquares& found, const PageSquares& fresh, const
   EXPECT_EQ(found.pixels, fresh.pixels) << name;
   EXPECT_EQ(found.kinds, fresh.kinds) << name;
   EXPECT_EQ(found.hashes, fresh.hashes) << name;
+  // Rows that share a name share their squares.
+  ASSERT_EQ(found.rowNames.size(), static_cast<std::size_t>(found.rows)) << name;
+  const auto columns = static_cast<std::ptrdiff_t>(found.columns);
+  for (std::ptrdiff_t a = 0; a < found.rows; ++a) {
+    for (std::ptrdiff_t b = a + 1; b < found.rows; ++b) {
+      if (found.rowNames[static_cast<std::size_t>(a)] != found.rowNames[static_cast<std::size_t>(b)] ||
+          found.rowNames[static_cast<std::size_t>(a)] == PageSquares::kNoName) {
+        continue;
+      }
+      EXPECT_TRUE(std::equal(found.ids.begin() + a * columns, found.ids.begin() + (a + 1) * columns,
+                             found.ids.begin() + b * columns))
+          << name << ": rows " << a << " and " << b;
+    }
+  }
 }
 
 // A page whose lines the program changes between pages: the same pointers
