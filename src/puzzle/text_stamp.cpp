@@ -5,7 +5,9 @@
 #include <QString>
 #include <algorithm>
 
+#include "errors/error.h"
 #include "page_raster.h"
+#include "row_strips.h"
 #include "text_canvas.h"
 
 namespace kestrune {
@@ -85,10 +87,14 @@ void TextStamp::Put(QImage& page, CellOrigin origin) const {
   const int fromY = target.top() - placed.top();
   // White ANDed keeps what the page has and black turns black, what drawing
   // the text does; grey ANDed onto white is the grey.
+  // The bits taken once: a page's stamps are many short lines.
+  const uchar* inkBits = ink_.constBits();
+  uchar* pageBits = page.bits();
+  if (pageBits == nullptr) throw OutOfMemoryError();  // a shared page not copied
   for (int y = 0; y < target.height(); ++y) {
-    const auto* from = reinterpret_cast<const QRgb*>(ink_.constScanLine(fromY + y)) + fromX;
-    auto* to = reinterpret_cast<QRgb*>(page.scanLine(target.top() + y)) + target.left();
-    for (int x = 0; x < width; ++x) to[x] &= from[x];
+    const auto* from = reinterpret_cast<const QRgb*>(inkBits + (fromY + y) * ink_.bytesPerLine()) + fromX;
+    auto* to = reinterpret_cast<QRgb*>(pageBits + (target.top() + y) * page.bytesPerLine()) + target.left();
+    AndPixels(to, from, width);
   }
 }
 

@@ -37,6 +37,7 @@ class TextStamp {
   // to the page. Black ink turns black and white leaves what was there, as
   // under drawText with a transparent background; grey ink is drawText's
   // pixel only on white, since drawText blends it with what it covers.
+  // Throws OutOfMemoryError when a page shared with another cannot be copied.
   void Put(QImage& page, CellOrigin origin) const;
 
   // Whether any of the ink is neither black nor white.
