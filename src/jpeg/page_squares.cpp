@@ -79,6 +79,14 @@ std::size_t SlotOf(const QRgb* line, std::size_t mask) {
   return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(line) * kMultiplier) >> 32) & mask;
 }
 
+struct BandHash {
+  std::size_t operator()(const Band& lines) const {
+    std::uint64_t hash = 0;
+    for (const QRgb* line : lines) hash = (hash ^ reinterpret_cast<std::uintptr_t>(line)) * kMultiplier;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+  }
+};
+
 int CeilSquares(int side) { return (side + kSide - 1) / kSide; }
 
 class SquareFinder {
@@ -118,28 +126,36 @@ class SquareFinder {
     const QRgb* const scratchStart = scratch_.get();
     const QRgb* const scratchEnd = scratchStart + static_cast<std::size_t>(page_.Width()) * kSide;
     Band lines{};
+    bool held = height == kSide;  // every line held by the page, none built in scratch
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+      QRgb* scratch = scratch_.get() + y * static_cast<std::size_t>(page_.Width());
+      lines[y] = page_.Line(row * kSide + static_cast<int>(y), scratch);
+      held = held && !(lines[y] >= scratchStart && lines[y] < scratchEnd);
+    }
+    // Below the page: its last line again, as libjpeg repeats it.
+    std::fill(lines.begin() + height, lines.end(), lines[static_cast<std::size_t>(height - 1)]);
+    std::uint32_t& name = squares_.rowNames[static_cast<std::size_t>(row)];
+    name = PageSquares::kNoName;
+    // Rows of the very same lines of the page (the grid repeats every few
+    // rows) are the row found first.
+    const auto earlier = held ? rowsByLines_.find(lines) : rowsByLines_.end();
+    if (earlier != rowsByLines_.end()) {
+      name = earlier->second;
+      return Number(row, book_.SquaresOfRow(name));
+    }
     SquareBook::RowKey key;
     key.height = height;
     bool known = true;  // every line has a number in the book
     for (std::size_t y = 0; y < lines.size(); ++y) {
-      if (static_cast<int>(y) >= height) {
-        // Below the page: its last line again, as libjpeg repeats it.
-        lines[y] = lines[static_cast<std::size_t>(height - 1)];
-        key.lines[y] = key.lines[static_cast<std::size_t>(height - 1)];
-        continue;
-      }
-      QRgb* scratch = scratch_.get() + y * static_cast<std::size_t>(page_.Width());
-      lines[y] = page_.Line(row * kSide + static_cast<int>(y), scratch);
       const bool built = lines[y] >= scratchStart && lines[y] < scratchEnd;
-      key.lines[y] = book_.LineOf(lines[y], !built);
+      key.lines[y] = static_cast<int>(y) < height ? book_.LineOf(lines[y], !built) : key.lines[y - 1];
       known = known && key.lines[y] != SquareBook::kNone;
     }
     // The same lines make the same squares, on this page or one before.
     const std::uint32_t met = known ? book_.RowOf(key) : SquareBook::kNone;
-    std::uint32_t& name = squares_.rowNames[static_cast<std::size_t>(row)];
-    name = PageSquares::kNoName;
     if (met != SquareBook::kNone) {
       name = met;
+      if (held) rowsByLines_.emplace(lines, met);
       return Number(row, book_.SquaresOfRow(met));
     }
     // The squares' hashes line by line, so the page is read in order.
@@ -156,7 +172,10 @@ class SquareFinder {
     if (wholeColumns_ < squares_.columns) {
       rowSquares_[static_cast<std::size_t>(wholeColumns_)] = SquareOfLast(lines, {squares_.lastWidth, height});
     }
-    if (known) name = book_.NoteRow(key, rowSquares_.data(), rowSquares_.size());
+    if (known) {
+      name = book_.NoteRow(key, rowSquares_.data(), rowSquares_.size());
+      if (held) rowsByLines_.emplace(lines, name);
+    }
     return Number(row, rowSquares_.data());
   }
 
@@ -207,6 +226,8 @@ class SquareFinder {
   std::vector<SquareHash> hashes_;         // of the row of squares at hand
   std::vector<std::uint32_t> rowSquares_;  // the book's numbers of its squares
   std::vector<std::uint32_t> localOf_;     // the page's number of each of the book's squares
+  // The book's number of each row of squares of lines held by the page.
+  std::unordered_map<Band, std::uint32_t, BandHash> rowsByLines_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -404,18 +405,7 @@ void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& o
   const std::vector<std::uint32_t> entries = PageMcus(squares, remembered, memo).Entries(out);
   const std::vector<std::uint8_t>& header = memo.HeaderOf(width, height, out);
   const CodedMcus& mcus = memo.Mcus();
-  std::size_t bits = 0;
-  for (const std::uint32_t entry : entries) bits += mcus.Bits(entry);
-  // The writer puts 8 bytes at a time. The bytes it writes are the piece in
-  // the storage; the header, the plain scan's before them and a shifted
-  // plain scan's after them stay where they lie.
-  if (!out.Grow(ScanWriter::MostBytes(bits) + 8)) throw OutOfMemoryError();
-  std::uint8_t* bytes = out.Storage();
-  std::array<BytePiece, JpegBuffer::kMostPieces> pieces{};
-  std::size_t count = 0;
-  pieces[count++] = PieceOf(header.data(), header.size());
   const bool dropOneStuffing = memo.TakeDropOneStuffing();
-  ScanWriter scan(bytes, dropOneStuffing);
   const auto columns = static_cast<std::size_t>(squares.columns);
   const std::uint64_t generation = mcus.Generation();
   ReferenceScans& reference = memo.Reference();
@@ -434,6 +424,20 @@ void EncodeBySquares(const PageSquares& squares, SquareMemo& memo, JpegBuffer& o
     const auto last = static_cast<std::size_t>(std::mismatch(entries.rbegin(), entries.rend(), theirs.rbegin()).first -
                                                entries.rbegin());
     lastDiffering = first == entries.size() ? row : (entries.size() - 1 - last) / columns;
+  }
+  // The writer puts 8 bytes at a time, from the rows at `row` on and the
+  // bits of a byte the plain scan left. The bytes it writes are the piece in
+  // the storage; the header, the plain scan's before them and a shifted
+  // plain scan's after them stay where they lie.
+  std::size_t bits = CHAR_BIT;
+  for (std::size_t i = row * columns; i < entries.size(); ++i) bits += mcus.Bits(entries[i]);
+  if (!out.Grow(ScanWriter::MostBytes(bits) + 8)) throw OutOfMemoryError();
+  std::uint8_t* bytes = out.Storage();
+  std::array<BytePiece, JpegBuffer::kMostPieces> pieces{};
+  std::size_t count = 0;
+  pieces[count++] = PieceOf(header.data(), header.size());
+  ScanWriter scan(bytes, dropOneStuffing);
+  if (plain != nullptr) {
     pieces[count++] = PieceOf(plain->bytes.data(), plain->rows[row].bytes);
     scan.Resume(plain->rows[row]);
   }

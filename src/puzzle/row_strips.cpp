@@ -1,7 +1,6 @@
 #include "row_strips.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "page_raster.h"
@@ -51,21 +50,6 @@ const QRgb* RowStrips::Line(int y, QRgb* scratch) const {
   std::copy_n(first, width, scratch);
   for (; row < layout_.rowCount && Top(row) <= y; ++row) AndPixels(scratch, LineOf(row, y), width);
   return scratch;
-}
-
-// Two pixels at a time: a plain 32-bit loop is left unvectorised at -O2 and
-// took twice as long.
-void AndPixels(QRgb* to, const QRgb* from, qsizetype count) {
-  qsizetype i = 0;
-  for (; i + 2 <= count; i += 2) {
-    std::uint64_t pair = 0;
-    std::uint64_t mask = 0;
-    std::memcpy(&pair, to + i, sizeof pair);
-    std::memcpy(&mask, from + i, sizeof mask);
-    pair &= mask;
-    std::memcpy(to + i, &pair, sizeof pair);
-  }
-  for (; i < count; ++i) to[i] &= from[i];
 }
 
 std::optional<QRect> InkOfARow(const PuzzlePlan& plan, const PuzzleStamps& stamps) {

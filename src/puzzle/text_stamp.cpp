@@ -87,13 +87,15 @@ void TextStamp::Put(QImage& page, CellOrigin origin) const {
   const int fromY = target.top() - placed.top();
   // White ANDed keeps what the page has and black turns black, what drawing
   // the text does; grey ANDed onto white is the grey.
-  // The bits taken once: a page's stamps are many short lines.
+  // The bits and strides taken once: a page's stamps are many short lines.
   const uchar* inkBits = ink_.constBits();
+  const qsizetype inkStride = ink_.bytesPerLine();
   uchar* pageBits = page.bits();
   if (pageBits == nullptr) throw OutOfMemoryError();  // a shared page not copied
+  const qsizetype pageStride = page.bytesPerLine();
   for (int y = 0; y < target.height(); ++y) {
-    const auto* from = reinterpret_cast<const QRgb*>(inkBits + (fromY + y) * ink_.bytesPerLine()) + fromX;
-    auto* to = reinterpret_cast<QRgb*>(pageBits + (target.top() + y) * page.bytesPerLine()) + target.left();
+    const auto* from = reinterpret_cast<const QRgb*>(inkBits + (fromY + y) * inkStride) + fromX;
+    auto* to = reinterpret_cast<QRgb*>(pageBits + (target.top() + y) * pageStride) + target.left();
     AndPixels(to, from, width);
   }
 }
