@@ -153,26 +153,36 @@ class PageMcus {
       : squares_(squares),
         remembered_(remembered),
         memo_(memo),
-        slots_(memo.Pairs().table),
-        used_(memo.Pairs().filled) {
+        pairs_(memo.Pairs()),
+        slots_(pairs_.table),
+        used_(pairs_.filled) {
     // At most a pair for each square of the page, or for each two distinct squares.
     const std::size_t pairs = std::min(squares.ids.size(), squares.Count() * (squares.Count() + 1));
-    std::size_t capacity = 16;
-    while (capacity < 2 * pairs) capacity *= 2;
-    // The memo's table, with only the last page's pairs cleared: filling a
-    // new one took most of the time of finding the entries.
-    if (slots_.size() != capacity) {
-      slots_.assign(capacity, Slot{});
-    } else {
-      for (const std::uint32_t at : used_) slots_[at] = Slot{};
+    // The pages of a batch share nearly all their pairs: the table is kept
+    // from page to page, as long as its entries stand for the same bits,
+    // and started again, with room for a few pages, once the page's pairs
+    // might fill more than half of it.
+    const std::uint64_t generation = memo.Mcus().Generation();
+    if (!pairs_.valid || pairs_.generation != generation || slots_.size() < 2 * (used_.size() + pairs)) {
+      std::size_t capacity = 16;
+      while (capacity < 4 * pairs) capacity *= 2;
+      pairs_.valid = false;
+      if (slots_.size() != capacity) {
+        slots_.assign(capacity, Slot{});
+      } else {
+        for (const std::uint32_t at : used_) slots_[at] = Slot{};
+      }
+      used_.clear();
+      pairs_.generation = generation;
+      pairs_.valid = true;
     }
-    used_.clear();
   }
 
   std::vector<std::uint32_t> Entries(JpegBuffer& scratch) {
     // First the slot of each square's pair, and the pairs not coded yet.
     std::vector<std::uint32_t> entries(squares_.ids.size());
     std::vector<McuKey> unknown;
+    std::vector<std::uint32_t> unknownSlots;
     const auto columns = static_cast<std::size_t>(squares_.columns);
     // Rows of squares of one name after the same square have the same
     // pairs: the first one's slots serve the others (a page repeats its rows).
@@ -201,7 +211,7 @@ class PageMcus {
       }
       for (std::size_t i = first; i < first + columns; ++i) {
         const std::uint32_t square = squares_.ids[i];
-        const std::uint32_t at = SlotOf(before, square);
+        const std::uint32_t at = SlotOf(before == kFirst ? kFirst : remembered_[before], remembered_[square]);
         Slot& slot = slots_[at];
         if (slot.entry == CodedMcus::kNone) {
           slot.key = {remembered_[square],
@@ -210,6 +220,7 @@ class PageMcus {
           if (slot.entry == CodedMcus::kNone) {
             slot.entry = kUnknown;
             unknown.push_back(slot.key);
+            unknownSlots.push_back(at);
           }
         }
         entries[i] = at;
@@ -220,11 +231,13 @@ class PageMcus {
       // Squares alike after squares with alike last DC values are coded once.
       std::sort(unknown.begin(), unknown.end(), Less);
       unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
+      // Slots of no entry must not outlast a failure.
+      pairs_.valid = false;
       memo_.Mcus().Code(unknown, memo_.AllCoefficients(), scratch, memo_.Quality());
-      for (const std::uint32_t at : used_) {
-        Slot& slot = slots_[at];
-        if (slot.entry == kUnknown) slot.entry = memo_.Mcus().Find(slot.key);
-      }
+      for (const std::uint32_t at : unknownSlots) slots_[at].entry = memo_.Mcus().Find(slots_[at].key);
+      // Coding new pairs makes no entry stand for other bits.
+      pairs_.generation = memo_.Mcus().Generation();
+      pairs_.valid = true;
     }
     for (std::uint32_t& entry : entries) entry = slots_[entry].entry;
     return entries;
@@ -260,6 +273,7 @@ class PageMcus {
   const PageSquares& squares_;
   const std::vector<std::uint32_t>& remembered_;
   SquareMemo& memo_;
+  PairTable& pairs_;
   std::vector<Slot>& slots_;
   std::vector<std::uint32_t>& used_;
 };

@@ -15,18 +15,22 @@
 
 namespace kestrune::jpeg {
 
-// A pair of squares one after the other on a page, and the entry of the
-// coded bits of the second after the first, in a page's table of them.
+// A pair of squares one after the other on a page, by the memo's numbers,
+// and the entry of the coded bits of the second after the first.
 struct PairSlot {
   std::uint64_t pair = UINT64_MAX;
   std::uint32_t entry = CodedMcus::kNone;
   McuKey key;
 };
 
-// The table of a page's pairs, open addressing, and the slots it used.
+// The pairs of the pages met, open addressing, and the slots used; its
+// entries are those of a generation of CodedMcus, and none while `valid` is
+// false (a page failed between finding its pairs and coding the new ones).
 struct PairTable {
   std::vector<PairSlot> table;
   std::vector<std::uint32_t> filled;
+  std::uint64_t generation = 0;
+  bool valid = false;
 };
 
 // What an encoder keeps of the pages before, for one quality: the
@@ -69,7 +73,7 @@ class SquareMemo {
   ReferenceScans& Reference() { return reference_; }
   // What finding the squares of the pages before left.
   SquareBook& Book() { return book_; }
-  // The table of a page's pairs of squares, kept for its memory.
+  // The pairs of squares of the pages met, kept for the next.
   PairTable& Pairs() { return pairs_; }
   // The bytes of a page of this size before its entropy-coded data, as
   // libjpeg writes them: made once a size, through `scratch`.
