@@ -5,6 +5,7 @@
 
 #include "page_font.h"
 #include "page_raster.h"
+#include "row_strips.h"
 #include "stamped_page.h"
 
 namespace kestrune {
@@ -45,8 +46,21 @@ QImage PageDrawing::Compose(std::int32_t width, std::int32_t height, const Puzzl
 }
 
 std::unique_ptr<PageSource> PageDrawing::Source(std::int32_t width, std::int32_t height, const PuzzlePlan& plan) const {
-  if (stamps_) return std::make_unique<StampedPage>(width, height, plan, *stamps_);
+  if (stamps_) return std::make_unique<StampedPage>(width, height, plan, *stamps_, PlainStrip(width, plan));
   return std::make_unique<RasterPage>(Compose(width, height, plan));
+}
+
+QImage PageDrawing::PlainStrip(std::int32_t width, const PuzzlePlan& plan) const {
+  const std::optional<QRect> ink = InkOfARow(plan, *stamps_);
+  if (!ink || plan.layout.rowCount < 2) return {};
+  const std::lock_guard lock(plainStrips_->mutex);
+  PlainStrips& made = *plainStrips_;
+  if (made.strip.isNull() || made.width != width || made.layout != plan.layout) {
+    made.strip = PlainRowStrip(plan, *stamps_, width, *ink);
+    made.width = width;
+    made.layout = plan.layout;
+  }
+  return made.strip;
 }
 
 // Each cell's text drawn on its own: the reference the stamps reproduce, and

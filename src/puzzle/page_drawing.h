@@ -4,6 +4,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "grid_layout.h"
@@ -52,13 +53,24 @@ class PageDrawing {
   bool DrawsOnAnyThread() const { return stamps_.has_value(); }
 
  private:
+  // The last plain row strip made, for the pages after: a batch's pages
+  // share theirs, and one strip of the two a page has is thus made once.
+  struct PlainStrips {
+    std::mutex mutex;
+    std::int32_t width = 0;
+    GridLayout layout;
+    QImage strip;
+  };
+
   void DrawCellTexts(QImage& page, const PuzzlePlan& plan) const;
+  QImage PlainStrip(std::int32_t width, const PuzzlePlan& plan) const;
 
   PuzzleTexts texts_;
   QFont font_;
   TextSize baseSize_;
   TextSize oddSize_;
   std::optional<PuzzleStamps> stamps_;
+  std::shared_ptr<PlainStrips> plainStrips_ = std::make_shared<PlainStrips>();
 };
 
 // Sizes the blank template `pageBitmap` and returns a new white page of that

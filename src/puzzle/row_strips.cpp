@@ -21,16 +21,23 @@ QImage StampedRow(const PuzzlePlan& plan, std::int32_t row, const PuzzleStamps& 
 
 }  // namespace
 
-RowStrips::RowStrips(const PuzzlePlan& plan, const PuzzleStamps& stamps, int pageWidth, QRect ink)
+RowStrips::RowStrips(const PuzzlePlan& plan, const PuzzleStamps& stamps, int pageWidth, QRect ink, QImage plain)
     : layout_(plan.layout),
       inkTop_(ink.top()),
       oddRow_(static_cast<std::int32_t>(plan.oddIndex) / layout_.columnCount),
       odd_(StampedRow(plan, oddRow_, stamps, pageWidth, ink)),
-      plain_(layout_.rowCount > 1 ? StampedRow(plan, oddRow_ == 0 ? 1 : 0, stamps, pageWidth, ink) : QImage()),
+      plain_(layout_.rowCount < 2 ? QImage()
+             : plain.isNull()     ? PlainRowStrip(plan, stamps, pageWidth, ink)
+                                  : std::move(plain)),
       oddBits_(std::as_const(odd_).constBits()),
       plainBits_(std::as_const(plain_).constBits()),
       stride_(odd_.bytesPerLine()),
       height_(odd_.height()) {}
+
+QImage PlainRowStrip(const PuzzlePlan& plan, const PuzzleStamps& stamps, int pageWidth, QRect ink) {
+  const std::int32_t oddRow = static_cast<std::int32_t>(plan.oddIndex) / plan.layout.columnCount;
+  return StampedRow(plan, oddRow == 0 ? 1 : 0, stamps, pageWidth, ink);
+}
 
 std::int32_t RowStrips::FirstRowReaching(int y) const {
   // Row r's strip covers lines [Top(r), Top(r) + Height()); rows are

@@ -18,8 +18,9 @@ namespace kestrune {
 // few long runs instead of a small copy per cell.
 class RowStrips {
  public:
-  // `ink` is InkOfARow's for this plan.
-  RowStrips(const PuzzlePlan& plan, const PuzzleStamps& stamps, int pageWidth, QRect ink);
+  // `ink` is InkOfARow's for this plan; `plain`, when not null, is
+  // PlainRowStrip's for its layout, made before.
+  RowStrips(const PuzzlePlan& plan, const PuzzleStamps& stamps, int pageWidth, QRect ink, QImage plain = {});
 
   // Page line `y` as the strips that reach it leave it on white: a line of
   // the one strip there, or, where rows' ink overlaps, the AND of all of them
@@ -69,6 +70,10 @@ inline void AndPixels(QRgb* to, const QRgb* from, qsizetype count) {
   }
   for (; i < count; ++i) to[i] &= from[i];
 }
+
+// The strip of a row of cells none of which is odd, for a plan of more than
+// one row: the same for every plan of this layout on pages this wide.
+QImage PlainRowStrip(const PuzzlePlan& plan, const PuzzleStamps& stamps, int pageWidth, QRect ink);
 
 // Where the ink of any cell of a row lies relative to its cell origin;
 // nothing when no cell would show any ink.

@@ -1,6 +1,7 @@
 #include "stamped_page.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "page_raster.h"
@@ -18,16 +19,21 @@ QImage WhiteLine(int width) {
   return line;
 }
 
-std::optional<RowStrips> StripsOf(std::int32_t width, const PuzzlePlan& plan, const PuzzleStamps& stamps) {
+std::optional<RowStrips> StripsOf(std::int32_t width, const PuzzlePlan& plan, const PuzzleStamps& stamps,
+                                  QImage plainStrip = {}) {
   const std::optional<QRect> ink = InkOfARow(plan, stamps);
   if (!ink) return std::nullopt;
-  return std::optional<RowStrips>(std::in_place, plan, stamps, width, *ink);
+  return std::optional<RowStrips>(std::in_place, plan, stamps, width, *ink, std::move(plainStrip));
 }
 
 }  // namespace
 
-StampedPage::StampedPage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan, const PuzzleStamps& stamps)
-    : width_(width), height_(height), white_(WhiteLine(width)), strips_(StripsOf(width, plan, stamps)) {}
+StampedPage::StampedPage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan, const PuzzleStamps& stamps,
+                         QImage plainStrip)
+    : width_(width),
+      height_(height),
+      white_(WhiteLine(width)),
+      strips_(StripsOf(width, plan, stamps, std::move(plainStrip))) {}
 
 const QRgb* StampedPage::Line(int y, QRgb* scratch) const {
   const QRgb* line = strips_ ? strips_->Line(y, scratch) : nullptr;

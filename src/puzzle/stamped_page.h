@@ -17,7 +17,9 @@ namespace kestrune {
 class StampedPage final : public PageSource {
  public:
   // Throws Error(messages::kOutOfMemory) when its strips cannot be had.
-  StampedPage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan, const PuzzleStamps& stamps);
+  // `plainStrip`, when not null, is PlainRowStrip's for the plan, made before.
+  StampedPage(std::int32_t width, std::int32_t height, const PuzzlePlan& plan, const PuzzleStamps& stamps,
+              QImage plainStrip = {});
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
