@@ -109,6 +109,8 @@ class SquareFinder {
     constexpr std::size_t kFewSquares = 64;
     squares_.pixels.reserve(std::min(mostDistinct, kFewSquares) * kSquarePixels);
     book_.Begin(page.Width());
+    squares_.book = &book_;
+    squares_.bookRound = book_.Round();
     localOf_.assign(book_.Count(), SquareBook::kNone);
   }
 
@@ -194,6 +196,7 @@ class SquareFinder {
         squares_.pixels.insert(squares_.pixels.end(), book_.PixelsOf(square), book_.PixelsOf(square) + kSquarePixels);
         squares_.kinds.push_back(book_.KindOf(square));
         squares_.hashes.push_back(book_.HashOf(square));
+        squares_.bookSquares.push_back(square);
       }
       ids[column] = local;
     }
@@ -240,7 +243,9 @@ void SquareBook::Clear() {
   pixels_.clear();
   kinds_.clear();
   hashes_.clear();
+  memoNumbers_.clear();
   squaresByHash_.clear();
+  ++round_;
 }
 
 void SquareBook::Begin(int width) {
@@ -325,6 +330,7 @@ std::uint32_t SquareBook::SquareOf(const std::array<const QRgb*, kSquareSide>& l
   for (const QRgb* line : lines) pixels_.insert(pixels_.end(), line + x, line + x + kSide);
   kinds_.push_back(kind);
   hashes_.push_back(hash);
+  memoNumbers_.push_back(kNone);
   squaresByHash_.emplace(hash, number);
   return number;
 }

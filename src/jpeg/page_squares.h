@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRgb>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,8 @@ struct SquareKind {
   bool Whole() const { return width == kSquareSide && height == kSquareSide; }
 };
 
+class SquareBook;
+
 // A page cut into squares, libjpeg's unit: a puzzle page has few different
 // ones, since its grid repeats and only the odd cell and the margins differ.
 struct PageSquares {
@@ -50,6 +53,11 @@ struct PageSquares {
   // squares have equal ones.
   std::vector<SquareKind> kinds;
   std::vector<std::uint64_t> hashes;
+  // The book that found them, while it has not started again, and the
+  // number each distinct square has there.
+  const SquareBook* book = nullptr;
+  std::uint64_t bookRound = 0;
+  std::vector<std::uint32_t> bookSquares;
 
   std::size_t Count() const { return pixels.size() / kSquarePixels; }
   const QRgb* PixelsOf(std::size_t square) const { return pixels.data() + square * kSquarePixels; }
@@ -92,6 +100,14 @@ class SquareBook {
   // noted when new; `hash` is its hash.
   std::uint32_t SquareOf(const std::array<const QRgb*, kSquareSide>& lines, int x, SquareKind kind, std::uint64_t hash);
 
+  // The number the square memo holding the book gave a square, kNone before
+  // it does; the memo forgets them all when it forgets its squares.
+  std::uint32_t MemoNumberOf(std::uint32_t square) const { return memoNumbers_[square]; }
+  void NoteMemoNumber(std::uint32_t square, std::uint32_t number) { memoNumbers_[square] = number; }
+  void ForgetMemoNumbers() { std::fill(memoNumbers_.begin(), memoNumbers_.end(), kNone); }
+  // Changes whenever the book starts again, its squares' numbers with it.
+  std::uint64_t Round() const { return round_; }
+
   const QRgb* PixelsOf(std::uint32_t square) const { return pixels_.data() + std::size_t{square} * kSquarePixels; }
   SquareKind KindOf(std::uint32_t square) const { return kinds_[square]; }
   std::uint64_t HashOf(std::uint32_t square) const { return hashes_[square]; }
@@ -120,7 +136,9 @@ class SquareBook {
   std::vector<QRgb> pixels_;  // kSquarePixels each
   std::vector<SquareKind> kinds_;
   std::vector<std::uint64_t> hashes_;
+  std::vector<std::uint32_t> memoNumbers_;
   std::unordered_multimap<std::uint64_t, std::uint32_t> squaresByHash_;
+  std::uint64_t round_ = 0;
 };
 
 // The squares of `page`; nothing once more than `mostDistinct` of them differ.

@@ -194,6 +194,8 @@ class PageMcus {
     constexpr std::size_t kMostRowsMet = 64;
     std::array<RowMet, kMostRowsMet> rowsMet{};
     std::size_t rowsMetCount = 0;
+    std::vector<std::size_t> found;                           // the first squares of rows found pair by pair
+    std::vector<std::pair<std::size_t, std::size_t>> copies;  // of rows from rows found
     std::uint32_t before = kFirst;
     for (std::size_t first = 0; first < entries.size(); first += columns) {
       const std::uint32_t name = squares_.rowNames[first / columns];
@@ -202,13 +204,13 @@ class PageMcus {
         const RowMet* met = std::find_if(std::as_const(rowsMet).data(), end,
                                          [&](const RowMet& row) { return row.before == before && row.name == name; });
         if (met != end) {
-          std::copy_n(entries.begin() + static_cast<std::ptrdiff_t>(met->first), columns,
-                      entries.begin() + static_cast<std::ptrdiff_t>(first));
+          copies.push_back({first, met->first});
           before = squares_.ids[first + columns - 1];
           continue;
         }
         if (rowsMetCount < kMostRowsMet) rowsMet[rowsMetCount++] = {before, name, first};
       }
+      found.push_back(first);
       for (std::size_t i = first; i < first + columns; ++i) {
         const std::uint32_t square = squares_.ids[i];
         const std::uint32_t at = SlotOf(before == kFirst ? kFirst : remembered_[before], remembered_[square]);
@@ -239,7 +241,14 @@ class PageMcus {
       pairs_.generation = memo_.Mcus().Generation();
       pairs_.valid = true;
     }
-    for (std::uint32_t& entry : entries) entry = slots_[entry].entry;
+    // The rows found hold slots, those copied from them none yet.
+    for (const std::size_t first : found) {
+      for (std::size_t i = first; i < first + columns; ++i) entries[i] = slots_[entries[i]].entry;
+    }
+    for (const auto& [first, from] : copies) {
+      std::copy_n(entries.begin() + static_cast<std::ptrdiff_t>(from), columns,
+                  entries.begin() + static_cast<std::ptrdiff_t>(first));
+    }
     return entries;
   }
 
@@ -309,6 +318,7 @@ void SquareMemo::NoteLinesPage(const PageSquares& squares) {
 }
 
 void SquareMemo::Forget() {
+  book_.ForgetMemoNumbers();
   pixels_.clear();
   kinds_.clear();
   coefficients_.clear();
@@ -320,10 +330,18 @@ std::vector<std::uint32_t> SquareMemo::Remember(const PageSquares& squares, Jpeg
   if (kinds_.size() + squares.Count() > kMostSquares) Forget();
   if (mcus_.Count() > kMostMcus) mcus_.Clear();
   std::vector<std::uint32_t> numbers(squares.Count(), CodedMcus::kNone);
+  // Squares found by this memo's book have the numbers the book noted.
+  static_assert(SquareBook::kNone == CodedMcus::kNone);
+  const bool inBook = squares.book == &book_ && squares.bookRound == book_.Round();
   // The new squares, by kind, since each kind is encoded in pictures of its own.
   std::map<std::pair<int, int>, std::vector<std::uint32_t>> unknown;
   for (std::uint32_t square = 0; square < squares.Count(); ++square) {
-    numbers[square] = Find(squares.hashes[square], squares.kinds[square], squares.PixelsOf(square));
+    if (inBook) numbers[square] = book_.MemoNumberOf(squares.bookSquares[square]);
+    if (numbers[square] == CodedMcus::kNone) {
+      numbers[square] = Find(squares.hashes[square], squares.kinds[square], squares.PixelsOf(square));
+      if (inBook && numbers[square] != CodedMcus::kNone)
+        book_.NoteMemoNumber(squares.bookSquares[square], numbers[square]);
+    }
     if (numbers[square] == CodedMcus::kNone) {
       unknown[{squares.kinds[square].width, squares.kinds[square].height}].push_back(square);
     }
@@ -346,6 +364,7 @@ std::vector<std::uint32_t> SquareMemo::Remember(const PageSquares& squares, Jpeg
         const auto number = static_cast<std::uint32_t>(first + i);
         byHash_.emplace(squares.hashes[ofKind[i]], number);
         numbers[ofKind[i]] = number;
+        if (inBook) book_.NoteMemoNumber(squares.bookSquares[ofKind[i]], number);
       }
     } catch (...) {
       // A square half remembered would pair pixels with another's coefficients.

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -190,6 +191,23 @@ TEST(SquareScan, PagesAcrossTheMemosLimitsGiveLibjpegsBytes) {
     const QImage page = PageHoldingAll(NoiseSquares(row.count, row.seed), random);
     EXPECT_EQ(encoder.Encode(page), LinesOf(page)) << row.name;
     EXPECT_EQ(encoder.Memo().Count(), row.kept) << row.name;
+  }
+}
+
+// Pages of few lines each, so that finding squares keeps what it met while
+// the memo forgets its squares and numbers them anew: pages of squares met
+// before the memo forgot them.
+TEST(SquareScan, SquaresMetBeforeTheMemoForgotGiveLibjpegsBytes) {
+  constexpr std::size_t kMany = jpeg::SquareMemo::kMostSquares / 2 + 100;
+  const std::vector<QImage> first = NoiseSquares(kMany, 60000);
+  const std::vector<QImage> second = NoiseSquares(kMany, 70000);
+  std::vector<std::size_t> letters(kMany);
+  std::iota(letters.begin(), letters.end(), std::size_t{0});
+  MemoEncoder encoder;
+  for (const auto* squares : {&first, &second, &first, &second}) {
+    const QImage page = PageOfSquares(1, static_cast<int>(kMany), *squares, letters);
+    EXPECT_EQ(encoder.Encode(page), LinesOf(page)) << (squares == &first ? "first" : "second");
+    EXPECT_EQ(encoder.Memo().Count(), kMany);
   }
 }
 
