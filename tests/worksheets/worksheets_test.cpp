@@ -7,32 +7,23 @@
 #include <cerrno>
 
 #include "errors/error.h"
-#include "png/one_bit_png.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
-#include "puzzle/raster_page.h"
 #include "support/files.h"
 #include "support/images.h"
 #include "support/page_fixture.h"
 #include "support/poppler.h"
 #include "support/qstring_printer.h"
+#include "worksheet_fixture.h"
 #include "worksheets/sheet_layout.h"
 
 namespace kestrune {
 namespace {
 
-struct Puzzle {
-  QImage page;
-  PuzzlePlan plan;
-  PuzzleTexts texts;
-};
-
-Puzzle MakePuzzle(const PageDrawing& drawing, int width, std::uint32_t seed, int height = 0) {
-  if (height == 0) height = width;
-  RandomSource random(seed);
-  const PuzzlePlan plan = drawing.Plan(width, height, random);
-  return {drawing.Compose(width, height, plan), plan, drawing.Texts()};
-}
+using test::Compressed;
+using test::ExpectCrossReferencesHold;
+using test::MakePuzzle;
+using test::Puzzle;
 
 class WorksheetsTest : public testing::Test {
  protected:
@@ -72,30 +63,6 @@ TEST_F(WorksheetsTest, EachPageIsEmbeddedAsItsExactRasterOnItsSheetAndSmallOnThe
     EXPECT_EQ(uses[i].sheet, static_cast<int>(i) + 1);
     EXPECT_EQ(uses[answer].sheet, 4);
     EXPECT_GT(uses[answer].xPpi, uses[i].xPpi * 2) << "not drawn small";
-  }
-}
-
-CompressedPicture Compressed(const QImage& page) {
-  CompressedPicture picture{page.width(), page.height(), {}};
-  OneBitPng compressor;
-  EXPECT_TRUE(compressor.Compress(RasterPage(page), picture.rows));
-  return picture;
-}
-
-// Every object the cross-reference table names starts where it says.
-void ExpectCrossReferencesHold(const QByteArray& pdf) {
-  const qsizetype start = pdf.lastIndexOf("startxref\n");
-  ASSERT_GE(start, 0);
-  const qsizetype table = pdf.mid(start + 10).split('\n').front().trimmed().toLongLong();
-  ASSERT_TRUE(pdf.mid(table).startsWith("xref\n0 "));
-  const QList<QByteArray> lines = pdf.mid(table).split('\n');
-  const int entries = lines[1].split(' ')[1].toInt();
-  ASSERT_GT(entries, 1);
-  for (int object = 1; object < entries; ++object) {
-    const QByteArray& entry = lines[2 + object];
-    if (!entry.endsWith("n ")) continue;
-    const qsizetype place = entry.left(10).toLongLong();
-    EXPECT_TRUE(pdf.mid(place).startsWith(QByteArray::number(object) + " 0 obj")) << "object " << object;
   }
 }
 
