@@ -67,7 +67,13 @@ TEST_F(BatchWorksheetsTest, DrawnOnSeveralThreadsThePdfIsTheOneDrawnOnOne) {
   const std::vector<QImage> images = test::PdfImages(parts, 1, static_cast<int>(sheets));
   EXPECT_EQ(images, test::PdfImages(one, 1, static_cast<int>(sheets)));
   ASSERT_EQ(uses.size(), 2u * kPuzzles);
-  for (std::size_t i = 0; i < kPuzzles; ++i) EXPECT_EQ(uses[i].object, uses[i + kPuzzles].object) << "puzzle " << i + 1;
+  ASSERT_EQ(images.size(), 2u * kPuzzles);
+  for (std::size_t i = 0; i < kPuzzles; ++i) {
+    SCOPED_TRACE("puzzle " + std::to_string(i + 1));
+    EXPECT_EQ(uses[i].object, uses[i + kPuzzles].object);
+    EXPECT_EQ(images[i].convertToFormat(QImage::Format_RGB32),
+              drawing.Compose(plan.size.width, plan.size.height, plan.Page(i).plan));
+  }
   for (const int sheet : {1, 32, 33, 40, 41, 70, 71, 74, 75, 76, 79}) {
     SCOPED_TRACE("sheet " + std::to_string(sheet));
     EXPECT_EQ(test::PdfSheetText(parts, sheet), test::PdfSheetText(one, sheet));
