@@ -93,17 +93,12 @@ TEST_F(JoinedPdfTest, PartsJoinedAreTheDocumentDrawnWholeWithEachPuzzlesImageOnc
     EXPECT_EQ(drawn, test::RenderPdfSheet(whole, sheet, 20));
   }
 
-  const std::vector<QImage> embedded = test::PdfImages(pdf, 1, sheets);
-  const std::vector<test::PdfImageUse> uses = test::PdfImageUses(pdf);
-  ASSERT_EQ(embedded.size(), 2 * puzzles.size());
-  ASSERT_EQ(uses.size(), 2 * puzzles.size());
+  const std::vector<test::PdfImageUse> uses = test::ExpectEachPageTwice(pdf, sheets, puzzles);
+  ASSERT_FALSE(uses.empty());
   for (std::size_t i = 0; i < puzzles.size(); ++i) {
     SCOPED_TRACE("puzzle " + std::to_string(i + 1));
-    const std::size_t answer = i + puzzles.size();
-    EXPECT_EQ(embedded[i].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
-    EXPECT_EQ(embedded[answer].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
     if (!Grey(i)) {
-      EXPECT_EQ(uses[i].object, uses[answer].object) << "embedded twice";
+      EXPECT_EQ(uses[i].object, uses[i + puzzles.size()].object) << "embedded twice";
     }
     EXPECT_EQ(uses[i].bitsPerComponent, Grey(i) ? 8 : 1);
   }

@@ -5,11 +5,15 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "png/one_bit_png.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/raster_page.h"
+#include "support/poppler.h"
 #include "worksheets/worksheets.h"
 
 namespace kestrune::test {
@@ -49,6 +53,25 @@ inline void ExpectCrossReferencesHold(const QByteArray& pdf) {
     const qsizetype place = entry.left(10).toLongLong();
     EXPECT_TRUE(pdf.mid(place).startsWith(QByteArray::number(object) + " 0 obj")) << "object " << object;
   }
+}
+
+// Each of `puzzles` embedded exactly on sheets 1 to `sheets` of `pdf`: on
+// its own sheet, in order, then again on the answer sheets. Gives the images'
+// uses, the puzzles' first, for what else a test checks of them; none where
+// there are not two of each.
+inline std::vector<PdfImageUse> ExpectEachPageTwice(const QString& pdf, int sheets,
+                                                    const std::vector<Puzzle>& puzzles) {
+  const std::vector<QImage> embedded = PdfImages(pdf, 1, sheets);
+  std::vector<PdfImageUse> uses = PdfImageUses(pdf);
+  EXPECT_EQ(embedded.size(), 2 * puzzles.size());
+  EXPECT_EQ(uses.size(), 2 * puzzles.size());
+  if (embedded.size() != 2 * puzzles.size() || uses.size() != 2 * puzzles.size()) return {};
+  for (std::size_t i = 0; i < puzzles.size(); ++i) {
+    SCOPED_TRACE("puzzle " + std::to_string(i + 1));
+    EXPECT_EQ(embedded[i].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
+    EXPECT_EQ(embedded[i + puzzles.size()].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
+  }
+  return uses;
 }
 
 }  // namespace kestrune::test

@@ -51,15 +51,11 @@ TEST_F(WorksheetsTest, EachPageIsEmbeddedAsItsExactRasterOnItsSheetAndSmallOnThe
   EXPECT_EQ(test::PdfInfoField(pdf, "Pages"), "4");
 
   // Sheets 1 to 3 draw a page each, the answer sheet all three again.
-  const std::vector<QImage> embedded = test::PdfImages(pdf, 1, 4);
-  const std::vector<test::PdfImageUse> uses = test::PdfImageUses(pdf);
-  ASSERT_EQ(embedded.size(), 2 * puzzles.size());
-  ASSERT_EQ(uses.size(), 2 * puzzles.size());
+  const std::vector<test::PdfImageUse> uses = test::ExpectEachPageTwice(pdf, 4, puzzles);
+  ASSERT_FALSE(uses.empty());
   for (std::size_t i = 0; i < puzzles.size(); ++i) {
     SCOPED_TRACE("puzzle " + std::to_string(i + 1));
     const std::size_t answer = i + puzzles.size();
-    EXPECT_EQ(embedded[i].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
-    EXPECT_EQ(embedded[answer].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
     EXPECT_EQ(uses[i].sheet, static_cast<int>(i) + 1);
     EXPECT_EQ(uses[answer].sheet, 4);
     EXPECT_GT(uses[answer].xPpi, uses[i].xPpi * 2) << "not drawn small";
@@ -96,15 +92,11 @@ TEST_F(WorksheetsTest, ACompressedPictureIsOneImageObjectForItsSheetAndItsAnswer
   ExpectCrossReferencesHold(bytes);
   const QString pdf = directory.filePath("sheets.pdf");
   ASSERT_TRUE(test::WriteAll(pdf, bytes));
-  const std::vector<QImage> embedded = test::PdfImages(pdf, 1, 5);
-  const std::vector<test::PdfImageUse> uses = test::PdfImageUses(pdf);
-  ASSERT_EQ(embedded.size(), 2 * puzzles.size());
-  ASSERT_EQ(uses.size(), 2 * puzzles.size());
+  const std::vector<test::PdfImageUse> uses = test::ExpectEachPageTwice(pdf, 5, puzzles);
+  ASSERT_FALSE(uses.empty());
   for (std::size_t i = 0; i < puzzles.size(); ++i) {
     SCOPED_TRACE("puzzle " + std::to_string(i + 1));
     const std::size_t answer = i + puzzles.size();
-    EXPECT_EQ(embedded[i].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
-    EXPECT_EQ(embedded[answer].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
     if (compressed[i]) {
       EXPECT_EQ(uses[i].object, uses[answer].object) << "embedded twice";
     }
