@@ -3,6 +3,7 @@
 // and against bare libjpeg, the window's Generate against bare libjpeg, and
 // the batch on N threads against one and against N plain writers of the same
 // bytes, which shows where the machine's writing, not the program, decides.
+// The other formats' costs are in cost_formats_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <QDir>

@@ -25,7 +25,27 @@ Figures FiguresOf(std::vector<double> values) {
   return {values.front(), median};
 }
 
-const char* FloorName(int floor) { return floor == kWriteFloor ? "write floor" : "JPEG floor"; }
+const char* FloorName(int floor) {
+  switch (floor) {
+    case kWriteFloor:
+      return "write floor";
+    case kPngFloor:
+      return "PNG floor";
+    default:
+      return "JPEG floor";
+  }
+}
+
+bool Compared(int floor, int makes) {
+  switch (floor) {
+    case kWriteFloor:
+      return makes == kJpegPages;
+    case kPngFloor:
+      return makes == kPngPages;
+    default:
+      return makes != kPngPages;
+  }
+}
 
 }  // namespace
 
@@ -35,14 +55,15 @@ void SetCostCounters(benchmark::State& state, const CostCounters& counters) {
   state.counters["page"] = counters.page;
   if (counters.jobs != 0) state.counters["jobs"] = counters.jobs;
   if (counters.floor != 0) state.counters["floor"] = counters.floor;
+  if (counters.makes != kJpegPages) state.counters["makes"] = counters.makes;
 }
 
 void CostRatios::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
     if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-    const CostCounters counters{Counter(run, "size"), Counter(run, "pages"), Counter(run, "page"), Counter(run, "jobs"),
-                                Counter(run, "floor")};
+    const CostCounters counters{Counter(run, "size"), Counter(run, "pages"), Counter(run, "page"),
+                                Counter(run, "jobs"), Counter(run, "floor"), Counter(run, "makes")};
     if (counters.size == 0 || counters.pages == 0) continue;
     Measured& entry = measured_[run.run_name.str()];
     entry.name = run.run_name.str();
@@ -73,6 +94,7 @@ void CostRatios::Finalize() {
       const CostCounters& f = floor->counters;
       const CostCounters& c = entry->counters;
       if (c.floor != 0 || f.floor == 0 || f.size != c.size || f.page != c.page) continue;
+      if (!Compared(f.floor, c.makes)) continue;
       // The write floor at the same threads; the JPEG floor, one thread's, for one thread.
       if (f.floor == kWriteFloor ? f.jobs != std::max(c.jobs, 1) : c.jobs > 1) continue;
       const Figures against = FiguresOf(floor->secondsPerPage);

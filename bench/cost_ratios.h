@@ -12,12 +12,20 @@ namespace kestrune {
 // What a benchmark of kestrune_cost_bench tells CostRatios, as counters.
 // "size" and "pages" (page side, pages per iteration) take part at all; a
 // floor also sets "floor" to its kind, and every other benchmark of the same
-// "page" (which picture: kNuMePage, kGreyPage, ...) and size is compared with
-// it, the write floor only at the same "jobs". One that sets "jobs" is also
-// compared, as pages/s, with its own family's one-job run. A new cost (the
-// worksheet puzzle, say) takes part by setting the same counters.
+// "page" (which picture: kNuMePage, kGreyPage, ...) and size that "makes"
+// what the floor is for is compared with it, the write floor only at the
+// same "jobs". One that sets "jobs" is also compared, as pages/s, with its
+// own family's one-job run.
 inline constexpr int kWriteFloor = 1;  // writing the same bytes the batch's way, nothing else
 inline constexpr int kJpegFloor = 2;   // bare libjpeg on a ready RGB buffer of the page
+inline constexpr int kPngFloor = 3;    // libpng's own encode of the page's rows packed beforehand
+
+// What a benchmark makes, which decides the floors it is compared with: JPEG
+// pages with the write floor and the JPEG floor, PNG pages with the PNG
+// floor, worksheets (per puzzle) with the JPEG floor.
+inline constexpr int kJpegPages = 0;
+inline constexpr int kPngPages = 1;
+inline constexpr int kPdfSheets = 2;
 
 inline constexpr int kNuMePage = 0;  // ぬ/め in the default font, black and white
 inline constexpr int kGreyPage = 1;  // ぬ/め in IPAMincho at 24 px, anti-aliased grey
@@ -28,6 +36,7 @@ struct CostCounters {
   int page = kNuMePage;
   int jobs = 0;   // 0: not a run of threads
   int floor = 0;  // 0: not a floor
+  int makes = kJpegPages;
 };
 void SetCostCounters(benchmark::State& state, const CostCounters& counters);
 

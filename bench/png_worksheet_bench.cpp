@@ -1,4 +1,4 @@
-// A worksheets PDF of 1024 pages with their answer sheets against the JPEG
+// A worksheets PDF of 1,000 pages of 1024 × 1024 with their answer sheets against the JPEG
 // floor (bare libjpeg on a ready RGB buffer of the same page), in rounds that
 // time the floor and then the PDF, with the pictures made and compressed on
 // the calling thread and on every core: per puzzle, each round's ratio to the
@@ -19,7 +19,7 @@
 namespace kestrune {
 namespace {
 
-constexpr std::int32_t kPuzzles = 200;
+constexpr std::int32_t kPuzzles = 1000;
 constexpr std::int32_t kSide = 1024;
 constexpr int kFloorEncodes = 20;
 

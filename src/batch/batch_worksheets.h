@@ -11,10 +11,12 @@ namespace kestrune {
 
 // Writes the plan's pages as one worksheets PDF to `write`, as the sheets are
 // made, in page order. Each page is read as its JPEG is encoded (its pair's
-// drawing's source) and made the picture its sheet embeds on up to
-// `jobs` worker threads (on the calling thread when the pages must be drawn
-// there, or no worker can be started), and laid out on the calling thread.
-// `sheetDone(done)` reports the sheets finished, up to
+// drawing's source) and made the picture its sheet embeds. With `jobs` above
+// 1 and more puzzles than a few answer sheets hold, the document is drawn in
+// parts on up to `jobs` worker threads, each part a document of its own
+// (some 6 KB more a part: its fonts), and joined on the calling thread;
+// else, or when the pages must be drawn there, it is drawn on the calling
+// thread. `sheetDone(done)` reports the sheets finished, up to
 // sheet_layout::SheetCount. False, with the document left unfinished, when
 // `stopRequested()` turns true first. Throws OutOfMemoryError when a page,
 // its picture or the document cannot be had, and what `write` throws.

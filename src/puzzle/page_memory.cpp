@@ -1,6 +1,7 @@
 #include "page_memory.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 
@@ -24,6 +25,14 @@ void KeepRoomToPaint() {
   void* room = std::malloc(kRoomToPaint);
   if (room == nullptr) throw OutOfMemoryError();
   std::free(room);
+}
+
+bool MemoryLimited() {
+  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return true;
+  }
+  return false;
 }
 
 void KeepFreedPageMemory() {

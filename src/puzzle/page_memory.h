@@ -16,4 +16,10 @@ void KeepFreedPageMemory();
 // Throws OutOfMemoryError where it cannot be had.
 void KeepRoomToPaint();
 
+// True where the process's memory is limited (its address space or data,
+// as ulimit -v or -d does): there an allocation fails instead of the system
+// finding the room, and the room KeepRoomToPaint made sure of is only this
+// thread's while no other thread takes memory meanwhile.
+bool MemoryLimited();
+
 }  // namespace kestrune

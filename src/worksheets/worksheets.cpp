@@ -77,8 +77,11 @@ void LoadSheetFonts() {
   if (!nowhere.open(QIODevice::WriteOnly)) throw OutOfMemoryError();
   const QPdfWriter device(&nowhere);
   const QString family = QString::fromLatin1(kSheetFontFamily);
-  // Where the family is not installed at all, the sheets are drawn in what fontconfig gives for it.
-  const bool installed = IsFontInstalled(family);
+  // Where the family is not installed at all, the sheets are drawn in what
+  // fontconfig gives for it. Asked once: the fonts installed stay as they
+  // are for a run, and asking lists every family while the other threads
+  // wait for the font database.
+  static const bool installed = IsFontInstalled(family);
   for (const auto& [points, bold] : kSheetFonts) {
     // Fontconfig does not check what it allocates either.
     KeepRoomToPaint();
@@ -89,13 +92,15 @@ void LoadSheetFonts() {
   }
 }
 
-Worksheets::Worksheets(const WorksheetSettings& settings, PdfOutput::Write write)
+Worksheets::Worksheets(const WorksheetSettings& settings, PdfOutput::Write write, int firstPuzzle)
     : settings_(settings),
       words_(sheet_texts::WordsOf(settings.labels)),
       sheet_(QPageSize(settings.paper).sizePoints()),
       output_(std::make_unique<PdfOutput>(std::move(write))),
       writer_(std::make_unique<QPdfWriter>(output_.get())),
-      painter_(std::make_unique<QPainter>()) {
+      painter_(std::make_unique<QPainter>()),
+      puzzles_(firstPuzzle),
+      answers_(firstPuzzle) {
   writer_->setPageLayout(QPageLayout(QPageSize(settings.paper), QPageLayout::Portrait, QMarginsF()));
   writer_->setTitle(settings.Title());
   writer_->setCreator(QString::fromLatin1(sheet_texts::kCreator));
@@ -107,7 +112,9 @@ Worksheets::Worksheets(const WorksheetSettings& settings, PdfOutput::Write write
 Worksheets::~Worksheets() {
   if (!painter_->isActive()) return;
   if (std::uncaught_exceptions() > 0) {
-    // The process is ending with the failure; what the engine holds goes with it.
+    // The failure ends the process, or the part of a document this was is
+    // made again on another thread: what the engine holds is left, not
+    // ended through a painter that the failure may have left half-way.
     (void)painter_.release();
     (void)writer_.release();
     return;

@@ -41,8 +41,10 @@ struct CompressedPicture {
 class Worksheets {
  public:
   // Starts the document; its bytes go to `write` as the sheets are made.
+  // Its puzzles are numbered from `firstPuzzle` + 1 (a whole number of
+  // answer sheets in, for a document that is a part of a larger one).
   // Throws OutOfMemoryError when the document cannot be started.
-  Worksheets(const WorksheetSettings& settings, PdfOutput::Write write);
+  Worksheets(const WorksheetSettings& settings, PdfOutput::Write write, int firstPuzzle = 0);
   // A document not finished is abandoned as it is: ending it would write
   // and allocate, maybe while an exception unwinds, into a painter that a
   // failure inside Qt may have left half-way.
@@ -98,8 +100,8 @@ class Worksheets {
   std::unique_ptr<QPainter> painter_;
   std::deque<StandIn> standIns_;
   int sheets_ = 0;
-  int puzzles_ = 0;
-  int answers_ = 0;
+  int puzzles_;
+  int answers_;
 };
 
 }  // namespace kestrune

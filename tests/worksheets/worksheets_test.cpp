@@ -7,32 +7,23 @@
 #include <cerrno>
 
 #include "errors/error.h"
-#include "png/one_bit_png.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
-#include "puzzle/raster_page.h"
 #include "support/files.h"
 #include "support/images.h"
 #include "support/page_fixture.h"
 #include "support/poppler.h"
 #include "support/qstring_printer.h"
+#include "worksheet_fixture.h"
 #include "worksheets/sheet_layout.h"
 
 namespace kestrune {
 namespace {
 
-struct Puzzle {
-  QImage page;
-  PuzzlePlan plan;
-  PuzzleTexts texts;
-};
-
-Puzzle MakePuzzle(const PageDrawing& drawing, int width, std::uint32_t seed, int height = 0) {
-  if (height == 0) height = width;
-  RandomSource random(seed);
-  const PuzzlePlan plan = drawing.Plan(width, height, random);
-  return {drawing.Compose(width, height, plan), plan, drawing.Texts()};
-}
+using test::Compressed;
+using test::ExpectCrossReferencesHold;
+using test::MakePuzzle;
+using test::Puzzle;
 
 class WorksheetsTest : public testing::Test {
  protected:
@@ -60,42 +51,14 @@ TEST_F(WorksheetsTest, EachPageIsEmbeddedAsItsExactRasterOnItsSheetAndSmallOnThe
   EXPECT_EQ(test::PdfInfoField(pdf, "Pages"), "4");
 
   // Sheets 1 to 3 draw a page each, the answer sheet all three again.
-  const std::vector<QImage> embedded = test::PdfImages(pdf, 1, 4);
-  const std::vector<test::PdfImageUse> uses = test::PdfImageUses(pdf);
-  ASSERT_EQ(embedded.size(), 2 * puzzles.size());
-  ASSERT_EQ(uses.size(), 2 * puzzles.size());
+  const std::vector<test::PdfImageUse> uses = test::ExpectEachPageTwice(pdf, 4, puzzles);
+  ASSERT_FALSE(uses.empty());
   for (std::size_t i = 0; i < puzzles.size(); ++i) {
     SCOPED_TRACE("puzzle " + std::to_string(i + 1));
     const std::size_t answer = i + puzzles.size();
-    EXPECT_EQ(embedded[i].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
-    EXPECT_EQ(embedded[answer].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
     EXPECT_EQ(uses[i].sheet, static_cast<int>(i) + 1);
     EXPECT_EQ(uses[answer].sheet, 4);
     EXPECT_GT(uses[answer].xPpi, uses[i].xPpi * 2) << "not drawn small";
-  }
-}
-
-CompressedPicture Compressed(const QImage& page) {
-  CompressedPicture picture{page.width(), page.height(), {}};
-  OneBitPng compressor;
-  EXPECT_TRUE(compressor.Compress(RasterPage(page), picture.rows));
-  return picture;
-}
-
-// Every object the cross-reference table names starts where it says.
-void ExpectCrossReferencesHold(const QByteArray& pdf) {
-  const qsizetype start = pdf.lastIndexOf("startxref\n");
-  ASSERT_GE(start, 0);
-  const qsizetype table = pdf.mid(start + 10).split('\n').front().trimmed().toLongLong();
-  ASSERT_TRUE(pdf.mid(table).startsWith("xref\n0 "));
-  const QList<QByteArray> lines = pdf.mid(table).split('\n');
-  const int entries = lines[1].split(' ')[1].toInt();
-  ASSERT_GT(entries, 1);
-  for (int object = 1; object < entries; ++object) {
-    const QByteArray& entry = lines[2 + object];
-    if (!entry.endsWith("n ")) continue;
-    const qsizetype place = entry.left(10).toLongLong();
-    EXPECT_TRUE(pdf.mid(place).startsWith(QByteArray::number(object) + " 0 obj")) << "object " << object;
   }
 }
 
@@ -129,15 +92,11 @@ TEST_F(WorksheetsTest, ACompressedPictureIsOneImageObjectForItsSheetAndItsAnswer
   ExpectCrossReferencesHold(bytes);
   const QString pdf = directory.filePath("sheets.pdf");
   ASSERT_TRUE(test::WriteAll(pdf, bytes));
-  const std::vector<QImage> embedded = test::PdfImages(pdf, 1, 5);
-  const std::vector<test::PdfImageUse> uses = test::PdfImageUses(pdf);
-  ASSERT_EQ(embedded.size(), 2 * puzzles.size());
-  ASSERT_EQ(uses.size(), 2 * puzzles.size());
+  const std::vector<test::PdfImageUse> uses = test::ExpectEachPageTwice(pdf, 5, puzzles);
+  ASSERT_FALSE(uses.empty());
   for (std::size_t i = 0; i < puzzles.size(); ++i) {
     SCOPED_TRACE("puzzle " + std::to_string(i + 1));
     const std::size_t answer = i + puzzles.size();
-    EXPECT_EQ(embedded[i].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
-    EXPECT_EQ(embedded[answer].convertToFormat(QImage::Format_RGB32), puzzles[i].page);
     if (compressed[i]) {
       EXPECT_EQ(uses[i].object, uses[answer].object) << "embedded twice";
     }
