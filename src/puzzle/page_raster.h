@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QRgb>
+#include <cstdint>
+#include <cstring>
 
 namespace kestrune {
 
@@ -9,6 +11,23 @@ namespace kestrune {
 inline constexpr QImage::Format kPageFormat = QImage::Format_RGB32;
 inline constexpr QRgb kWhite = 0xffffffff;
 inline constexpr QRgb kBlack = 0xff000000;
+
+// ANDs `count` pixels of `from` onto `to`: how stamps and strips are laid over a
+// page, since ink is pure black and everything else pure white. Two pixels at a
+// time: a plain 32-bit loop is left unvectorised at -O2 and took twice as
+// long; inline, since stamps AND many short lines.
+inline void AndPixels(QRgb* to, const QRgb* from, qsizetype count) {
+  qsizetype i = 0;
+  for (; i + 2 <= count; i += 2) {
+    std::uint64_t pair = 0;
+    std::uint64_t mask = 0;
+    std::memcpy(&pair, to + i, sizeof pair);
+    std::memcpy(&mask, from + i, sizeof mask);
+    pair &= mask;
+    std::memcpy(to + i, &pair, sizeof pair);
+  }
+  for (; i < count; ++i) to[i] &= from[i];
+}
 
 // A raster of the page format with undefined contents, or a null one for a
 // size without pixels. Throws OutOfMemoryError ("メモリが足りません") when it cannot be

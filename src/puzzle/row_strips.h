@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QRect>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "grid_layout.h"
@@ -53,23 +52,6 @@ class RowStrips {
   qsizetype stride_;  // of both
   int height_;        // of both
 };
-
-// ANDs `count` pixels of `from` onto `to`: how strips are laid over a page,
-// since ink is pure black and everything else pure white. Two pixels at a
-// time: a plain 32-bit loop is left unvectorised at -O2 and took twice as
-// long; inline, since stamps AND many short lines.
-inline void AndPixels(QRgb* to, const QRgb* from, qsizetype count) {
-  qsizetype i = 0;
-  for (; i + 2 <= count; i += 2) {
-    std::uint64_t pair = 0;
-    std::uint64_t mask = 0;
-    std::memcpy(&pair, to + i, sizeof pair);
-    std::memcpy(&mask, from + i, sizeof mask);
-    pair &= mask;
-    std::memcpy(to + i, &pair, sizeof pair);
-  }
-  for (; i < count; ++i) to[i] &= from[i];
-}
 
 // The strip of a row of cells none of which is odd, for a plan of more than
 // one row: the same for every plan of this layout on pages this wide.

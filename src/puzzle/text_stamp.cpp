@@ -7,7 +7,6 @@
 
 #include "errors/error.h"
 #include "page_raster.h"
-#include "row_strips.h"
 #include "text_canvas.h"
 
 namespace kestrune {
