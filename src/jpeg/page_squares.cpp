@@ -54,20 +54,21 @@ std::uint64_t WithKind(std::uint64_t hash, SquareKind kind) {
 // SquareHash's sums over a line, in four lanes of pairs of pixels so that
 // they run side by side; equal hashes are compared pixel by pixel.
 std::uint64_t LineHash(const QRgb* line, int width) {
-  constexpr int kLanes = 4;
+  constexpr std::size_t kLanes = 4;
   std::array<std::uint64_t, kLanes> sums{};
   std::array<std::uint64_t, kLanes> weighted{};
-  int x = 0;
-  for (; x + 2 * kLanes <= width; x += 2 * kLanes) {
+  const auto pixels = static_cast<std::size_t>(width);
+  std::size_t x = 0;
+  for (; x + 2 * kLanes <= pixels; x += 2 * kLanes) {
     for (std::size_t lane = 0; lane < kLanes; ++lane) {
       std::uint64_t pair = 0;
-      std::memcpy(&pair, line + x + 2 * static_cast<int>(lane), sizeof pair);
+      std::memcpy(&pair, line + x + 2 * lane, sizeof pair);
       sums[lane] += pair;
       weighted[lane] += sums[lane];
     }
   }
-  std::uint64_t hash = static_cast<std::uint64_t>(width);
-  for (; x < width; ++x) hash = (hash ^ line[x]) * kMultiplier;
+  std::uint64_t hash = pixels;
+  for (; x < pixels; ++x) hash = (hash ^ line[x]) * kMultiplier;
   for (std::size_t lane = 0; lane < kLanes; ++lane) {
     hash = (hash ^ sums[lane]) * kMultiplier;
     hash = (hash ^ weighted[lane]) * kMultiplier;
