@@ -71,10 +71,11 @@ struct PageSquares {
 class SquareBook {
  public:
   static constexpr std::uint32_t kNone = UINT32_MAX;
-  // Past these it forgets everything before the next page; lines past the
-  // first are read as before but not kept.
-  static constexpr std::size_t kMostLinePixels = std::size_t{1} << 21;
-  static constexpr std::size_t kMostSquares = 4096;
+  // Past these (4 MiB of lines, 2 MiB of squares) it forgets everything
+  // before the next page; lines past the first are read as before but not
+  // kept.
+  static constexpr std::size_t kMostLinePixels = std::size_t{1} << 20;
+  static constexpr std::size_t kMostSquares = 2048;
 
   // A row of squares by the numbers of its lines, the last repeated below a
   // page's end, and how many of them lie on the page.
