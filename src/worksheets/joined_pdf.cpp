@@ -1,30 +1,25 @@
 #include "joined_pdf.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
-#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "cross_references.h"
+
 namespace kestrune {
 
 namespace {
-
-// Large enough that a part's many objects cost few calls of `write`.
-constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 
 constexpr std::uint32_t kInfo = 1;
 constexpr std::uint32_t kCatalog = 2;
 constexpr std::uint32_t kPages = 3;
 constexpr std::uint32_t kFirstOther = 4;
 
-constexpr std::string_view kStartXref = "startxref\n";
-constexpr std::string_view kXref = "xref\n";
 constexpr std::string_view kStream = ">>\nstream\n";
-constexpr std::size_t kEntryBytes = 20;  // "0000012345 00000 n \n"
-constexpr std::size_t kPlaceDigits = 10;
+using cross_references::kEntryBytes;
+using cross_references::kPlaceDigits;
 
 [[noreturn]] void NotAsQtWrites(const char* what) {
   throw std::logic_error(std::string("a part of the PDF is not laid out as expected: ") + what);
@@ -70,6 +65,7 @@ std::uint64_t ReferenceAfter(std::string_view text, std::string_view key) {
 // One document's objects: where each begins and ends, by number.
 struct PartObjects {
   std::vector<std::pair<std::size_t, std::size_t>> spans;  // empty for a free number
+  std::size_t firstObject = 0;                             // where the header ends
   std::string_view trailer;
 
   std::string_view Text(std::string_view part, std::uint64_t number) const {
@@ -79,12 +75,14 @@ struct PartObjects {
 };
 
 PartObjects ReadCrossReferences(std::string_view part) {
-  const std::size_t start = part.rfind(kStartXref);
+  const std::size_t start = part.rfind(cross_references::kStart);
   if (start == std::string_view::npos) NotAsQtWrites("no startxref");
-  std::size_t at = start + kStartXref.size();
+  std::size_t at = start + cross_references::kStart.size();
   const std::optional<std::uint64_t> table = NumberAt(part, at);
-  if (!table || *table >= start || part.substr(*table, kXref.size()) != kXref) NotAsQtWrites("no xref");
-  at = *table + kXref.size();
+  if (!table || *table >= start || part.substr(*table, cross_references::kTable.size()) != cross_references::kTable) {
+    NotAsQtWrites("no xref");
+  }
+  at = *table + cross_references::kTable.size();
   // One section: "0 N\n", then N entries of fixed width.
   const std::optional<std::uint64_t> first = NumberAt(part, at);
   ++at;
@@ -95,7 +93,7 @@ PartObjects ReadCrossReferences(std::string_view part) {
   objects.spans.resize(*count);
   std::vector<std::pair<std::size_t, std::uint64_t>> byPlace;
   for (std::uint64_t number = 0; number < *count; ++number, at += kEntryBytes) {
-    if (part[at + kEntryBytes - 3] != 'n') continue;
+    if (part[at + cross_references::kKindAt] != 'n') continue;
     std::size_t digits = at;
     const std::optional<std::uint64_t> place = NumberAt(part.substr(0, at + kPlaceDigits), digits);
     if (!place || *place >= *table) NotAsQtWrites("an object outside the document");
@@ -104,6 +102,7 @@ PartObjects ReadCrossReferences(std::string_view part) {
   objects.trailer = part.substr(at);
   // Each object runs to the next one, the last to the table.
   std::sort(byPlace.begin(), byPlace.end());
+  objects.firstObject = byPlace.empty() ? static_cast<std::size_t>(*table) : byPlace.front().first;
   for (std::size_t i = 0; i < byPlace.size(); ++i) {
     const std::size_t end = i + 1 < byPlace.size() ? byPlace[i + 1].first : static_cast<std::size_t>(*table);
     objects.spans[byPlace[i].second] = {byPlace[i].first, end};
@@ -139,9 +138,7 @@ std::string Renumbered(std::string_view text, const std::vector<std::uint32_t>& 
 
 }  // namespace
 
-JoinedPdf::JoinedPdf(PdfOutput::Write write) : write_(std::move(write)), places_(kFirstOther, 0) {
-  chunk_.reserve(kChunkBytes);
-}
+JoinedPdf::JoinedPdf(PdfChunks::Write write) : chunks_(std::move(write)), places_(kFirstOther, 0) {}
 
 void JoinedPdf::Add(std::string_view part, std::size_t leading) {
   const PartObjects objects = ReadCrossReferences(part);
@@ -149,13 +146,8 @@ void JoinedPdf::Add(std::string_view part, std::size_t leading) {
   const std::uint64_t catalog = ReferenceAfter(objects.trailer, "/Root");
   const std::uint64_t pages = ReferenceAfter(objects.Text(part, catalog), "/Pages");
   const bool first = written_ == 0;
-  if (first) {
-    // The header: the version and the line that marks the file binary.
-    const auto firstObject = std::min_element(
-        objects.spans.begin() + 1, objects.spans.end(),
-        [](const auto& a, const auto& b) { return b.second == 0 || (a.second != 0 && a.first < b.first); });
-    Put(part.substr(0, firstObject->first));
-  }
+  // The header: the version and the line that marks the file binary.
+  if (first) Put(part.substr(0, objects.firstObject));
 
   // The document's own objects take theirs in the whole; every other one the next number free.
   std::vector<std::uint32_t> numbers(objects.spans.size(), 0);
@@ -215,15 +207,16 @@ void JoinedPdf::Finish() {
   PutObject(kPages, tree, "endobj\n");
 
   const std::int64_t table = written_;
-  Put("xref\n0 " + std::to_string(places_.size()) + "\n0000000000 65535 f \n");
-  std::array<char, kEntryBytes + 1> entry{};
+  Put(cross_references::kTable);
+  Put("0 " + std::to_string(places_.size()) + "\n0000000000 65535 f \n");
   for (std::size_t number = 1; number < places_.size(); ++number) {
-    std::snprintf(entry.data(), entry.size(), "%010lld 00000 n \n", static_cast<long long>(places_[number]));
-    Put(std::string_view(entry.data(), kEntryBytes));
+    Put(std::string_view(cross_references::PlaceDigits(places_[number]).data(), kPlaceDigits));
+    Put(" 00000 n \n");
   }
-  Put("trailer\n<<\n/Size " + std::to_string(places_.size()) + " \n/Info 1 0 R\n/Root 2 0 R\n>>\nstartxref\n" +
-      std::to_string(table) + " \n%%EOF\n");
-  Pass();
+  Put("trailer\n<<\n/Size " + std::to_string(places_.size()) + " \n/Info 1 0 R\n/Root 2 0 R\n>>\n");
+  Put(cross_references::kStart);
+  Put(std::to_string(table) + " \n%%EOF\n");
+  chunks_.Flush();
 }
 
 void JoinedPdf::PutObject(std::uint32_t number, std::string_view head, std::string_view tail) {
@@ -235,18 +228,7 @@ void JoinedPdf::PutObject(std::uint32_t number, std::string_view head, std::stri
 
 void JoinedPdf::Put(std::string_view bytes) {
   written_ += static_cast<std::int64_t>(bytes.size());
-  if (chunk_.size() + bytes.size() > kChunkBytes) Pass();
-  if (bytes.size() >= kChunkBytes) {
-    write_(bytes.data(), static_cast<qint64>(bytes.size()));
-  } else {
-    chunk_.append(bytes);
-  }
-}
-
-void JoinedPdf::Pass() {
-  if (chunk_.empty()) return;
-  write_(chunk_.data(), static_cast<qint64>(chunk_.size()));
-  chunk_.clear();
+  chunks_.Put(bytes);
 }
 
 }  // namespace kestrune

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf_output.h"
+#include "pdf_chunks.h"
 
 namespace kestrune {
 
@@ -20,7 +20,7 @@ namespace kestrune {
 class JoinedPdf {
  public:
   // Its bytes go to `write` as the parts are added.
-  explicit JoinedPdf(PdfOutput::Write write);
+  explicit JoinedPdf(PdfChunks::Write write);
 
   // Adds the next part, of which the first `leading` pages lead. Throws
   // std::logic_error when `part` is not laid out as Qt writes a document,
@@ -34,10 +34,8 @@ class JoinedPdf {
  private:
   void Put(std::string_view bytes);
   void PutObject(std::uint32_t number, std::string_view head, std::string_view tail);
-  void Pass();
 
-  PdfOutput::Write write_;
-  std::string chunk_;
+  PdfChunks chunks_;
   std::int64_t written_ = 0;
   std::vector<std::int64_t> places_;  // where each object was written, by number
   std::vector<std::uint32_t> leading_;

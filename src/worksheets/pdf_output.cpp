@@ -1,32 +1,27 @@
 #include "pdf_output.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
+#include "cross_references.h"
 #include "errors/error.h"
 
 namespace kestrune {
 
 namespace {
 
-// Large enough that the engine's many small writes cost few calls of `write`.
-constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
-
 // How Qt begins the image object of a stand-in, and ends its stream.
 constexpr char kStandIn[] = "<<\n/Type /XObject\n/Subtype /Image\n/Width 1\n/Height 1\n/BitsPerComponent 1\n";
 constexpr char kStreamEnd[] = "endstream\n";
-constexpr char kCrossReferences[] = "\nxref\n";
-constexpr char kStart[] = "startxref\n";
-constexpr std::size_t kEntryBytes = 20;  // "0000012345 00000 n \n"
-constexpr std::size_t kPlaceDigits = 10;
+
+using cross_references::kEntryBytes;
+using cross_references::kPlaceDigits;
 
 }  // namespace
 
-PdfOutput::PdfOutput(Write write) : write_(std::move(write)) {
-  chunk_.reserve(kChunkBytes);
+PdfOutput::PdfOutput(Write write)
+    : write_(std::move(write)), chunks_([this](const char* data, qint64 size) { Pass(data, size); }) {
   open(QIODevice::WriteOnly);
 }
 
@@ -67,24 +62,21 @@ std::int64_t PdfOutput::Moved(std::int64_t place) const {
 
 void PdfOutput::MoveCrossReferences() {
   const std::int64_t capturedAt = counted_ - static_cast<std::int64_t>(captured_.size());
-  const std::size_t table = captured_.rfind(kCrossReferences);
+  const std::size_t table = captured_.rfind(cross_references::kTableLine);
   if (table == std::string::npos) throw std::logic_error("no cross-reference table at the end");
-  // "xref\n0 N\n", then N entries of fixed width, then the trailer.
-  const std::size_t first = table + sizeof kCrossReferences - 1;
+  const std::size_t first = table + cross_references::kTableLine.size();
   std::size_t at = captured_.find('\n', first);
   if (at == std::string::npos) throw std::logic_error("no cross-reference table at the end");
   const std::size_t entries = std::stoul(captured_.substr(first + 2, at - first - 2));
   ++at;
-  std::array<char, kPlaceDigits + 1> digits{};
   for (std::size_t i = 0; i < entries && at + kEntryBytes <= captured_.size(); ++i, at += kEntryBytes) {
-    if (captured_[at + kEntryBytes - 3] != 'n') continue;
+    if (captured_[at + cross_references::kKindAt] != 'n') continue;
     const std::int64_t place = std::stoll(captured_.substr(at, kPlaceDigits));
-    std::snprintf(digits.data(), digits.size(), "%010lld", static_cast<long long>(Moved(place)));
-    captured_.replace(at, kPlaceDigits, digits.data(), kPlaceDigits);
+    captured_.replace(at, kPlaceDigits, cross_references::PlaceDigits(Moved(place)).data(), kPlaceDigits);
   }
-  const std::size_t start = captured_.find(kStart, at);
+  const std::size_t start = captured_.find(cross_references::kStart, at);
   if (start == std::string::npos) throw std::logic_error("no start of the cross-reference table");
-  const std::size_t number = start + sizeof kStart - 1;
+  const std::size_t number = start + cross_references::kStart.size();
   const std::size_t numberEnd = captured_.find_first_not_of("0123456789", number);
   captured_.replace(number, numberEnd - number,
                     std::to_string(Moved(capturedAt + static_cast<std::int64_t>(table) + 1)));
@@ -97,8 +89,8 @@ void PdfOutput::Flush() {
     Gather(captured_.data(), captured_.size());
     captured_.clear();
   }
-  if (!failure_ && !chunk_.empty()) Pass(chunk_.data(), static_cast<qint64>(chunk_.size()));
-  chunk_.clear();
+  // Pass takes nothing once writing has failed.
+  chunks_.Flush();
   if (failure_) std::rethrow_exception(failure_);
 }
 
@@ -121,16 +113,8 @@ qint64 PdfOutput::writeData(const char* data, qint64 size) {
 }
 
 void PdfOutput::Gather(const char* data, std::size_t bytes) noexcept {
-  if (chunk_.size() + bytes > kChunkBytes) {
-    Pass(chunk_.data(), static_cast<qint64>(chunk_.size()));
-    chunk_.clear();
-  }
-  if (bytes >= kChunkBytes) {
-    Pass(data, static_cast<qint64>(bytes));
-  } else {
-    // Within the capacity reserved at the start: no allocation.
-    chunk_.insert(chunk_.end(), data, data + bytes);
-  }
+  // Pass keeps a failure rather than throwing it, and the chunk is not grown.
+  chunks_.Put({data, bytes});
 }
 
 void PdfOutput::Pass(const char* data, qint64 size) noexcept {

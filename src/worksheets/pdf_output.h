@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "pdf_chunks.h"
+
 namespace kestrune {
 
 // Where Qt's PDF engine writes a document as it makes it: the bytes gathered
@@ -16,7 +18,7 @@ namespace kestrune {
 // given back when Qt has returned.
 class PdfOutput : public QIODevice {
  public:
-  using Write = std::function<void(const char* data, qint64 size)>;
+  using Write = PdfChunks::Write;
 
   // Opened for writing. Throws std::bad_alloc when its chunk cannot be had.
   explicit PdfOutput(Write write);
@@ -27,7 +29,7 @@ class PdfOutput : public QIODevice {
   // From now on every write is taken and dropped: for a document abandoned.
   void Discard() noexcept {
     discarding_ = true;
-    chunk_.clear();
+    chunks_.Clear();
   }
   // Qt cannot take an image compressed already: it is drawn as a stand-in
   // of 1 × 1 pixels of 1-bit grey, whose image object Qt writes while it is
@@ -63,7 +65,7 @@ class PdfOutput : public QIODevice {
   // After each image put in: the place Qt counted where its stand-in ended,
   // and how much longer everything from there is.
   std::vector<std::pair<std::int64_t, std::int64_t>> moves_;
-  std::vector<char> chunk_;
+  PdfChunks chunks_;  // what Qt writes, gathered; handed on through Pass
   std::exception_ptr failure_;
   bool discarding_ = false;
 };
