@@ -8,6 +8,7 @@
 
 #include "batch/batch_pages.h"
 #include "batch/batch_plan.h"
+#include "bench_plan.h"
 #include "files/output_directory.h"
 #include "page_counters.h"
 #include "puzzle/page_drawing.h"
@@ -21,13 +22,8 @@ constexpr std::int32_t kPages = 200;
 
 void BM_Batch(benchmark::State& state) {
   const QTemporaryDir directory = ShmDirectory();
-  BatchOptions options;
-  options.count = kPages;
-  options.size = static_cast<std::int32_t>(state.range(0));
-  options.texts = {"ぬ", "め"};
-  options.outDirectory = directory.path();
-  const PageDrawing drawing(options.texts, PageFont(96));
-  const BatchPlan plan = PlanBatch(options, 1, QDateTime::currentDateTime(), drawing);
+  const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
+  const BatchPlan plan = BenchPlan(drawing, kPages, static_cast<std::int32_t>(state.range(0)), directory.path());
   const auto jobs = static_cast<int>(state.range(1));
   const OutputDirectory out(directory.path());
   for ([[maybe_unused]] auto _ : state) {
@@ -41,7 +37,7 @@ void BM_Batch(benchmark::State& state) {
     if (made.failure) std::rethrow_exception(made.failure);
   }
   state.counters["pages/s"] = benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
-  SetPageCounters(state, options.size.width, kPages, jobs);
+  SetPageCounters(state, plan.size.width, kPages, jobs);
 }
 
 BENCHMARK(BM_Batch)

@@ -15,6 +15,7 @@
 
 #include "batch/batch_pages.h"
 #include "batch/batch_plan.h"
+#include "bench_plan.h"
 #include "cost_ratios.h"
 #include "files/output_directory.h"
 #include "files/path_parts.h"
@@ -32,19 +33,12 @@ constexpr std::int32_t kPages = 300;  // a round of the batch
 
 QFont FontOf(int page) { return page == kGreyPage ? PageFont(PageFontChoice{"IPAMincho", 24}, 96) : PageFont(96); }
 
-BatchPlan PlanOf(const PageDrawing& drawing, std::int32_t size, const QString& directory) {
-  BatchOptions options;
-  options.count = kPages;
-  options.size = size;
-  options.texts = drawing.Texts();
-  options.outDirectory = directory;
-  return PlanBatch(options, 1, QDateTime::currentDateTime(), drawing);
-}
-
 // A round of pages as the batch makes them, into a held directory in memory.
 struct Round {
   Round(int page, std::int32_t size)
-      : drawing({"ぬ", "め"}, FontOf(page)), out(directory.path()), plan(PlanOf(drawing, size, directory.path())) {}
+      : drawing({"ぬ", "め"}, FontOf(page)),
+        out(directory.path()),
+        plan(BenchPlan(drawing, kPages, size, directory.path())) {}
   // The last round's files, so that the names are free again.
   void Clear() const {
     for (const QString& name : QDir(directory.path()).entryList(QDir::Files)) QFile::remove(directory.filePath(name));

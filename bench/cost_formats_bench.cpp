@@ -4,13 +4,13 @@
 // cost_bench.cpp) on one thread and, against itself, on every core.
 #include <benchmark/benchmark.h>
 
-#include <QDateTime>
 #include <QThread>
 #include <memory>
 #include <vector>
 
 #include "batch/batch_plan.h"
 #include "batch/batch_worksheets.h"
+#include "bench_plan.h"
 #include "cost_ratios.h"
 #include "packed_rows.h"
 #include "png/png_encoder.h"
@@ -66,12 +66,7 @@ void BM_PngPage(benchmark::State& state) {
 // A worksheets PDF with its answer sheets, into nothing, on `jobs` threads.
 void BM_WorksheetPdf(benchmark::State& state) {
   const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
-  BatchOptions options;
-  options.count = kPuzzles;
-  options.size = SizeOf(state);
-  options.texts = drawing.Texts();
-  options.writePages = false;
-  const BatchPlan plan = PlanBatch(options, 1, QDateTime::currentDateTime(), drawing);
+  const BatchPlan plan = BenchPlan(drawing, kPuzzles, SizeOf(state));
   const int jobs = static_cast<int>(state.range(2));
   for ([[maybe_unused]] auto _ : state) {
     WriteWorksheetPdf(

@@ -12,6 +12,7 @@
 
 #include "batch/batch_plan.h"
 #include "batch/batch_worksheets.h"
+#include "bench_plan.h"
 #include "jpeg_floor.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
@@ -38,12 +39,7 @@ double SecondsOf(const Work& work) {
 
 void BM_PngWorksheetAgainstJpegFloor(benchmark::State& state) {
   const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
-  BatchOptions options;
-  options.count = kPuzzles;
-  options.size = kSide;
-  options.texts = drawing.Texts();
-  options.writePages = false;
-  const BatchPlan plan = PlanBatch(options, 1, QDateTime::currentDateTime(), drawing);
+  const BatchPlan plan = BenchPlan(drawing, kPuzzles, kSide);
   const QImage rgb = drawing.Compose(kSide, kSide, plan.Page(0).plan).convertToFormat(QImage::Format_RGB888);
   JpegBuffer jpeg;
   const int cores = QThread::idealThreadCount();

@@ -7,6 +7,7 @@
 
 #include "batch/batch_plan.h"
 #include "batch/batch_worksheets.h"
+#include "bench_plan.h"
 #include "puzzle/page_drawing.h"
 #include "puzzle/page_font.h"
 
@@ -15,19 +16,10 @@ namespace {
 
 constexpr std::int32_t kPuzzles = 100;
 
-BatchPlan PlanOf(std::int32_t size, const PageDrawing& drawing) {
-  BatchOptions options;
-  options.count = kPuzzles;
-  options.size = size;
-  options.texts = drawing.Texts();
-  options.writePages = false;
-  return PlanBatch(options, 1, QDateTime::currentDateTime(), drawing);
-}
-
 // range(0): the page size; range(1): the workers, 0 for every core.
 void BM_WorksheetPdf(benchmark::State& state) {
   const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
-  const BatchPlan plan = PlanOf(static_cast<std::int32_t>(state.range(0)), drawing);
+  const BatchPlan plan = BenchPlan(drawing, kPuzzles, static_cast<std::int32_t>(state.range(0)));
   const int jobs = state.range(1) == 0 ? QThread::idealThreadCount() : static_cast<int>(state.range(1));
   qint64 bytes = 0;
   for ([[maybe_unused]] auto _ : state) {
@@ -43,7 +35,7 @@ void BM_WorksheetPdf(benchmark::State& state) {
 void BM_WorksheetFloor(benchmark::State& state) {
   const auto size = static_cast<std::int32_t>(state.range(0));
   const PageDrawing drawing({"ぬ", "め"}, PageFont(96));
-  const BatchPlan plan = PlanOf(size, drawing);
+  const BatchPlan plan = BenchPlan(drawing, kPuzzles, size);
   for ([[maybe_unused]] auto _ : state) {
     for (std::size_t index = 0; index < static_cast<std::size_t>(kPuzzles); ++index) {
       benchmark::DoNotOptimize(drawing.Compose(size, size, plan.Page(index).plan));
